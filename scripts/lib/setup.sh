@@ -1,0 +1,34 @@
+# Shared by the scripts: installs the Debian packages the build needs, when
+# they are missing and we are root.
+
+apt_updated=0
+apt_install() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages (install them as root): ${missing[*]}" >&2
+    return 1
+  fi
+  if [ $apt_updated -eq 0 ]; then
+    apt-get update -qq
+    apt_updated=1
+  fi
+  echo "installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+install_build_dependencies() {
+  apt_install cmake ninja-build g++ googletest libyuv-dev libpng-dev pkg-config
+  # The Windows cross build and Wine's 32-bit half.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [ "$(id -u)" -eq 0 ]; then
+      dpkg --add-architecture i386
+      apt_updated=0
+    fi
+  fi
+  apt_install g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
+}

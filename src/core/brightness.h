@@ -1,0 +1,37 @@
+// The brightness offset: clamp(x + lumaOffset, 0, 255) for every luma sample.
+#ifndef IDSP_CORE_BRIGHTNESS_H
+#define IDSP_CORE_BRIGHTNESS_H
+
+#include <stdint.h>
+
+namespace idsp {
+
+// Any offset beyond +-255 saturates every sample, so offsets are limited to
+// that range before any arithmetic; the result is the same and sums of a sample
+// and the offset cannot overflow.
+constexpr int32_t LimitLumaOffset(int32_t lumaOffset) {
+  return lumaOffset < -255 ? -255 : (lumaOffset > 255 ? 255 : lumaOffset);
+}
+
+constexpr uint8_t Brighten(uint8_t sample, int32_t limitedOffset) {
+  const int32_t value = sample + limitedOffset;
+  return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+// The offset as the two unsigned saturating steps of the SIMD kernels:
+// x + add (saturated at 255), then - subtract (saturated at 0). One of the two
+// is always 0, so this is exactly clamp(x + lumaOffset, 0, 255).
+struct SaturatingOffset {
+  uint8_t add;
+  uint8_t subtract;
+};
+
+constexpr SaturatingOffset SplitLumaOffset(int32_t lumaOffset) {
+  const int32_t limited = LimitLumaOffset(lumaOffset);
+  return SaturatingOffset{static_cast<uint8_t>(limited > 0 ? limited : 0),
+                          static_cast<uint8_t>(limited < 0 ? -limited : 0)};
+}
+
+}  // namespace idsp
+
+#endif  // IDSP_CORE_BRIGHTNESS_H

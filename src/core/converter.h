@@ -1,0 +1,18 @@
+// The internal base of every converter.
+#ifndef IDSP_CORE_CONVERTER_H
+#define IDSP_CORE_CONVERTER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "idsp/idsp.h"
+
+class CIdspConverter : public CIdsp {
+ public:
+  ~CIdspConverter() override;
+  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                  const ProcParams* params) override = 0;
+};
+
+#endif  // IDSP_CORE_CONVERTER_H

@@ -1,0 +1,57 @@
+#include "core/factory.h"
+
+#include <new>
+
+#include "core/factory_table.h"
+
+namespace idsp {
+namespace {
+
+void* AllocateConverter(size_t size) { return ::operator new(size, std::nothrow); }
+
+const FormatRow* FindRow(uint32_t format) {
+  const FormatTable table = FormatRows();
+  for (size_t i = 0; i < table.count; ++i) {
+    if (table.rows[i].format == format) return &table.rows[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint32_t UsableIsa(const CpuInfo& cpu) {
+  uint32_t isa = kIsaNone;
+  if (cpu.featureFlags & kFeatureMmx) isa |= kIsaMmx;
+  if (cpu.featureFlags & kFeatureSse) isa |= kIsaSse;
+  return isa;
+}
+
+const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa) {
+  const FormatRow* row = FindRow(format);
+  if (row == nullptr) return nullptr;
+  const Choice& choice = mode == kModeDeinterlace ? row->deinterlacing : row->plain;
+  for (const Candidate& candidate : choice.candidates) {
+    if (candidate.converter.construct == nullptr) break;
+    if ((candidate.requiredIsa & ~usableIsa) == 0) return &candidate.converter;
+  }
+  return nullptr;
+}
+
+void ReleaseInstance(CIdsp** instance) {
+  delete *instance;
+  *instance = nullptr;
+}
+
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIdsp** instance,
+                        ConverterAllocator allocate) {
+  if (instance == nullptr) return E_POINTER;
+  ReleaseInstance(instance);
+  const ConverterClass* converter = ChooseConverterClass(format, mode, UsableIsa(cpu));
+  if (converter == nullptr) return E_INVALIDARG;
+  void* memory = (allocate != nullptr ? allocate : &AllocateConverter)(converter->size);
+  if (memory == nullptr) return E_OUTOFMEMORY;
+  *instance = converter->construct(memory);
+  return 0;
+}
+
+}  // namespace idsp

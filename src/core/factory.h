@@ -1,0 +1,52 @@
+// The converter factory: which class serves a format and mode on a processor.
+#ifndef IDSP_CORE_FACTORY_H
+#define IDSP_CORE_FACTORY_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "cpu/cpu_info.h"
+#include "idsp/idsp.h"
+
+class CIdspConverter;
+
+namespace idsp {
+
+// Instruction sets a converter class may need, as a bit set.
+enum IsaBits : uint32_t {
+  kIsaNone = 0,
+  kIsaMmx = 1u << 0,
+  kIsaSse = 1u << 1,
+};
+
+// The instruction sets the factory may use on this processor: MMX and SSE as
+// the processor reports them after the execution probes.
+uint32_t UsableIsa(const CpuInfo& cpu);
+
+// One concrete converter class: its size, how to construct it in place, and
+// its name (for diagnostics and tests).
+struct ConverterClass {
+  size_t size;
+  CIdspConverter* (*construct)(void* memory);
+  const char* name;
+};
+
+// The class of the (format, mode) pair for a set of usable instruction sets,
+// or null when the format is unknown.
+const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa);
+
+using ConverterAllocator = void* (*)(size_t size);
+
+// The factory behind CIdsp::CreateInstance, for a given processor: destroys
+// the object *instance holds, then stores a new converter there (null on
+// failure). The allocator must return memory that operator delete releases, or
+// null; the default is the ordinary allocator.
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIdsp** instance,
+                        ConverterAllocator allocate = nullptr);
+
+// Destroys the converter *instance holds, if any, and nulls the pointer.
+void ReleaseInstance(CIdsp** instance);
+
+}  // namespace idsp
+
+#endif  // IDSP_CORE_FACTORY_H

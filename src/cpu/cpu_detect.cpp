@@ -1,0 +1,145 @@
+#include "cpu/cpu_info.h"
+
+#include <string.h>
+
+namespace idsp {
+namespace {
+
+struct VendorName {
+  const char* text;
+  int32_t vendor;
+};
+
+constexpr VendorName kVendors[] = {
+    {"GenuineIntel", kVendorIntel},
+    {"AuthenticAMD", kVendorAmd},
+    {"CentaurHauls", kVendorCentaur},
+    {"CyrixInstead", kVendorCyrix},
+};
+
+struct ProbeRule {
+  Probe probe;
+  // The probe runs when any of these bits is set (an empty condition: always).
+  uint32_t requiredFlags;
+  uint32_t requiredExtFlags;
+  // What a fault costs.
+  uint32_t clearFlags;
+  uint32_t clearFlagsEcx;
+  uint32_t clearExtFlags;
+};
+
+constexpr ProbeRule kProbes[] = {
+    {Probe::kSse2AndPd, kFeatureSse2, 0, kFeatureSse2, kFeatureEcxSse3, 0},
+    {Probe::kSsePavgbXmm, kFeatureSse, 0, kFeatureSse | kFeatureSse2, kFeatureEcxSse3, 0},
+    {Probe::k3DNowExtPswapd, 0, kExtFeature3DNowExt, 0, 0, kExtFeature3DNowExt},
+    {Probe::k3DNowPfadd, 0, kExtFeature3DNow, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt},
+    {Probe::kEmms, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, 0,
+     kExtFeature3DNow | kExtFeature3DNowExt},
+    {Probe::kRdtsc, kFeatureTsc, 0, kFeatureTsc, 0, 0},
+};
+
+// Copies register values into a string as their little-endian bytes.
+template <size_t N>
+void StoreRegisters(char* out, const uint32_t (&words)[N]) {
+  memcpy(out, words, sizeof words);
+}
+
+int32_t VendorFromString(const char* vendorString) {
+  for (const VendorName& entry : kVendors) {
+    if (memcmp(vendorString, entry.text, 12) == 0) return entry.vendor;
+  }
+  return kVendorUnknown;
+}
+
+}  // namespace
+
+void QueryCpuid(uint32_t leaf, uint32_t values[4], CpuPlatform& platform) {
+  values[0] = values[1] = values[2] = values[3] = 0;
+  if (!platform.Cpuid(leaf, values)) {
+    values[0] = values[1] = values[2] = values[3] = 0;
+  }
+}
+
+void QueryCpuid(uint32_t leaf, uint32_t values[4]) {
+  QueryCpuid(leaf, values, NativeCpuPlatform());
+}
+
+void ProbeInstructionSets(CpuInfo* info, CpuPlatform& platform) {
+  for (const ProbeRule& rule : kProbes) {
+    const bool unconditional = rule.requiredFlags == 0 && rule.requiredExtFlags == 0;
+    const bool reported = (info->featureFlags & rule.requiredFlags) != 0 ||
+                          (info->extFeatureFlags & rule.requiredExtFlags) != 0;
+    if (!unconditional && !reported) continue;
+    if (platform.RunProbe(rule.probe)) continue;
+    info->featureFlags &= ~rule.clearFlags;
+    info->featureFlagsEcx &= ~rule.clearFlagsEcx;
+    info->extFeatureFlags &= ~rule.clearExtFlags;
+  }
+}
+
+void ProbeInstructionSets(CpuInfo* info) {
+  ProbeInstructionSets(info, NativeCpuPlatform());
+}
+
+CpuInfo* DetectCpu(CpuInfo* info, CpuPlatform& platform) {
+  memset(info, 0, sizeof *info);
+  strcpy(info->vendorString, "Generic x86");
+  if (!platform.CanToggleIdFlag()) return info;
+
+  uint32_t regs[4];
+  QueryCpuid(0, regs, platform);
+  const uint32_t highestBasicLeaf = regs[0];
+  const uint32_t vendorWords[3] = {regs[1], regs[3], regs[2]};
+  StoreRegisters(info->vendorString, vendorWords);
+  info->vendorString[12] = '\0';
+  info->vendor = VendorFromString(info->vendorString);
+
+  // A processor of unknown make is treated as an Intel one.
+  const bool intelRules = info->vendor == kVendorIntel || info->vendor == kVendorUnknown;
+  const bool amd = info->vendor == kVendorAmd;
+
+  if (highestBasicLeaf >= 1) {
+    QueryCpuid(1, regs, platform);
+    info->signature = regs[0];
+    info->miscInfo = regs[1];
+    info->featureFlagsEcx = regs[2];
+    info->featureFlags = regs[3];
+    const uint32_t logicalProcessors = (info->miscInfo >> 16) & 0xFF;
+    if (!intelRules || logicalProcessors == 0) info->featureFlags &= ~kFeatureHyperThreading;
+  }
+
+  QueryCpuid(0x80000000u, regs, platform);
+  const uint32_t highestExtendedLeaf = regs[0];
+
+  if (highestExtendedLeaf >= 0x80000001u) {
+    QueryCpuid(0x80000001u, regs, platform);
+    info->extFeatureFlags = regs[3];
+    if (!intelRules) info->extFeatureFlags &= ~kExtFeatureLongMode;
+    if (amd) {
+      info->amdBrandId = regs[1];
+      if ((info->amdBrandId & 0xFFF) == 0) {
+        const uint32_t brandIndex = info->miscInfo & 0xFF;
+        info->amdBrandId |= (brandIndex & 0x1F) | ((brandIndex & 0xE0) << 3);
+      }
+    } else {
+      info->extFeatureFlags &= ~(kExtFeature3DNow | kExtFeature3DNowExt);
+    }
+  }
+
+  if (highestExtendedLeaf >= 0x80000004u) {
+    for (uint32_t part = 0; part < 3; ++part) {
+      QueryCpuid(0x80000002u + part, regs, platform);
+      StoreRegisters(info->brandString + 16 * part, regs);
+    }
+    info->brandString[48] = '\0';
+  } else {
+    NameProcessor(info);
+  }
+
+  ProbeInstructionSets(info, platform);
+  return info;
+}
+
+CpuInfo* DetectCpu(CpuInfo* info) { return DetectCpu(info, NativeCpuPlatform()); }
+
+}  // namespace idsp

@@ -1,0 +1,90 @@
+// The real processor behind detection: the EFLAGS ID test, CPUID and the
+// probes, each executed under the fault guard.
+#include <cpuid.h>
+#include <stdint.h>
+
+#include "cpu/cpu_info.h"
+#include "cpu/cpu_probes.h"
+#include "cpu/fault_guard.h"
+
+namespace idsp {
+namespace {
+
+constexpr uintptr_t kEflagsId = 1u << 21;
+
+// Flips the ID bit of EFLAGS, reads it back and restores the original flags.
+bool IdFlagToggles() {
+  uintptr_t original, toggled;
+#if defined(__x86_64__)
+  asm volatile(
+      "pushfq\n\t"
+      "popq %0\n\t"
+      "movq %0, %1\n\t"
+      "xorq %2, %1\n\t"
+      "pushq %1\n\t"
+      "popfq\n\t"
+      "pushfq\n\t"
+      "popq %1\n\t"
+      "pushq %0\n\t"
+      "popfq"
+      : "=&r"(original), "=&r"(toggled)
+      : "r"(kEflagsId)
+      : "cc");
+#elif defined(__i386__)
+  asm volatile(
+      "pushfl\n\t"
+      "popl %0\n\t"
+      "movl %0, %1\n\t"
+      "xorl %2, %1\n\t"
+      "pushl %1\n\t"
+      "popfl\n\t"
+      "pushfl\n\t"
+      "popl %1\n\t"
+      "pushl %0\n\t"
+      "popfl"
+      : "=&r"(original), "=&r"(toggled)
+      : "r"(kEflagsId)
+      : "cc");
+#else
+#error "idsp needs an x86 processor"
+#endif
+  return ((original ^ toggled) & kEflagsId) != 0;
+}
+
+struct CpuidRequest {
+  uint32_t leaf;
+  uint32_t* regs;
+};
+
+void RunCpuid(void* context) {
+  CpuidRequest* request = static_cast<CpuidRequest*>(context);
+  uint32_t a, b, c, d;
+  __cpuid_count(request->leaf, 0, a, b, c, d);
+  request->regs[0] = a;
+  request->regs[1] = b;
+  request->regs[2] = c;
+  request->regs[3] = d;
+}
+
+class NativePlatform final : public CpuPlatform {
+ public:
+  bool CanToggleIdFlag() override { return IdFlagToggles(); }
+
+  bool Cpuid(uint32_t leaf, uint32_t regs[4]) override {
+    CpuidRequest request{leaf, regs};
+    return RunCatchingFaults(&RunCpuid, &request);
+  }
+
+  bool RunProbe(Probe probe) override {
+    return RunCatchingFaults(ProbeInstruction(probe), nullptr);
+  }
+};
+
+}  // namespace
+
+CpuPlatform& NativeCpuPlatform() {
+  static NativePlatform platform;
+  return platform;
+}
+
+}  // namespace idsp

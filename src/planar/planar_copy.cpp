@@ -1,0 +1,75 @@
+#include "planar/planar_copy.h"
+
+#include "planar/planar_layout.h"
+#include "planar/planar_rows.h"
+
+namespace idsp {
+
+// The plane copy, with the kernels of one instruction set. Only (height >> 1)
+// chroma rows of (width >> 1) samples are copied: the last row and column of a
+// frame of odd size are not.
+struct PlaneKernels {
+  void (*copy)(const PlaneRun& run);
+  void (*brighten)(const PlaneRun& run, int32_t lumaOffset);
+};
+
+void CopyPlanarFrame(const PlaneKernels& kernels, uint8_t* dst, int32_t dstStride,
+                     const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                     int32_t srcStride, int32_t width, int32_t height, int32_t lumaOffset) {
+  if (width <= 0 || height <= 0) return;
+  const PlanarDestination out = CopyLayout(dst, dstStride, height);
+  const ptrdiff_t chromaStride = srcStride >> 1;
+  const int32_t chromaWidth = width >> 1;
+  const int32_t chromaHeight = height >> 1;
+
+  const PlaneRun luma{out.luma, out.lumaPitch, srcY, srcStride, width, height};
+  if (lumaOffset == 0) {
+    kernels.copy(luma);
+  } else {
+    kernels.brighten(luma, lumaOffset);
+  }
+  kernels.copy({out.secondChroma, out.chromaPitch, srcU, chromaStride, chromaWidth, chromaHeight});
+  kernels.copy({out.firstChroma, out.chromaPitch, srcV, chromaStride, chromaWidth, chromaHeight});
+}
+
+}  // namespace idsp
+
+CYv12Converter::CYv12Converter() { classId = idsp::kFormatYv12; }
+
+int32_t CYv12Converter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                int32_t width, int32_t height, const ProcParams* params) {
+  static constexpr idsp::PlaneKernels kScalar{&idsp::CopyPlane, &idsp::BrightenPlane};
+  idsp::CopyPlanarFrame(kScalar, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                        params->lumaOffset);
+  return 0;
+}
+
+CIyuvConverter::CIyuvConverter() { classId = idsp::kFormatIyuv; }
+
+int32_t CIyuvConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                int32_t width, int32_t height, const ProcParams* params) {
+  return CYv12Converter::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width, height,
+                                 params);
+}
+
+CYv12ConverterMmx::CYv12ConverterMmx() { classId = idsp::kFormatYv12; }
+
+int32_t CYv12ConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                   const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                   int32_t width, int32_t height, const ProcParams* params) {
+  static constexpr idsp::PlaneKernels kMmx{&idsp::CopyPlaneMmx, &idsp::BrightenPlaneMmx};
+  idsp::CopyPlanarFrame(kMmx, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                        params->lumaOffset);
+  return 0;
+}
+
+CIyuvConverterMmx::CIyuvConverterMmx() { classId = idsp::kFormatIyuv; }
+
+int32_t CIyuvConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                   const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                   int32_t width, int32_t height, const ProcParams* params) {
+  return CYv12ConverterMmx::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width, height,
+                                    params);
+}

@@ -1,0 +1,31 @@
+// Plane kernels shared by the planar converters: copy and brighten a run of
+// lines. Pitches are signed byte distances between successive lines.
+#ifndef IDSP_PLANAR_PLANAR_ROWS_H
+#define IDSP_PLANAR_PLANAR_ROWS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace idsp {
+
+struct PlaneRun {
+  uint8_t* dst;
+  ptrdiff_t dstPitch;
+  const uint8_t* src;
+  ptrdiff_t srcPitch;
+  int32_t width;  // bytes per line
+  int32_t lines;
+};
+
+// Scalar: exactly width bytes per line, a block copy or clamp(x + offset).
+void CopyPlane(const PlaneRun& run);
+void BrightenPlane(const PlaneRun& run, int32_t lumaOffset);
+
+// MMX: whole 8-byte blocks, the last partial block of a line staged through a
+// local block so that no byte past width is read or written.
+void CopyPlaneMmx(const PlaneRun& run);
+void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset);
+
+}  // namespace idsp
+
+#endif  // IDSP_PLANAR_PLANAR_ROWS_H

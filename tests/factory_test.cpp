@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/factory.h"
+#include "cpu/cpu_info.h"
+#include "support/make_converter.h"
+
+namespace idsp_test {
+namespace {
+
+struct Request {
+  uint32_t format;
+  uint32_t mode;
+  uint32_t featureFlags;
+  const char* expectedClass;
+  uint32_t expectedClassId;
+};
+
+// Every request the factory serves, on processors with and without the
+// instruction sets, and the class and class ID it answers with.
+const Request kServed[] = {
+    {idsp::kFormatI420, 0, kMmx, "CIyuvConverterMmx", idsp::kFormatIyuv},
+    {idsp::kFormatI420, 0, kScalar, "CIyuvConverter", idsp::kFormatIyuv},
+    {idsp::kFormatIyuv, 0, kMmxSse, "CIyuvConverterMmx", idsp::kFormatIyuv},
+    {idsp::kFormatIyuv, 1, kScalar, "CIyuvConverter", idsp::kFormatIyuv},
+    {idsp::kFormatYv12, 0, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
+    {idsp::kFormatYv12, 3, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
+    {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
+    {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
+};
+
+class FactoryServes : public ::testing::TestWithParam<Request> {};
+
+TEST_P(FactoryServes, TheClassOfTheTable) {
+  const Request& request = GetParam();
+  EXPECT_EQ(ChosenClass(request.format, request.mode, request.featureFlags),
+            request.expectedClass);
+  auto converter = MakeConverter(request.format, request.mode, request.featureFlags);
+  ASSERT_NE(converter, nullptr);
+  EXPECT_EQ(converter->GetClassID(), request.expectedClassId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FactoryServes, ::testing::ValuesIn(kServed));
+
+TEST(Factory, RejectsUnknownCodesAndDeinterlacingClassIds) {
+  const uint32_t rejected[] = {0,
+                               0x12345678,
+                               idsp::kClassYv12Deint,
+                               idsp::kClassIyuvDeint,
+                               idsp::kClassYuy2Deint,
+                               idsp::kClassRgb32Deint,
+                               idsp::kFormatYv12 + 1};
+  for (uint32_t format : rejected) {
+    for (uint32_t mode : {0u, 2u}) {
+      CIdsp* instance = nullptr;
+      EXPECT_EQ(CIdsp::CreateInstance(format, mode, &instance), E_INVALIDARG) << std::hex << format;
+      EXPECT_EQ(instance, nullptr);
+    }
+  }
+}
+
+// A converter that counts its destructions, to see the factory release it.
+int destroyed = 0;
+class CountedConverter : public CIdsp {
+ public:
+  ~CountedConverter() override { ++destroyed; }
+  int32_t Process(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
+                  int32_t, int32_t, const ProcParams*) override {
+    return 0;
+  }
+};
+
+TEST(Factory, DestroysTheObjectPassedInWhateverTheFormat) {
+  for (uint32_t format : {idsp::kFormatYv12, 0x12345678u}) {
+    destroyed = 0;
+    CIdsp* instance = new CountedConverter;
+    const int32_t result = CIdsp::CreateInstance(format, 0, &instance);
+    EXPECT_EQ(destroyed, 1);
+    if (format == idsp::kFormatYv12) {
+      EXPECT_EQ(result, 0);
+      ASSERT_NE(instance, nullptr);
+      EXPECT_EQ(instance->GetClassID(), idsp::kFormatYv12);
+      delete instance;
+    } else {
+      EXPECT_EQ(result, E_INVALIDARG);
+      EXPECT_EQ(instance, nullptr);
+    }
+  }
+}
+
+TEST(Factory, ReplacesAConverterOfItsOwn) {
+  CIdsp* instance = nullptr;
+  ASSERT_EQ(CIdsp::CreateInstance(idsp::kFormatYv12, 0, &instance), 0);
+  ASSERT_EQ(CIdsp::CreateInstance(idsp::kFormatI420, 0, &instance), 0);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetClassID(), idsp::kFormatIyuv);
+  delete instance;
+}
+
+TEST(Factory, ANullInstanceArgumentIsRejected) {
+  EXPECT_EQ(CIdsp::CreateInstance(idsp::kFormatYv12, 0, nullptr), E_POINTER);
+  EXPECT_EQ(CIdsp::CreateInstance(0x12345678, 0, nullptr), E_POINTER);
+}
+
+void* FailingAllocator(size_t) { return nullptr; }
+
+TEST(Factory, AFailedAllocationIsReportedAsOutOfMemory) {
+  idsp::CpuInfo cpu{};
+  cpu.featureFlags = kMmx;
+  destroyed = 0;
+  CIdsp* instance = new CountedConverter;
+  EXPECT_EQ(idsp::CreateConverter(idsp::kFormatYv12, 0, cpu, &instance, &FailingAllocator),
+            E_OUTOFMEMORY);
+  EXPECT_EQ(instance, nullptr);
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Factory, DetectsTheRealProcessor) {
+  idsp::CpuInfo cpu;
+  idsp::DetectCpu(&cpu);
+  const std::string expected = (cpu.featureFlags & idsp::kFeatureMmx) ? "CYv12ConverterMmx"
+                                                                       : "CYv12Converter";
+  EXPECT_EQ(ChosenClass(idsp::kFormatYv12, 0, cpu.featureFlags), expected);
+}
+
+// The object model of the exported class.
+class NoIdConverter : public CIdsp {
+ public:
+  int32_t Process(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
+                  int32_t, int32_t, const ProcParams*) override {
+    return 1;
+  }
+};
+
+class FixedIdConverter : public CIdsp {
+ public:
+  explicit FixedIdConverter(uint32_t id) { classId = id; }
+  FixedIdConverter(const FixedIdConverter& other) = default;
+  FixedIdConverter& operator=(const FixedIdConverter& other) = default;
+  int32_t Process(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
+                  int32_t, int32_t, const ProcParams*) override {
+    return 2;
+  }
+};
+
+TEST(ObjectModel, ClassIdsCopiesAndAssignment) {
+  NoIdConverter plain;
+  EXPECT_EQ(plain.GetClassID(), 0u);
+
+  FixedIdConverter source(0x32315659);
+  FixedIdConverter copy(source);
+  EXPECT_EQ(copy.GetClassID(), 0x32315659u);
+
+  // Assigning through the base copies the class ID and keeps the target's
+  // virtual table, so its behaviour stays its own.
+  NoIdConverter target;
+  static_cast<CIdsp&>(target) = source;
+  EXPECT_EQ(target.GetClassID(), 0x32315659u);
+  EXPECT_EQ(target.Process(nullptr, 0, nullptr, nullptr, nullptr, 0, 0, 0, nullptr), 1);
+}
+
+}  // namespace
+}  // namespace idsp_test

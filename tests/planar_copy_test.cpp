@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <vector>
+
+#include "support/conversion_check.h"
+#include "support/make_converter.h"
+#include "support/reference_planar.h"
+
+namespace idsp_test {
+namespace {
+
+struct CopyClass {
+  const char* name;
+  uint32_t format;
+  uint32_t featureFlags;
+  ReferenceModel model;
+};
+
+const CopyClass kCopyClasses[] = {
+    {"CYv12Converter", idsp::kFormatYv12, kScalar, &ModelYv12Copy},
+    {"CYv12ConverterMmx", idsp::kFormatYv12, kMmx, &ModelYv12Copy},
+    {"CIyuvConverter", idsp::kFormatIyuv, kScalar, &ModelIyuvCopy},
+    {"CIyuvConverterMmx", idsp::kFormatIyuv, kMmx, &ModelIyuvCopy},
+};
+
+class PlanarCopyTest : public ::testing::TestWithParam<CopyClass> {};
+
+TEST_P(PlanarCopyTest, MatchesModelOnEverySizeStrideAndOffset) {
+  const CopyClass& copy = GetParam();
+  ASSERT_EQ(ChosenClass(copy.format, 0, copy.featureFlags), copy.name);
+  auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+  CaseOptions options;
+  options.interlaced = {0, 1};
+  ExpectMatchesModel(*converter, copy.model, &PlanarCopyExtent, StandardCases(options));
+}
+
+TEST_P(PlanarCopyTest, MatchesModelOnALargeFrame) {
+  const CopyClass& copy = GetParam();
+  auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+  ExpectMatchesModel(*converter, copy.model, &PlanarCopyExtent,
+                     {{1921, 1081, 1922, 1925, 0, 0}, {1920, 1080, 1920, 1920, -45, 0}});
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarCopyTest, ::testing::ValuesIn(kCopyClasses),
+                         [](const ::testing::TestParamInfo<CopyClass>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The layout with literal offsets, independent of any model: luma at 0, the
+// first chroma plane after it, the second a quarter of the luma bytes later.
+TEST(PlanarCopyLayout, PlaneStartsAndRows) {
+  struct Layout {
+    int32_t height;
+    size_t firstChroma;
+    size_t secondChroma;
+  };
+  for (const Layout& layout : {Layout{4, 32, 40}, Layout{5, 40, 50}}) {
+    for (uint32_t flags : {kScalar, kMmx}) {
+      auto converter = MakeConverter(idsp::kFormatYv12, 0, flags);
+      SourceFrame source(8, layout.height, 8, 1);
+      source.FillY(1);
+      source.FillU(2);
+      source.FillV(3);
+      const FrameCase frame{8, layout.height, 8, 8, 0, 0};
+      const std::vector<uint8_t> out = Convert(*converter, &PlanarCopyExtent, frame, source);
+      ASSERT_EQ(out.size(), layout.secondChroma + 8);
+      // Two chroma rows of 4 samples at pitch 4 in each chroma plane.
+      for (size_t i = 0; i < out.size(); ++i) {
+        if (i < 8u * layout.height) {
+          ASSERT_EQ(out[i], 1) << "luma byte " << i;
+        } else if (i >= layout.firstChroma && i < layout.firstChroma + 8) {
+          ASSERT_EQ(out[i], 3) << "V byte " << i << ", height " << layout.height;
+        } else if (i >= layout.secondChroma) {
+          ASSERT_EQ(out[i], 2) << "U byte " << i << ", height " << layout.height;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlanarCopyBrightness, ClampsWithTheWholeOffsetInEveryClass) {
+  struct Sample {
+    uint8_t luma;
+    int32_t lumaOffset;
+    uint8_t expected;
+  };
+  const Sample samples[] = {{240, 20, 255}, {100, 20, 120}, {100, -300, 0}, {10, 256, 255},
+                            {200, 128, 255}, {100, -128, 0}, {130, -128, 2}, {0, 255, 255}};
+  for (const CopyClass& copy : kCopyClasses) {
+    auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+    for (const Sample& sample : samples) {
+      SourceFrame source(12, 2, 12, 2);
+      source.FillY(sample.luma);
+      source.FillU(77);
+      const FrameCase frame{12, 2, 12, 12, sample.lumaOffset, 0};
+      const std::vector<uint8_t> out = Convert(*converter, &PlanarCopyExtent, frame, source);
+      EXPECT_EQ(out[11], sample.expected) << copy.name << " luma " << int(sample.luma)
+                                          << " offset " << sample.lumaOffset;
+      const size_t uPlane = copy.format == idsp::kFormatYv12 ? 24 + 6 : 24;
+      EXPECT_EQ(out[uPlane], 77) << copy.name << ": chroma never gets the offset";
+    }
+  }
+}
+
+TEST(PlanarCopy, EmptyFramesWriteNothingAndReturnZero) {
+  uint8_t canary[64];
+  const uint8_t source[64] = {};
+  const ProcParams params{10, 0};
+  for (const CopyClass& copy : kCopyClasses) {
+    auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+    for (int32_t size : {0, -1, -8}) {
+      memset(canary, 0xCC, sizeof canary);
+      EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, size, 4, &params), 0);
+      EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, 4, size, &params), 0);
+      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << copy.name << " size " << size;
+    }
+  }
+}
+
+TEST(PlanarCopy, Yv12WithChromaExchangedEqualsIyuv) {
+  for (uint32_t flags : {kScalar, kMmx}) {
+    auto yv12 = MakeConverter(idsp::kFormatYv12, 0, flags);
+    auto iyuv = MakeConverter(idsp::kFormatIyuv, 0, flags);
+    const SourceFrame source(17, 9, 18, 5);
+    const ProcParams params{7, 0};
+    std::vector<uint8_t> a(17 * 9 * 2, 0), b(17 * 9 * 2, 0);
+    yv12->Process(a.data(), 17, source.y(), source.v(), source.u(), 18, 17, 9, &params);
+    iyuv->Process(b.data(), 17, source.y(), source.u(), source.v(), 18, 17, 9, &params);
+    EXPECT_EQ(a, b);
+  }
+}
+
+}  // namespace
+}  // namespace idsp_test

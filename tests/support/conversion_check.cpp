@@ -1,0 +1,67 @@
+#include "conversion_check.h"
+
+#include <gtest/gtest.h>
+
+#include "fpu_state.h"
+
+namespace idsp_test {
+namespace {
+
+int32_t RunConverter(CIdsp& converter, uint8_t* dst, const FrameCase& frame,
+                     const SourceFrame& source) {
+  const ProcParams params{frame.lumaOffset, frame.interlaced};
+  return converter.Process(dst, frame.dstStride, source.y(), source.u(), source.v(),
+                           frame.srcStride, frame.width, frame.height, &params);
+}
+
+// Index of the first byte where the buffers differ, or -1.
+ptrdiff_t FirstDifference(const DestinationBuffer& expected, const DestinationBuffer& actual) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected.bytes()[i] != actual.bytes()[i]) return static_cast<ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+uint32_t SeedOf(const FrameCase& frame) {
+  return static_cast<uint32_t>(frame.width * 7919 + frame.height * 104729 + frame.srcStride * 31 +
+                               frame.lumaOffset * 13 + frame.interlaced);
+}
+
+void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
+                        const std::vector<FrameCase>& cases) {
+  for (const FrameCase& frame : cases) {
+    const SourceFrame source(frame.width, frame.height, frame.srcStride, SeedOf(frame));
+    for (GuardSide side : {GuardSide::kAfter, GuardSide::kBefore}) {
+      DestinationBuffer expected(extent(frame), side);
+      DestinationBuffer actual(extent(frame), side);
+      model(expected.origin(), frame, source);
+      const int32_t result = RunConverter(converter, actual.origin(), frame, source);
+      const bool mmxEmpty = MmxStateIsEmpty();
+      const ptrdiff_t difference = FirstDifference(expected, actual);
+      if (result != 0 || !mmxEmpty || difference >= 0) {
+        ADD_FAILURE() << "case " << frame.Describe() << " (class ID 0x" << std::hex
+                      << converter.GetClassID() << std::dec << "): result " << result
+                      << ", MMX state " << (mmxEmpty ? "empty" : "NOT EMPTY")
+                      << ", first differing byte " << difference << " of " << expected.size()
+                      << " (origin at " << (expected.origin() - expected.bytes()) << ")"
+                      << (difference >= 0
+                              ? ": expected " + std::to_string(expected.bytes()[difference]) +
+                                    ", got " + std::to_string(actual.bytes()[difference])
+                              : std::string());
+        return;
+      }
+    }
+  }
+}
+
+std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,
+                             const SourceFrame& source) {
+  DestinationBuffer out(extent(frame), GuardSide::kAfter);
+  EXPECT_EQ(RunConverter(converter, out.origin(), frame, source), 0);
+  EXPECT_TRUE(MmxStateIsEmpty());
+  return std::vector<uint8_t>(out.bytes(), out.bytes() + out.size());
+}
+
+}  // namespace idsp_test

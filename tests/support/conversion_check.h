@@ -1,0 +1,38 @@
+// The shared loop that checks a converter against its reference model: every
+// case of a table is converted by both into guarded, canary-filled buffers of
+// the exact destination extent, and the whole buffers must agree byte for
+// byte, so a wrong value, a byte written outside the frame or a byte left
+// unwritten inside it all show. Also checks the result and the MMX state.
+#ifndef IDSP_TESTS_CONVERSION_CHECK_H
+#define IDSP_TESTS_CONVERSION_CHECK_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "frames.h"
+#include "idsp/idsp.h"
+
+namespace idsp_test {
+
+// A reference model writes the expected output of a case at dst (the pointer
+// Process would get) and nothing else.
+using ReferenceModel = void (*)(uint8_t* dst, const FrameCase& frame, const SourceFrame& source);
+
+// The destination extent of a case for one output family.
+using ExtentOf = DestinationExtent (*)(const FrameCase& frame);
+
+// Runs converter and model on every case; reports the first failing case.
+void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
+                        const std::vector<FrameCase>& cases);
+
+// Runs converter on one case into a guarded buffer and returns the buffer.
+std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,
+                             const SourceFrame& source);
+
+// The seed every check derives a case's source frame from.
+uint32_t SeedOf(const FrameCase& frame);
+
+}  // namespace idsp_test
+
+#endif  // IDSP_TESTS_CONVERSION_CHECK_H

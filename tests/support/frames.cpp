@@ -1,0 +1,87 @@
+#include "frames.h"
+
+#include <string.h>
+
+#include <random>
+#include <sstream>
+
+namespace idsp_test {
+namespace {
+
+GuardedBuffer RandomPlane(ptrdiff_t pitch, int32_t rows, int32_t rowBytes, std::mt19937& random) {
+  GuardedBuffer plane(PlaneBytes(pitch, rows, rowBytes));
+  for (size_t i = 0; i < plane.size(); ++i) plane.data()[i] = static_cast<uint8_t>(random());
+  return plane;
+}
+
+void FillPlane(GuardedBuffer& plane, ptrdiff_t pitch, int32_t rows, int32_t rowBytes,
+               uint8_t value) {
+  for (int32_t row = 0; row < rows; ++row) memset(plane.data() + row * pitch, value, rowBytes);
+}
+
+}  // namespace
+
+std::string FrameCase::Describe() const {
+  std::ostringstream text;
+  text << width << "x" << height << " srcStride " << srcStride << " dstStride " << dstStride
+       << " lumaOffset " << lumaOffset << " interlaced " << interlaced;
+  return text.str();
+}
+
+size_t PlaneBytes(ptrdiff_t pitch, int32_t rows, int32_t rowBytes) {
+  if (rows <= 0 || rowBytes <= 0) return 0;
+  return static_cast<size_t>((rows - 1) * pitch + rowBytes);
+}
+
+SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, uint32_t seed)
+    : SourceFrame(width, height, stride, std::mt19937(seed)) {}
+
+SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, std::mt19937&& random)
+    : width_(width),
+      height_(height),
+      stride_(stride),
+      y_(RandomPlane(stride, height, width, random)),
+      u_(RandomPlane(stride >> 1, (height + 1) / 2, (width + 1) / 2, random)),
+      v_(RandomPlane(stride >> 1, (height + 1) / 2, (width + 1) / 2, random)) {}
+
+void SourceFrame::FillY(uint8_t value) { FillPlane(y_, stride_, height_, width_, value); }
+void SourceFrame::FillU(uint8_t value) {
+  FillPlane(u_, chromaStride(), chromaHeight(), chromaWidth(), value);
+}
+void SourceFrame::FillV(uint8_t value) {
+  FillPlane(v_, chromaStride(), chromaHeight(), chromaWidth(), value);
+}
+
+DestinationBuffer::DestinationBuffer(const DestinationExtent& extent, GuardSide side)
+    : buffer_(extent.size, side), origin_(extent.origin) {
+  for (size_t i = 0; i < buffer_.size(); ++i) {
+    buffer_.data()[i] = static_cast<uint8_t>(0xA5 ^ (i * 37));
+  }
+}
+
+std::vector<FrameCase> StandardCases(const CaseOptions& options) {
+  std::vector<FrameCase> cases;
+  for (int32_t height : options.heights) {
+    for (int32_t width : options.widths) {
+      const int32_t smallestSrcStride = width + (width & 1);
+      for (int32_t srcPadding : options.srcPadding) {
+        for (int32_t dstPadding : options.dstPadding) {
+          for (int32_t offset : options.offsets) {
+            for (int32_t interlaced : options.interlaced) {
+              FrameCase frame{width, height, smallestSrcStride + srcPadding, width + dstPadding,
+                              offset, interlaced};
+              cases.push_back(frame);
+              if (options.upwardDestination) {
+                frame.dstStride = -frame.dstStride;
+                cases.push_back(frame);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+}  // namespace idsp_test
