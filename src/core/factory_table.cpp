@@ -1,6 +1,8 @@
 #include "core/factory_table.h"
 
 #include "planar/planar_copy.h"
+#include "planar/planar_deint.h"
+#include "planar/planar_fields.h"
 
 namespace idsp {
 namespace {
@@ -15,10 +17,34 @@ constexpr Choice kYv12Copy = {{
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12Converter)},
 }};
 
+constexpr Choice kIyuvDeint = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvDeintConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvDeintConverter)},
+}};
+
+constexpr Choice kYv12Deint = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12DeintConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYv12DeintConverter)},
+}};
+
+constexpr Choice kIyuvFields = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvFieldsConverter)},
+}};
+
+constexpr Choice kYv12Fields = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12FieldsConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYv12FieldsConverter)},
+}};
+
+// The field-separating formats do not look at the mode.
 constexpr FormatRow kFormatRows[] = {
-    {kFormatI420, kIyuvCopy, kNotServed},
-    {kFormatIyuv, kIyuvCopy, kNotServed},
-    {kFormatYv12, kYv12Copy, kNotServed},
+    {kFormatI420, kIyuvCopy, kIyuvDeint},
+    {kFormatIyuv, kIyuvCopy, kIyuvDeint},
+    {kFormatYv12, kYv12Copy, kYv12Deint},
+    {kFormatL420, kIyuvFields, kIyuvFields},
+    {kFormatLyuv, kIyuvFields, kIyuvFields},
+    {kFormatYv12Fields, kYv12Fields, kYv12Fields},
 };
 
 }  // namespace

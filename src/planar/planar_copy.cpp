@@ -8,11 +8,6 @@ namespace idsp {
 // The plane copy, with the kernels of one instruction set. Only (height >> 1)
 // chroma rows of (width >> 1) samples are copied: the last row and column of a
 // frame of odd size are not.
-struct PlaneKernels {
-  void (*copy)(const PlaneRun& run);
-  void (*brighten)(const PlaneRun& run, int32_t lumaOffset);
-};
-
 void CopyPlanarFrame(const PlaneKernels& kernels, uint8_t* dst, int32_t dstStride,
                      const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                      int32_t srcStride, int32_t width, int32_t height, int32_t lumaOffset) {
@@ -22,12 +17,7 @@ void CopyPlanarFrame(const PlaneKernels& kernels, uint8_t* dst, int32_t dstStrid
   const int32_t chromaWidth = width >> 1;
   const int32_t chromaHeight = height >> 1;
 
-  const PlaneRun luma{out.luma, out.lumaPitch, srcY, srcStride, width, height};
-  if (lumaOffset == 0) {
-    kernels.copy(luma);
-  } else {
-    kernels.brighten(luma, lumaOffset);
-  }
+  CopyLumaPlane(kernels, {out.luma, out.lumaPitch, srcY, srcStride, width, height}, lumaOffset);
   kernels.copy({out.secondChroma, out.chromaPitch, srcU, chromaStride, chromaWidth, chromaHeight});
   kernels.copy({out.firstChroma, out.chromaPitch, srcV, chromaStride, chromaWidth, chromaHeight});
 }
@@ -39,9 +29,8 @@ CYv12Converter::CYv12Converter() { classId = idsp::kFormatYv12; }
 int32_t CYv12Converter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                 const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                 int32_t width, int32_t height, const ProcParams* params) {
-  static constexpr idsp::PlaneKernels kScalar{&idsp::CopyPlane, &idsp::BrightenPlane};
-  idsp::CopyPlanarFrame(kScalar, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                        params->lumaOffset);
+  idsp::CopyPlanarFrame(idsp::kScalarPlaneKernels, dst, dstStride, srcY, srcU, srcV, srcStride,
+                        width, height, params->lumaOffset);
   return 0;
 }
 
@@ -59,9 +48,8 @@ CYv12ConverterMmx::CYv12ConverterMmx() { classId = idsp::kFormatYv12; }
 int32_t CYv12ConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                    int32_t width, int32_t height, const ProcParams* params) {
-  static constexpr idsp::PlaneKernels kMmx{&idsp::CopyPlaneMmx, &idsp::BrightenPlaneMmx};
-  idsp::CopyPlanarFrame(kMmx, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                        params->lumaOffset);
+  idsp::CopyPlanarFrame(idsp::kMmxPlaneKernels, dst, dstStride, srcY, srcU, srcV, srcStride,
+                        width, height, params->lumaOffset);
   return 0;
 }
 

@@ -25,6 +25,15 @@ inline PlanarDestination CopyLayout(uint8_t* dst, int32_t dstStride, int32_t hei
                            dstStride >> 1};
 }
 
+// The layout of the deinterlacing converters: the second chroma plane starts
+// (height >> 1) chroma lines after the first.
+inline PlanarDestination DeintLayout(uint8_t* dst, int32_t dstStride, int32_t height) {
+  const ptrdiff_t chromaPitch = dstStride >> 1;
+  uint8_t* firstChroma = dst + static_cast<ptrdiff_t>(dstStride) * height;
+  return PlanarDestination{dst, firstChroma, firstChroma + chromaPitch * (height >> 1), dstStride,
+                           chromaPitch};
+}
+
 }  // namespace idsp
 
 #endif  // IDSP_PLANAR_PLANAR_LAYOUT_H

@@ -26,6 +26,24 @@ void BrightenPlane(const PlaneRun& run, int32_t lumaOffset);
 void CopyPlaneMmx(const PlaneRun& run);
 void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset);
 
+// The two luma kernels of one instruction set.
+struct PlaneKernels {
+  void (*copy)(const PlaneRun& run);
+  void (*brighten)(const PlaneRun& run, int32_t lumaOffset);
+};
+
+inline constexpr PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane};
+inline constexpr PlaneKernels kMmxPlaneKernels{&CopyPlaneMmx, &BrightenPlaneMmx};
+
+// Luma lines: a plain copy when there is no offset, else brightened.
+inline void CopyLumaPlane(const PlaneKernels& kernels, const PlaneRun& run, int32_t lumaOffset) {
+  if (lumaOffset == 0) {
+    kernels.copy(run);
+  } else {
+    kernels.brighten(run, lumaOffset);
+  }
+}
+
 }  // namespace idsp
 
 #endif  // IDSP_PLANAR_PLANAR_ROWS_H

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "support/conversion_check.h"
+#include "support/make_converter.h"
+#include "support/reference_planar_deint.h"
+
+namespace idsp_test {
+namespace {
+
+struct DeintClass {
+  const char* name;
+  uint32_t format;
+  uint32_t featureFlags;
+  BlendVariant variant;
+  ReferenceModel model;
+};
+
+const DeintClass kDeintClasses[] = {
+    {"CYv12DeintConverter", idsp::kFormatYv12, kScalar, BlendVariant::kScalar, &ModelYv12Deint},
+    {"CYv12DeintConverterMmx", idsp::kFormatYv12, kMmx, BlendVariant::kMmx, &ModelYv12DeintMmx},
+    {"CIyuvDeintConverter", idsp::kFormatIyuv, kScalar, BlendVariant::kScalar, &ModelIyuvDeint},
+    {"CIyuvDeintConverterMmx", idsp::kFormatIyuv, kMmx, BlendVariant::kMmx, &ModelIyuvDeintMmx},
+};
+
+std::unique_ptr<CIdsp> MakeDeint(const DeintClass& deint) {
+  return MakeConverter(deint.format, idsp::kModeDeinterlace, deint.featureFlags);
+}
+
+class PlanarDeintTest : public ::testing::TestWithParam<DeintClass> {};
+
+TEST_P(PlanarDeintTest, MatchesModelOnEverySizeStrideAndOffset) {
+  const DeintClass& deint = GetParam();
+  ASSERT_EQ(ChosenClass(deint.format, idsp::kModeDeinterlace, deint.featureFlags), deint.name);
+  auto converter = MakeDeint(deint);
+  CaseOptions options;
+  options.interlaced = {0, 1};
+  ExpectMatchesModel(*converter, deint.model, &PlanarDeintExtent, StandardCases(options));
+}
+
+TEST_P(PlanarDeintTest, MatchesModelOnALargeFrame) {
+  const DeintClass& deint = GetParam();
+  auto converter = MakeDeint(deint);
+  ExpectMatchesModel(*converter, deint.model, &PlanarDeintExtent,
+                     {{1921, 1081, 1922, 1925, 0, 0}, {1920, 1080, 1920, 1920, -45, 0}});
+}
+
+// Which lines of each plane are blended: source lines alternate between 0 and
+// 200, so a copied line keeps 0 or 200 and a blended one becomes 100 in both
+// variants. 'C' is a copied line, 'B' a blended one. A plane of 1 or 2 lines
+// has no line with both neighbours inside it and is only copied.
+struct LinePattern {
+  int32_t height;
+  const char* luma;
+  const char* chroma;
+};
+
+const LinePattern kLinePatterns[] = {
+    {1, "C", ""},        {2, "CC", "C"},      {3, "CBC", "C"},        {4, "CBBC", "CC"},
+    {5, "CBBBC", "CC"},  {6, "CBBBBC", "CBC"}, {7, "CBBBBBC", "CBC"}, {8, "CBBBBBBC", "CBBC"},
+    {9, "CBBBBBBBC", "CBBC"},
+};
+
+void ExpectPattern(const std::vector<uint8_t>& out, size_t start, int32_t pitch, int32_t width,
+                   const char* pattern, const std::string& where) {
+  for (int32_t line = 0; pattern[line] != '\0'; ++line) {
+    const uint8_t expected = pattern[line] == 'B' ? 100 : (line % 2 ? 200 : 0);
+    for (int32_t x = 0; x < width; ++x) {
+      ASSERT_EQ(out[start + line * pitch + x], expected) << where << ", line " << line;
+    }
+  }
+}
+
+TEST_P(PlanarDeintTest, BlendsExactlyTheLinesWithBothNeighboursInThePlane) {
+  const DeintClass& deint = GetParam();
+  auto converter = MakeDeint(deint);
+  constexpr int32_t kWidth = 18;  // chroma planes 9 wide: a block and a staged sample
+  for (const LinePattern& pattern : kLinePatterns) {
+    SourceFrame source(kWidth, pattern.height, kWidth, 4);
+    const auto alternate = [](int32_t line) { return static_cast<uint8_t>(line % 2 ? 200 : 0); };
+    for (int32_t line = 0; line < source.height(); ++line) {
+      for (int32_t x = 0; x < kWidth; ++x) source.Y(x, line) = alternate(line);
+    }
+    for (int32_t row = 0; row < source.chromaHeight(); ++row) {
+      for (int32_t x = 0; x < source.chromaWidth(); ++x) {
+        source.U(x, row) = alternate(row);
+        source.V(x, row) = alternate(row);
+      }
+    }
+    const FrameCase frame{kWidth, pattern.height, kWidth, kWidth, 0, 0};
+    const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
+    const std::string where = std::string(deint.name) + ", height " + std::to_string(pattern.height);
+    const int32_t chromaLines = pattern.height / 2;
+    const size_t first = kWidth * pattern.height;
+    ExpectPattern(out, 0, kWidth, kWidth, pattern.luma, where + ", luma");
+    ExpectPattern(out, first, kWidth / 2, kWidth / 2, pattern.chroma, where + ", first chroma");
+    ExpectPattern(out, first + kWidth / 2 * chromaLines, kWidth / 2, kWidth / 2, pattern.chroma,
+                  where + ", second chroma");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarDeintTest, ::testing::ValuesIn(kDeintClasses),
+                         [](const ::testing::TestParamInfo<DeintClass>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// One interior sample from the lines above (p), at (m) and below (q), in each
+// variant. The MMX blend truncates its quarter terms and applies the offset
+// once, to the blended value, exactly for every offset.
+TEST(PlanarDeintBlend, ScalarAndMmxResultsForOneInteriorSample) {
+  struct Blend {
+    uint8_t p, m, q;
+    int32_t lumaOffset;
+    uint8_t scalar, mmx;
+  };
+  const Blend blends[] = {
+      {10, 20, 40, 0, 23, 22},      {10, 20, 40, 10, 33, 32},     {10, 20, 40, -20, 5, 2},
+      {3, 0, 3, 0, 2, 0},           {103, 103, 103, 0, 103, 102}, {255, 255, 255, 0, 255, 253},
+      {128, 128, 128, 0, 128, 128}, {100, 100, 100, 300, 255, 255}, {100, 100, 100, 156, 255, 255},
+      {200, 200, 200, -300, 0, 0},
+  };
+  constexpr int32_t kWidth = 9;
+  for (const DeintClass& deint : kDeintClasses) {
+    auto converter = MakeDeint(deint);
+    for (const Blend& blend : blends) {
+      SourceFrame source(kWidth, 3, kWidth + 1, 5);
+      for (int32_t x = 0; x < kWidth; ++x) {
+        source.Y(x, 0) = blend.p;
+        source.Y(x, 1) = blend.m;
+        source.Y(x, 2) = blend.q;
+      }
+      const FrameCase frame{kWidth, 3, kWidth + 1, kWidth, blend.lumaOffset, 0};
+      const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
+      const uint8_t expected = deint.variant == BlendVariant::kScalar ? blend.scalar : blend.mmx;
+      for (int32_t x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(out[kWidth + x], expected)
+            << deint.name << " p " << int(blend.p) << " m " << int(blend.m) << " q "
+            << int(blend.q) << " offset " << blend.lumaOffset << " sample " << x;
+      }
+    }
+  }
+}
+
+// Uniform planes: the offset reaches luma only, and the MMX blend's
+// truncation shows on interior lines alone.
+TEST(PlanarDeintBlend, UniformPlanes) {
+  struct Uniform {
+    uint8_t luma, chroma;
+    int32_t lumaOffset;
+    BlendVariant variant;
+    uint8_t lumaEdge, lumaInterior, chromaEdge, chromaInterior;
+  };
+  const Uniform uniforms[] = {
+      {255, 255, 0, BlendVariant::kScalar, 255, 255, 255, 255},
+      {255, 255, 0, BlendVariant::kMmx, 255, 253, 255, 253},
+      {92, 92, 50, BlendVariant::kScalar, 142, 142, 92, 92},
+      {92, 92, 50, BlendVariant::kMmx, 142, 142, 92, 92},
+      {90, 90, 50, BlendVariant::kScalar, 140, 140, 90, 90},
+      {90, 90, 50, BlendVariant::kMmx, 140, 139, 90, 89},
+      {17, 201, -300, BlendVariant::kMmx, 0, 0, 201, 201},
+  };
+  constexpr int32_t kWidth = 17, kHeight = 10;
+  for (const DeintClass& deint : kDeintClasses) {
+    auto converter = MakeDeint(deint);
+    for (const Uniform& uniform : uniforms) {
+      if (uniform.variant != deint.variant) continue;
+      SourceFrame source(kWidth, kHeight, kWidth + 1, 6);
+      source.FillY(uniform.luma);
+      source.FillU(uniform.chroma);
+      source.FillV(uniform.chroma);
+      const FrameCase frame{kWidth, kHeight, kWidth + 1, kWidth, uniform.lumaOffset, 0};
+      const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
+      const std::string where = std::string(deint.name) + " luma " + std::to_string(uniform.luma) +
+                                " offset " + std::to_string(uniform.lumaOffset);
+      for (int32_t line = 0; line < kHeight; ++line) {
+        const bool edge = line == 0 || line == kHeight - 1;
+        for (int32_t x = 0; x < kWidth; ++x) {
+          ASSERT_EQ(out[line * kWidth + x], edge ? uniform.lumaEdge : uniform.lumaInterior)
+              << where << ", luma line " << line;
+        }
+      }
+      constexpr int32_t kChromaWidth = kWidth / 2, kChromaLines = kHeight / 2;
+      for (int32_t line = 0; line < 2 * kChromaLines; ++line) {
+        const int32_t planeLine = line % kChromaLines;
+        const bool edge = planeLine == 0 || planeLine == kChromaLines - 1;
+        for (int32_t x = 0; x < kChromaWidth; ++x) {
+          ASSERT_EQ(out[kWidth * kHeight + line * kChromaWidth + x],
+                    edge ? uniform.chromaEdge : uniform.chromaInterior)
+              << where << ", chroma line " << line;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlanarDeint, EmptyFramesWriteNothingAndReturnZero) {
+  uint8_t canary[64];
+  const uint8_t source[64] = {};
+  const ProcParams params{10, 0};
+  const int32_t sizes[][2] = {{0, 6}, {-1, 6}, {-8, 8}, {8, 0}, {8, -1}, {8, -6}};
+  for (const DeintClass& deint : kDeintClasses) {
+    auto converter = MakeDeint(deint);
+    for (const auto& size : sizes) {
+      memset(canary, 0xCC, sizeof canary);
+      EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, size[0], size[1], &params),
+                0);
+      for (uint8_t byte : canary) {
+        ASSERT_EQ(byte, 0xCC) << deint.name << " " << size[0] << "x" << size[1];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace idsp_test
