@@ -29,6 +29,20 @@ const Request kServed[] = {
     {idsp::kFormatYv12, 3, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
+    {idsp::kFormatI420, 2, kMmx, "CIyuvDeintConverterMmx", idsp::kClassIyuvDeint},
+    {idsp::kFormatI420, 2, kScalar, "CIyuvDeintConverter", idsp::kClassIyuvDeint},
+    {idsp::kFormatIyuv, 2, kMmxSse, "CIyuvDeintConverterMmx", idsp::kClassIyuvDeint},
+    {idsp::kFormatIyuv, 2, kScalar, "CIyuvDeintConverter", idsp::kClassIyuvDeint},
+    {idsp::kFormatYv12, 2, kMmx, "CYv12DeintConverterMmx", idsp::kClassYv12Deint},
+    {idsp::kFormatYv12, 2, kScalar, "CYv12DeintConverter", idsp::kClassYv12Deint},
+    {idsp::kFormatYv12, 2, 1u << 25, "CYv12DeintConverter", idsp::kClassYv12Deint},
+    // The field-separating formats do not look at the mode.
+    {idsp::kFormatL420, 0, kMmx, "CIyuvFieldsConverterMmx", idsp::kFormatLyuv},
+    {idsp::kFormatL420, 2, kScalar, "CIyuvFieldsConverter", idsp::kFormatLyuv},
+    {idsp::kFormatLyuv, 2, kMmx, "CIyuvFieldsConverterMmx", idsp::kFormatLyuv},
+    {idsp::kFormatLyuv, 1, kScalar, "CIyuvFieldsConverter", idsp::kFormatLyuv},
+    {idsp::kFormatYv12Fields, 2, kMmxSse, "CYv12FieldsConverterMmx", idsp::kFormatYv12Fields},
+    {idsp::kFormatYv12Fields, 0, kScalar, "CYv12FieldsConverter", idsp::kFormatYv12Fields},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};
