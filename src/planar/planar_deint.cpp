@@ -5,9 +5,14 @@
 
 namespace {
 
-idsp::PlaneRun PlaneOf(uint8_t* dstPlane, int32_t dstPlaneStride, const uint8_t* srcPlane,
-                       int32_t srcPlaneStride, int32_t planeWidth, int32_t planeHeight) {
-  return {dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight};
+using PlaneFilter = void (*)(const idsp::PlaneRun& plane, int32_t lumaOffset);
+
+int32_t FilterPlaneWith(PlaneFilter filter, uint8_t* dstPlane, int32_t dstPlaneStride,
+                        const uint8_t* srcPlane, int32_t srcPlaneStride, int32_t planeWidth,
+                        int32_t planeHeight, const ProcParams* params) {
+  filter({dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
+         params->lumaOffset);
+  return 0;
 }
 
 }  // namespace
@@ -35,10 +40,8 @@ int32_t CYv12DeintConverter::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStri
                                          const uint8_t* srcPlane, int32_t srcPlaneStride,
                                          int32_t planeWidth, int32_t planeHeight,
                                          const ProcParams* params) {
-  idsp::DeinterlacePlane(
-      PlaneOf(dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight),
-      params->lumaOffset);
-  return 0;
+  return FilterPlaneWith(&idsp::DeinterlacePlane, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
+                         planeWidth, planeHeight, params);
 }
 
 CYv12DeintConverterMmx::CYv12DeintConverterMmx() { classId = idsp::kClassYv12Deint; }
@@ -47,10 +50,8 @@ int32_t CYv12DeintConverterMmx::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneS
                                             const uint8_t* srcPlane, int32_t srcPlaneStride,
                                             int32_t planeWidth, int32_t planeHeight,
                                             const ProcParams* params) {
-  idsp::DeinterlacePlaneMmx(
-      PlaneOf(dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight),
-      params->lumaOffset);
-  return 0;
+  return FilterPlaneWith(&idsp::DeinterlacePlaneMmx, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
+                         planeWidth, planeHeight, params);
 }
 
 CIyuvDeintConverter::CIyuvDeintConverter() { classId = idsp::kClassIyuvDeint; }
@@ -76,8 +77,6 @@ int32_t CIyuvDeintConverterMmx::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneS
                                             const uint8_t* srcPlane, int32_t srcPlaneStride,
                                             int32_t planeWidth, int32_t planeHeight,
                                             const ProcParams* params) {
-  idsp::DeinterlacePlaneMmx(
-      PlaneOf(dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight),
-      params->lumaOffset);
-  return 0;
+  return FilterPlaneWith(&idsp::DeinterlacePlaneMmx, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
+                         planeWidth, planeHeight, params);
 }
