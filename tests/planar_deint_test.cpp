@@ -145,6 +145,38 @@ TEST(PlanarDeintBlend, ScalarAndMmxResultsForOneInteriorSample) {
   }
 }
 
+// Every combination of the three samples an interior sample is blended from,
+// at offsets across the whole range: a line of 65536 samples holds every
+// pair of the lines above and below, and the middle line takes each value.
+// Extents are checked elsewhere, so a plain buffer serves.
+TEST(PlanarDeintBlend, MatchesModelForEverySampleTriple) {
+  constexpr int32_t kWidth = 1 << 16;
+  for (const DeintClass& deint : {kDeintClasses[0], kDeintClasses[1]}) {
+    auto converter = MakeDeint(deint);
+    SourceFrame source(kWidth, 3, kWidth, 7);
+    for (int32_t x = 0; x < kWidth; ++x) {
+      source.Y(x, 0) = static_cast<uint8_t>(x);
+      source.Y(x, 2) = static_cast<uint8_t>(x >> 8);
+    }
+    std::vector<uint8_t> out(PlanarDeintExtent({kWidth, 3, kWidth, kWidth, 0, 0}).size);
+    for (int32_t m = 0; m < 256; ++m) {
+      for (int32_t x = 0; x < kWidth; ++x) source.Y(x, 1) = static_cast<uint8_t>(m);
+      for (int32_t lumaOffset : {-256, -128, -20, 0, 50, 255}) {
+        const ProcParams params{lumaOffset, 0};
+        converter->Process(out.data(), kWidth, source.y(), source.u(), source.v(), kWidth, kWidth,
+                           3, &params);
+        for (int32_t x = 0; x < kWidth; ++x) {
+          const uint8_t p = source.Y(x, 0), q = source.Y(x, 2);
+          ASSERT_EQ(out[kWidth + x],
+                    ModelBlend(p, static_cast<uint8_t>(m), q, lumaOffset, deint.variant))
+              << deint.name << " p " << int(p) << " m " << m << " q " << int(q) << " offset "
+              << lumaOffset;
+        }
+      }
+    }
+  }
+}
+
 // Uniform planes: the offset reaches luma only, and the MMX blend's
 // truncation shows on interior lines alone.
 TEST(PlanarDeintBlend, UniformPlanes) {
