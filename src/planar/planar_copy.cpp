@@ -17,7 +17,7 @@ void CopyPlanarFrame(const PlaneKernels& kernels, uint8_t* dst, int32_t dstStrid
   const int32_t chromaWidth = width >> 1;
   const int32_t chromaHeight = height >> 1;
 
-  CopyLumaPlane(kernels, {out.luma, out.lumaPitch, srcY, srcStride, width, height}, lumaOffset);
+  CopyBrightened(kernels, {out.luma, out.lumaPitch, srcY, srcStride, width, height}, lumaOffset);
   kernels.copy({out.secondChroma, out.chromaPitch, srcU, chromaStride, chromaWidth, chromaHeight});
   kernels.copy({out.firstChroma, out.chromaPitch, srcV, chromaStride, chromaWidth, chromaHeight});
 }

@@ -53,9 +53,9 @@ void FilterLines(const PlaneKernels& copyKernels, BlendKernel blend, const Plane
     return PlaneRun{plane.dst + plane.dstPitch * index, plane.dstPitch,
                     plane.src + plane.srcPitch * index, plane.srcPitch, plane.width, lines};
   };
-  CopyLumaPlane(copyKernels, line(0, 1), lumaOffset);
+  CopyBrightened(copyKernels, line(0, 1), lumaOffset);
   if (plane.lines >= 3) blend(line(1, plane.lines - 2), lumaOffset);
-  if (plane.lines >= 2) CopyLumaPlane(copyKernels, line(plane.lines - 1, 1), lumaOffset);
+  if (plane.lines >= 2) CopyBrightened(copyKernels, line(plane.lines - 1, 1), lumaOffset);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void SeparatePlanarFields(const PlaneKernels& kernels, uint8_t* dst, int32_t dst
   const int32_t chromaFieldLines = height >> 2;
 
   const FieldPlane luma{out.luma, out.lumaPitch, srcY, srcStride, width, height >> 1};
-  CopyLumaPlane(kernels, luma.TopField(), lumaOffset);
-  CopyLumaPlane(kernels, luma.BottomField(), lumaOffset);
+  CopyBrightened(kernels, luma.TopField(), lumaOffset);
+  CopyBrightened(kernels, luma.BottomField(), lumaOffset);
   CopyFields(kernels,
              {out.secondChroma, out.chromaPitch, srcU, chromaStride, chromaWidth, chromaFieldLines});
   CopyFields(kernels,

@@ -26,7 +26,7 @@ void BrightenPlane(const PlaneRun& run, int32_t lumaOffset);
 void CopyPlaneMmx(const PlaneRun& run);
 void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset);
 
-// The two luma kernels of one instruction set.
+// The copy and brighten kernels of one instruction set.
 struct PlaneKernels {
   void (*copy)(const PlaneRun& run);
   void (*brighten)(const PlaneRun& run, int32_t lumaOffset);
@@ -35,8 +35,9 @@ struct PlaneKernels {
 inline constexpr PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane};
 inline constexpr PlaneKernels kMmxPlaneKernels{&CopyPlaneMmx, &BrightenPlaneMmx};
 
-// Luma lines: a plain copy when there is no offset, else brightened.
-inline void CopyLumaPlane(const PlaneKernels& kernels, const PlaneRun& run, int32_t lumaOffset) {
+// Lines brightened by lumaOffset: a plain copy when it is 0.
+inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run,
+                           int32_t lumaOffset) {
   if (lumaOffset == 0) {
     kernels.copy(run);
   } else {
