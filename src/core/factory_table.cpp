@@ -1,6 +1,7 @@
 #include "core/factory_table.h"
 
 #include "planar/planar_copy.h"
+#include "rgb/rgb_converter.h"
 
 namespace idsp {
 namespace {
@@ -15,10 +16,30 @@ constexpr Choice kYv12Copy = {{
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12Converter)},
 }};
 
+constexpr Choice kRgb565 = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565Converter)},
+}};
+
+constexpr Choice kRgb555 = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555Converter)},
+}};
+
+constexpr Choice kRgb24 = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24)},
+}};
+
+constexpr Choice kRgb32 = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
+}};
+
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kNotServed},
     {kFormatIyuv, kIyuvCopy, kNotServed},
     {kFormatYv12, kYv12Copy, kNotServed},
+    {kFormatRgb565, kRgb565, kNotServed},
+    {kFormatRgb555, kRgb555, kNotServed},
+    {kFormatRgb24, kRgb24, kNotServed},
+    {kFormatRgb32, kRgb32, kNotServed},
 };
 
 }  // namespace
