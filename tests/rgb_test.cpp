@@ -45,6 +45,10 @@ const RgbClass kRgbClasses[] = {
     IDSP_RGB_CLASS("CRgbConverter", kFormatRgb24, kScalar, 24, RgbLayout::k24, kRounded),
     IDSP_RGB_CLASS("CRgb565Converter", kFormatRgb565, kScalar, 16, RgbLayout::k565, kRounded),
     IDSP_RGB_CLASS("CRgb555Converter", kFormatRgb555, kScalar, 15, RgbLayout::k555, kRounded),
+    IDSP_RGB_CLASS("CRgb32ConverterMmx", kFormatRgb32, kMmx, 32, RgbLayout::k32, kFloored),
+    IDSP_RGB_CLASS("CRgb24ConverterMmx", kFormatRgb24, kMmx, 24, RgbLayout::k24, kFloored),
+    IDSP_RGB_CLASS("CRgb565ConverterMmx", kFormatRgb565, kMmx, 16, RgbLayout::k565, kFloored),
+    IDSP_RGB_CLASS("CRgb555ConverterMmx", kFormatRgb555, kMmx, 15, RgbLayout::k555, kFloored),
 };
 
 std::string TestNameOf(const ::testing::TestParamInfo<RgbClass>& info) {
