@@ -1,45 +1,23 @@
 // The MMX RGB frame loop and the four MMX classes.
 #include "rgb/rgb_converter_mmx.h"
 
-#include <mmintrin.h>
 #include <string.h>
 
-#include "core/brightness.h"
 #include "rgb/rgb_frame.h"
 #include "rgb/rgb_pack_mmx.h"
+#include "rgb/rgb_vectors_mmx.h"
 
 namespace {
 
 using idsp::kRgbRunPixels;
+using idsp::LoadVector;
+using idsp::LumaBrightness;
 using idsp::RgbLinePair;
+using idsp::StoreVector;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
 constexpr int32_t kMaxBytesPerPixel = 4;
-
-__m64 Load(const uint8_t* bytes) {
-  __m64 value;
-  memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-void Store(uint8_t* bytes, __m64 value) { memcpy(bytes, &value, sizeof value); }
-
-// clamp(x + lumaOffset, 0, 255) for eight samples, exact for every offset:
-// an unsigned saturating add of its positive part, then a subtract of its
-// negative part (one of the two is 0).
-struct Brightness {
-  __m64 add;
-  __m64 subtract;
-
-  __m64 operator()(__m64 luma) const { return _mm_subs_pu8(_mm_adds_pu8(luma, add), subtract); }
-};
-
-Brightness BrightnessOf(int32_t lumaOffset) {
-  const idsp::SaturatingOffset offset = idsp::SplitLumaOffset(lumaOffset);
-  return Brightness{_mm_set1_pi8(static_cast<char>(offset.add)),
-                    _mm_set1_pi8(static_cast<char>(offset.subtract))};
-}
 
 // Where one run's samples are read and its pixels written.
 struct RunPlaces {
@@ -56,12 +34,12 @@ struct RunPlaces {
 // Brightens the run's 16 luma samples of each line into four local groups and
 // converts them.
 void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
-                           int32_t bytesPerPixel, bool interlaced, const Brightness& bright) {
+                           int32_t bytesPerPixel, bool interlaced, const LumaBrightness& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
-  Store(luma[0], bright(Load(run.yUpper)));
-  Store(luma[1], bright(Load(run.yUpper + kGroupPixels)));
-  Store(luma[2], bright(Load(run.yLower)));
-  Store(luma[3], bright(Load(run.yLower + kGroupPixels)));
+  StoreVector(luma[0], bright(LoadVector(run.yUpper)));
+  StoreVector(luma[1], bright(LoadVector(run.yUpper + kGroupPixels)));
+  StoreVector(luma[2], bright(LoadVector(run.yLower)));
+  StoreVector(luma[3], bright(LoadVector(run.yLower + kGroupPixels)));
   if (interlaced) {
     converter.ConvertRunInterlacedMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper,
                                       run.uLower, run.vLower, run.out0, run.out1, bytesPerPixel);
@@ -76,7 +54,7 @@ void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
 // and only the frame's own pixels are copied out.
 void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int32_t x,
                       int32_t pixels, int32_t bytesPerPixel, bool interlaced,
-                      const Brightness& bright) {
+                      const LumaBrightness& bright) {
   alignas(8) uint8_t luma[2][kRgbRunPixels] = {};
   alignas(8) uint8_t chroma[4][kRunSamples] = {};
   alignas(8) uint8_t out[2][kRgbRunPixels * kMaxBytesPerPixel];
@@ -107,7 +85,7 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
     const idsp::RgbFrame frame =
         idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
                            params->interlaced != 0);
-    const Brightness bright = BrightnessOf(params->lumaOffset);
+    const LumaBrightness bright = idsp::LumaBrightnessOf(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
