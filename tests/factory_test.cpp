@@ -43,6 +43,14 @@ const Request kServed[] = {
     {idsp::kFormatLyuv, 1, kScalar, "CIyuvFieldsConverter", idsp::kFormatLyuv},
     {idsp::kFormatYv12Fields, 2, kMmxSse, "CYv12FieldsConverterMmx", idsp::kFormatYv12Fields},
     {idsp::kFormatYv12Fields, 0, kScalar, "CYv12FieldsConverter", idsp::kFormatYv12Fields},
+    {idsp::kFormatRgb565, 0, kScalar, "CRgb565Converter", idsp::kFormatRgb565},
+    {idsp::kFormatRgb565, 0, kMmx, "CRgb565ConverterMmx", idsp::kFormatRgb565},
+    {idsp::kFormatRgb555, 1, kMmxSse, "CRgb555ConverterMmx", idsp::kFormatRgb555},
+    {idsp::kFormatRgb24, 0, kMmx, "CRgb24ConverterMmx", idsp::kFormatRgb24},
+    {idsp::kFormatRgb32, 3, kMmxSse, "CRgb32ConverterMmx", idsp::kFormatRgb32},
+    {idsp::kFormatRgb555, 3, kScalar, "CRgb555Converter", idsp::kFormatRgb555},
+    {idsp::kFormatRgb24, 1, kScalar, "CRgbConverter", idsp::kFormatRgb24},
+    {idsp::kFormatRgb32, 0, 1u << 25, "CRgbConverter", idsp::kFormatRgb32},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};
@@ -57,6 +65,19 @@ TEST_P(FactoryServes, TheClassOfTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FactoryServes, ::testing::ValuesIn(kServed));
+
+// The RGB codes have a plain row only so far: mode 2 is not served.
+TEST(Factory, RejectsDeinterlacingForRgbCodes) {
+  for (uint32_t format : {idsp::kFormatRgb565, idsp::kFormatRgb555, idsp::kFormatRgb24,
+                          idsp::kFormatRgb32}) {
+    for (uint32_t flags : {kScalar, kMmx, kMmxSse}) {
+      EXPECT_EQ(ChosenClass(format, idsp::kModeDeinterlace, flags), "") << std::hex << format;
+    }
+    CIdsp* instance = nullptr;
+    EXPECT_EQ(CIdsp::CreateInstance(format, idsp::kModeDeinterlace, &instance), E_INVALIDARG);
+    EXPECT_EQ(instance, nullptr);
+  }
+}
 
 TEST(Factory, RejectsUnknownCodesAndDeinterlacingClassIds) {
   const uint32_t rejected[] = {0,

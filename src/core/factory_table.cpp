@@ -3,6 +3,8 @@
 #include "planar/planar_copy.h"
 #include "planar/planar_deint.h"
 #include "planar/planar_fields.h"
+#include "rgb/rgb_converter.h"
+#include "rgb/rgb_converter_mmx.h"
 
 namespace idsp {
 namespace {
@@ -37,6 +39,26 @@ constexpr Choice kYv12Fields = {{
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12FieldsConverter)},
 }};
 
+constexpr Choice kRgb565 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb565ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565Converter)},
+}};
+
+constexpr Choice kRgb555 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb555ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555Converter)},
+}};
+
+constexpr Choice kRgb24 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb24ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24)},
+}};
+
+constexpr Choice kRgb32 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb32ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
+}};
+
 // The field-separating formats do not look at the mode.
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kIyuvDeint},
@@ -45,6 +67,10 @@ constexpr FormatRow kFormatRows[] = {
     {kFormatL420, kIyuvFields, kIyuvFields},
     {kFormatLyuv, kIyuvFields, kIyuvFields},
     {kFormatYv12Fields, kYv12Fields, kYv12Fields},
+    {kFormatRgb565, kRgb565, kNotServed},
+    {kFormatRgb555, kRgb555, kNotServed},
+    {kFormatRgb24, kRgb24, kNotServed},
+    {kFormatRgb32, kRgb32, kNotServed},
 };
 
 }  // namespace

@@ -17,6 +17,17 @@ CIdspConverter* ConstructConverter(void* memory) {
 #define IDSP_CONVERTER_CLASS(Converter) \
   ::idsp::ConverterClass { sizeof(Converter), &::idsp::ConstructConverter<Converter>, #Converter }
 
+// A class that serves several formats, constructed with constant arguments.
+template <class Converter, auto... kArguments>
+CIdspConverter* ConstructConverterWith(void* memory) {
+  return new (memory) Converter(kArguments...);
+}
+
+#define IDSP_CONVERTER_CLASS_WITH(Converter, ...)                                        \
+  ::idsp::ConverterClass {                                                               \
+    sizeof(Converter), &::idsp::ConstructConverterWith<Converter, __VA_ARGS__>, #Converter \
+  }
+
 // A class and the instruction sets it needs.
 struct Candidate {
   uint32_t requiredIsa;

@@ -1,0 +1,90 @@
+// The scalar RGB frame loop.
+#include "rgb/rgb_converter.h"
+
+#include "core/brightness.h"
+
+CRgbConverter::CRgbConverter(uint32_t formatCode, int32_t bits) : bitsPerPixel(bits) {
+  classId = formatCode;
+}
+
+int32_t CRgbConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                               int32_t width, int32_t height, const ProcParams* params) {
+  return ConvertFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
+                      params);
+}
+
+void CRgbConverter::ConvertRun(const uint8_t* yUpper, const uint8_t* yLower, const uint8_t* uRow,
+                               const uint8_t* vRow, uint8_t* out0, uint8_t* out1, int32_t step,
+                               const ProcParams* params) {
+  for (int32_t k = 0; k < idsp::kRgbRunPixels / 2; ++k) {
+    ConvertPixelQuad(yUpper[2 * k], yUpper[2 * k + 1], yLower[2 * k], yLower[2 * k + 1], uRow[k],
+                     vRow[k], out0 + 2 * k * step, out1 + 2 * k * step, step, params);
+  }
+}
+
+void CRgbConverter::ConvertRunInterlaced(const uint8_t* yUpper, const uint8_t* yLower,
+                                         const uint8_t* uRowUpper, const uint8_t* vRowUpper,
+                                         const uint8_t* uRowLower, const uint8_t* vRowLower,
+                                         uint8_t* out0, uint8_t* out1, int32_t step,
+                                         const ProcParams* params) {
+  for (int32_t k = 0; k < idsp::kRgbRunPixels / 2; ++k) {
+    ConvertPixelQuadInterlaced(yUpper[2 * k], yUpper[2 * k + 1], yLower[2 * k], yLower[2 * k + 1],
+                               uRowUpper[k], vRowUpper[k], uRowLower[k], vRowLower[k],
+                               out0 + 2 * k * step, out1 + 2 * k * step, step, params);
+  }
+}
+
+void CRgbConverter::ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, int32_t pixels,
+                                      int32_t step, int32_t lumaOffset) {
+  const int32_t offset = idsp::LimitLumaOffset(lumaOffset);
+  for (int32_t column = 0; column < pixels; column += 2) {
+    const int32_t chroma = (x + column) >> 1;
+    const bool hasRight = column + 1 < pixels;
+    const ptrdiff_t left = static_cast<ptrdiff_t>(x + column) * step;
+    // One line of the block: its left pixel and, inside the frame, its right.
+    const auto storeLine = [&](const uint8_t* luma, const uint8_t* uRow, const uint8_t* vRow,
+                               uint8_t* out) {
+      const idsp::ChromaTerms terms = idsp::ChromaTermsOf(uRow[chroma], vRow[chroma]);
+      StoreBrightPixel(luma[x + column], terms, out + left, offset);
+      if (hasRight) StoreBrightPixel(luma[x + column + 1], terms, out + left + step, offset);
+    };
+    storeLine(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0);
+    if (pair.HasLower()) storeLine(pair.yLower, pair.uLower, pair.vLower, pair.out1);
+  }
+}
+
+int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                    int32_t width, int32_t height, int32_t bitsPerPixel,
+                                    const ProcParams* params) {
+  if (width <= 0 || height <= 0) return 0;
+  const idsp::RgbFrame frame =
+      idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
+                         params->interlaced != 0);
+  const int32_t step = frame.bytesPerPixel;
+  idsp::ForEachLinePair(frame, [&](const idsp::RgbLinePair& pair) {
+    for (int32_t x = 0; x < width; x += idsp::kRgbRunPixels) {
+      const int32_t pixels = width - x < idsp::kRgbRunPixels ? width - x : idsp::kRgbRunPixels;
+      if (pixels < idsp::kRgbRunPixels || !pair.HasLower()) {
+        ConvertClippedRun(pair, x, pixels, step, params->lumaOffset);
+        continue;
+      }
+      const ptrdiff_t out = static_cast<ptrdiff_t>(x) * step;
+      const int32_t sample = x >> 1;
+      if (frame.interlaced) {
+        ConvertRunInterlaced(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
+                             pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
+                             pair.out0 + out, pair.out1 + out, step, params);
+      } else {
+        ConvertRun(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample, pair.vUpper + sample,
+                   pair.out0 + out, pair.out1 + out, step, params);
+      }
+    }
+  });
+  return 0;
+}
+
+CRgb565Converter::CRgb565Converter() : CRgbConverter(idsp::kFormatRgb565, 16) {}
+
+CRgb555Converter::CRgb555Converter() : CRgbConverter(idsp::kFormatRgb555, 15) {}

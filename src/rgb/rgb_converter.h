@@ -1,0 +1,84 @@
+// The RGB converters. CRgbConverter is the root of all of them and itself the
+// scalar converter for 32- and 24-bit output; Process forwards to the class's
+// ConvertFrame with its bitsPerPixel, and the scalar loops write every pixel
+// through the class's StorePixel.
+#ifndef IDSP_RGB_RGB_CONVERTER_H
+#define IDSP_RGB_RGB_CONVERTER_H
+
+#include "core/converter.h"
+#include "rgb/rgb_frame.h"
+#include "rgb/rgb_pixel.h"
+
+class CRgbConverter : public CIdspConverter {
+ public:
+  // One class serves 32-bit (kFormatRgb32, 32) and 24-bit (kFormatRgb24, 24)
+  // output; the derived classes pass their own constants.
+  CRgbConverter(uint32_t formatCode, int32_t bits);
+
+  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                  const ProcParams* params) final;
+
+  // The frame loop: this one the scalar walk, in line pairs and runs of 16
+  // pixels, writing only the frame's own pixels. Returns 0.
+  virtual int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                               int32_t width, int32_t height, int32_t bitsPerPixel,
+                               const ProcParams* params);
+
+  // Writes one pixel at out from luma16 = Y' * 16 and the chroma terms; this
+  // one blue, green, red, leaving the fourth byte of a 32-bit pixel as it was.
+  virtual void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
+                          int32_t greenTermV, uint8_t* out);
+
+  // A 2x2 block: y0, y1 left and right on the upper line at out0, y2, y3 on
+  // the lower line at out1, step bytes apart; one chroma pair for all four.
+  // Only the low 8 bits of each luma value are used, and params->lumaOffset is
+  // added to each (a caller whose luma already carries the offset passes an
+  // offset of 0). Pixels are stored upper-left, upper-right, lower-left,
+  // lower-right.
+  void ConvertPixelQuad(int32_t y0, int32_t y1, int32_t y2, int32_t y3, int32_t u, int32_t v,
+                        uint8_t* out0, uint8_t* out1, int32_t step, const ProcParams* params);
+  // The same with a chroma pair for each line.
+  void ConvertPixelQuadInterlaced(int32_t y0, int32_t y1, int32_t y2, int32_t y3, int32_t uUpper,
+                                  int32_t vUpper, int32_t uLower, int32_t vLower, uint8_t* out0,
+                                  uint8_t* out1, int32_t step, const ProcParams* params);
+
+  int32_t BitsPerPixel() const { return bitsPerPixel; }
+
+ protected:
+  // 16 pixels of both lines of a pair, eight blocks left to right.
+  void ConvertRun(const uint8_t* yUpper, const uint8_t* yLower, const uint8_t* uRow,
+                  const uint8_t* vRow, uint8_t* out0, uint8_t* out1, int32_t step,
+                  const ProcParams* params);
+  void ConvertRunInterlaced(const uint8_t* yUpper, const uint8_t* yLower, const uint8_t* uRowUpper,
+                            const uint8_t* vRowUpper, const uint8_t* uRowLower,
+                            const uint8_t* vRowLower, uint8_t* out0, uint8_t* out1, int32_t step,
+                            const ProcParams* params);
+  // The last, partial run of a pair, or a run of a line without a lower
+  // line: the same pixels in the same order, only those inside the frame.
+  void ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, int32_t pixels, int32_t step,
+                         int32_t lumaOffset);
+  void StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,
+                        int32_t limitedOffset);
+
+  int32_t bitsPerPixel;
+};
+
+// 5-6-5 words, low byte first.
+class CRgb565Converter : public CRgbConverter {
+ public:
+  CRgb565Converter();
+  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
+                  int32_t greenTermV, uint8_t* out) override;
+};
+
+// 5-5-5 words, low byte first, bit 15 zero.
+class CRgb555Converter : public CRgbConverter {
+ public:
+  CRgb555Converter();
+  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
+                  int32_t greenTermV, uint8_t* out) override;
+};
+
+#endif  // IDSP_RGB_RGB_CONVERTER_H

@@ -1,0 +1,72 @@
+// The scalar pixel writers and the 2x2 block conversions.
+#include "core/brightness.h"
+#include "rgb/rgb_converter.h"
+
+namespace {
+
+struct Channels {
+  uint8_t blue;
+  uint8_t green;
+  uint8_t red;
+};
+
+Channels RoundedChannels(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
+                         int32_t greenTermV) {
+  return Channels{idsp::RoundedChannel(luma16, blueTerm),
+                  idsp::RoundedChannel(luma16, greenTermU + greenTermV),
+                  idsp::RoundedChannel(luma16, redTerm)};
+}
+
+}  // namespace
+
+void CRgbConverter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
+                               int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
+  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
+  out[0] = pixel.blue;
+  out[1] = pixel.green;
+  out[2] = pixel.red;
+}
+
+void CRgb565Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
+                                  int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
+  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
+  out[0] = static_cast<uint8_t>((pixel.blue >> 3) | ((pixel.green >> 2) << 5));
+  out[1] = static_cast<uint8_t>(((pixel.red >> 3) << 3) | (pixel.green >> 5));
+}
+
+void CRgb555Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
+                                  int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
+  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
+  out[0] = static_cast<uint8_t>((pixel.blue >> 3) | ((pixel.green >> 3) << 5));
+  out[1] = static_cast<uint8_t>(((pixel.red >> 3) << 2) | (pixel.green >> 6));
+}
+
+void CRgbConverter::StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,
+                                     int32_t limitedOffset) {
+  const int32_t luma = idsp::Brighten(static_cast<uint8_t>(y), limitedOffset);
+  StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
+}
+
+void CRgbConverter::ConvertPixelQuad(int32_t y0, int32_t y1, int32_t y2, int32_t y3, int32_t u,
+                                     int32_t v, uint8_t* out0, uint8_t* out1, int32_t step,
+                                     const ProcParams* params) {
+  const int32_t offset = idsp::LimitLumaOffset(params->lumaOffset);
+  const idsp::ChromaTerms terms = idsp::ChromaTermsOf(u, v);
+  StoreBrightPixel(y0, terms, out0, offset);
+  StoreBrightPixel(y1, terms, out0 + step, offset);
+  StoreBrightPixel(y2, terms, out1, offset);
+  StoreBrightPixel(y3, terms, out1 + step, offset);
+}
+
+void CRgbConverter::ConvertPixelQuadInterlaced(int32_t y0, int32_t y1, int32_t y2, int32_t y3,
+                                               int32_t uUpper, int32_t vUpper, int32_t uLower,
+                                               int32_t vLower, uint8_t* out0, uint8_t* out1,
+                                               int32_t step, const ProcParams* params) {
+  const int32_t offset = idsp::LimitLumaOffset(params->lumaOffset);
+  const idsp::ChromaTerms upper = idsp::ChromaTermsOf(uUpper, vUpper);
+  StoreBrightPixel(y0, upper, out0, offset);
+  StoreBrightPixel(y1, upper, out0 + step, offset);
+  const idsp::ChromaTerms lower = idsp::ChromaTermsOf(uLower, vLower);
+  StoreBrightPixel(y2, lower, out1, offset);
+  StoreBrightPixel(y3, lower, out1 + step, offset);
+}

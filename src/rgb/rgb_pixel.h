@@ -1,0 +1,46 @@
+// The fixed-point colour model shared by every RGB converter: full-range
+// BT.601 (Y' 0 is black, 255 white) with 12-bit coefficients, chroma centred
+// at 128, and channels with four fractional bits.
+#ifndef IDSP_RGB_RGB_PIXEL_H
+#define IDSP_RGB_RGB_PIXEL_H
+
+#include <stdint.h>
+
+namespace idsp {
+
+// The coefficients 1.772, 1.402, 0.344 and 0.714 times 4096. These integers,
+// not the decimal factors, define the output.
+constexpr int32_t kBlueFromU = 7258;
+constexpr int32_t kRedFromV = 5743;
+constexpr int32_t kGreenFromU = -1409;
+constexpr int32_t kGreenFromV = -2924;
+
+// The four chroma terms of one chroma pair (U, V), each floor((c - 128) * k /
+// 256): signed, with four fractional bits. The subtracted constants are
+// 128 * k, so that >> (an arithmetic shift) floors negative terms as well.
+struct ChromaTerms {
+  int32_t blue;
+  int32_t red;
+  int32_t greenU;
+  int32_t greenV;
+};
+
+constexpr ChromaTerms ChromaTermsOf(int32_t u, int32_t v) {
+  return ChromaTerms{
+      (u * kBlueFromU - 128 * kBlueFromU) >> 8, (v * kRedFromV - 128 * kRedFromV) >> 8,
+      (128 * -kGreenFromU - u * -kGreenFromU) >> 8, (128 * -kGreenFromV - v * -kGreenFromV) >> 8};
+}
+
+// One channel from luma16 = Y' * 16 and its term, rounded half up, then
+// clamped to 0..255.
+constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
+  const int32_t value = (luma16 + term + 8) >> 4;
+  return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+// Bytes a pixel takes for a bit count of 32, 24, 16 (5-6-5) or 15 (5-5-5).
+constexpr int32_t BytesPerPixel(int32_t bitsPerPixel) { return (bitsPerPixel + 1) >> 3; }
+
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_PIXEL_H

@@ -1,0 +1,103 @@
+#include "reference_rgb.h"
+
+#include "reference_common.h"
+
+namespace idsp_test {
+namespace {
+
+// Division rounding toward minus infinity, for negative numerators too.
+int64_t FloorDivide(int64_t numerator, int64_t denominator) {
+  const int64_t quotient = numerator / denominator;
+  return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
+                                                                                : quotient;
+}
+
+// A chroma term in sixteenths: floor((c - 128) * coefficient / 256).
+int64_t Term(int32_t chroma, int64_t coefficient) {
+  return FloorDivide((chroma - 128) * coefficient, 256);
+}
+
+int32_t Channel(int64_t sixteenths, RgbArithmetic arithmetic) {
+  const int64_t half = arithmetic == RgbArithmetic::kRounded ? 8 : 0;
+  return static_cast<int32_t>(Clamp(FloorDivide(sixteenths + half, 16), 0, 255));
+}
+
+}  // namespace
+
+int32_t RgbBytesPerPixel(RgbLayout layout) {
+  switch (layout) {
+    case RgbLayout::k32:
+      return 4;
+    case RgbLayout::k24:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+RgbPixel ModelRgbPixel(int32_t y, int32_t u, int32_t v, int32_t lumaOffset,
+                       RgbArithmetic arithmetic) {
+  const int64_t luma = Bright(y, lumaOffset) * int64_t{16};
+  return RgbPixel{Channel(luma + Term(v, 5743), arithmetic),
+                  Channel(luma + Term(u, -1409) + Term(v, -2924), arithmetic),
+                  Channel(luma + Term(u, 7258), arithmetic)};
+}
+
+PixelBytes ModelPixelBytes(const RgbPixel& pixel, RgbLayout layout, RgbArithmetic arithmetic) {
+  PixelBytes bytes{};
+  uint32_t word = 0;
+  switch (layout) {
+    case RgbLayout::k32:
+    case RgbLayout::k24:
+      bytes.value[0] = static_cast<uint8_t>(pixel.blue);
+      bytes.value[1] = static_cast<uint8_t>(pixel.green);
+      bytes.value[2] = static_cast<uint8_t>(pixel.red);
+      bytes.written = layout == RgbLayout::k32 && arithmetic == RgbArithmetic::kFloored ? 4 : 3;
+      return bytes;
+    case RgbLayout::k565:
+      word = (pixel.blue / 8) + (pixel.green / 4) * 32 + (pixel.red / 8) * 2048;
+      break;
+    case RgbLayout::k555:
+      word = (pixel.blue / 8) + (pixel.green / 8) * 32 + (pixel.red / 8) * 1024;
+      break;
+  }
+  bytes.value[0] = static_cast<uint8_t>(word & 0xFF);
+  bytes.value[1] = static_cast<uint8_t>(word >> 8);
+  bytes.written = 2;
+  return bytes;
+}
+
+int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced) {
+  if (!interlaced) return line / 2;
+  const int32_t rows = (height + 1) / 2;
+  const int32_t field = line % 2;
+  const int32_t lineInField = line / 2;
+  int32_t row = 2 * (lineInField / 2) + field;
+  while (row >= rows && row >= 2) row -= 2;
+  return row < rows ? row : 0;
+}
+
+void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
+                   RgbLayout layout, RgbArithmetic arithmetic) {
+  const int64_t bytesPerPixel = RgbBytesPerPixel(layout);
+  for (int32_t line = 0; line < frame.height; ++line) {
+    const int32_t row = ModelChromaRow(line, frame.height, frame.interlaced != 0);
+    uint8_t* out = dst + line * int64_t{frame.dstStride} * bytesPerPixel;
+    for (int32_t x = 0; x < frame.width; ++x) {
+      const RgbPixel pixel = ModelRgbPixel(source.Y(x, line), source.U(x / 2, row),
+                                           source.V(x / 2, row), frame.lumaOffset, arithmetic);
+      const PixelBytes bytes = ModelPixelBytes(pixel, layout, arithmetic);
+      for (int32_t i = 0; i < bytes.written; ++i) out[x * bytesPerPixel + i] = bytes.value[i];
+    }
+  }
+}
+
+DestinationExtent RgbExtent(const FrameCase& frame, int32_t bytesPerPixel) {
+  const int64_t pitch = int64_t{frame.dstStride} * bytesPerPixel;
+  const int64_t upward = pitch < 0 ? -pitch : pitch;
+  const size_t size = PlaneBytes(upward, frame.height, frame.width * bytesPerPixel);
+  const ptrdiff_t origin = pitch < 0 && size > 0 ? (frame.height - 1) * upward : 0;
+  return DestinationExtent{size, origin};
+}
+
+}  // namespace idsp_test
