@@ -1,6 +1,7 @@
 #include "core/factory_table.h"
 
 #include "planar/planar_copy.h"
+#include "yuy2/yuy2_converter.h"
 
 namespace idsp {
 namespace {
@@ -15,10 +16,21 @@ constexpr Choice kYv12Copy = {{
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12Converter)},
 }};
 
+constexpr Choice kYuy2Pack = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CYuy2ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2Converter)},
+}};
+
+constexpr Choice kYuy2Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2DeintConverter)},
+}};
+
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kNotServed},
     {kFormatIyuv, kIyuvCopy, kNotServed},
     {kFormatYv12, kYv12Copy, kNotServed},
+    {kFormatYuy2, kYuy2Pack, kYuy2Deint},
 };
 
 }  // namespace
