@@ -29,6 +29,14 @@ const Request kServed[] = {
     {idsp::kFormatYv12, 3, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
+    {idsp::kFormatYuy2, 0, kMmx, "CYuy2ConverterMmx", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 3, kMmxSse, "CYuy2ConverterMmx", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 0, kScalar, "CYuy2Converter", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 0, 1u << 25, "CYuy2Converter", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 2, kMmxSse, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, 1u << 25, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, kMmx, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, kScalar, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};
