@@ -111,11 +111,11 @@ TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
   for (const Yuy2Class& yuy2 : kAllClasses) {
     auto converter = Make(yuy2);
     for (const Sample& sample : samples) {
-      SourceFrame source(20, 6, 20, 3);
+      SourceFrame source(40, 6, 40, 3);
       source.FillY(sample.luma);
       source.FillU(60);
       source.FillV(200);
-      const FrameCase frame{20, 6, 20, 20, sample.lumaOffset, 0};
+      const FrameCase frame{40, 6, 40, 40, sample.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
       for (size_t i = 0; i < out.size(); i += 4) {
         ASSERT_EQ(out[i], sample.expected) << yuy2.name << " luma " << int(sample.luma)

@@ -96,7 +96,8 @@ DestinationExtent Yuy2Extent(const FrameCase& frame) {
   const int64_t span = pitch < 0 ? -pitch : pitch;
   const int32_t lines = abs(frame.height);
   const size_t size = PlaneBytes(span, lines, 2 * frame.width);
-  return DestinationExtent{size, size != 0 && pitch < 0 ? (lines - 1) * span : 0};
+  const int64_t origin = size != 0 && pitch < 0 ? (lines - 1) * span : 0;
+  return DestinationExtent{size, static_cast<ptrdiff_t>(origin)};
 }
 
 }  // namespace idsp_test
