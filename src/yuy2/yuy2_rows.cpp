@@ -12,6 +12,13 @@ namespace {
 // arithmetic is the same exact clamp as the per-pixel code.
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 
+// Without a vector unit GCC notes that passing such values changes the
+// calling convention; these functions are internal to this file, so it
+// does not matter.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 Bytes16 Load16(const uint8_t* bytes) {
   Bytes16 value;
   memcpy(&value, bytes, sizeof value);
@@ -72,8 +79,9 @@ int32_t PackWholeRuns(uint8_t* dst, const uint8_t* luma, const uint8_t* u, const
   return x;
 }
 
-// One pixel pair at a time. The offset is limited to +-255 first, which gives
-// the same clamp for every offset and keeps the sums in range.
+// One pixel pair at a time, except that lines copied with one chroma row run
+// in whole runs of 32 pixels first. The offset is limited to +-255, which
+// gives the same clamp for every offset and keeps the sums in range.
 class ScalarKernel {
  public:
   ScalarKernel(int32_t width, int32_t lumaOffset)

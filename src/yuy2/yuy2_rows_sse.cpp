@@ -8,8 +8,9 @@ namespace {
 
 constexpr int32_t kBlock = 16;
 
-// avg(avg(above, own), avg(own, below)) with the rounding byte average, given
-// avg(own, neighbour) for the neighbour the other line of the pair shares.
+// avg(avg(outer, own), sharedAverage) with the rounding byte average, where
+// sharedAverage is avg(own, other neighbour): for luma the average of the
+// pair's two lines, computed once for both of them.
 inline __m64 Blend(__m64 outer, __m64 own, __m64 sharedAverage) {
   return _mm_avg_pu8(_mm_avg_pu8(outer, own), sharedAverage);
 }
