@@ -51,6 +51,14 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 3, kScalar, "CRgb555Converter", idsp::kFormatRgb555},
     {idsp::kFormatRgb24, 1, kScalar, "CRgbConverter", idsp::kFormatRgb24},
     {idsp::kFormatRgb32, 0, 1u << 25, "CRgbConverter", idsp::kFormatRgb32},
+    {idsp::kFormatYuy2, 0, kMmx, "CYuy2ConverterMmx", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 3, kMmxSse, "CYuy2ConverterMmx", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 0, kScalar, "CYuy2Converter", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 0, 1u << 25, "CYuy2Converter", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 2, kMmxSse, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, 1u << 25, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, kMmx, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, kScalar, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};

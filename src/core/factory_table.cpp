@@ -5,6 +5,7 @@
 #include "planar/planar_fields.h"
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
+#include "yuy2/yuy2_converter.h"
 
 namespace idsp {
 namespace {
@@ -59,6 +60,16 @@ constexpr Choice kRgb32 = {{
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
 }};
 
+constexpr Choice kYuy2Pack = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CYuy2ConverterMmx)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2Converter)},
+}};
+
+constexpr Choice kYuy2Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2DeintConverter)},
+}};
+
 // The field-separating formats do not look at the mode.
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kIyuvDeint},
@@ -71,6 +82,7 @@ constexpr FormatRow kFormatRows[] = {
     {kFormatRgb555, kRgb555, kNotServed},
     {kFormatRgb24, kRgb24, kNotServed},
     {kFormatRgb32, kRgb32, kNotServed},
+    {kFormatYuy2, kYuy2Pack, kYuy2Deint},
 };
 
 }  // namespace
