@@ -4,10 +4,11 @@
 set(IDSP_FLAGS_MMX -mmmx)
 set(IDSP_FLAGS_SSE -mmmx -msse)
 set(IDSP_FLAGS_SSE2 -mmmx -msse -msse2)
+set(IDSP_FLAGS_AVX2 -mmmx -msse -msse2 -mssse3 -msse4.1 -mavx -mavx2)
 set(IDSP_FLAGS_PROBES -mmmx -msse -msse2 -m3dnow -m3dnowa)
 
 # idsp_simd_sources(TARGET ISA file...): add files to TARGET, compiled with the
-# flags of ISA (MMX, SSE, SSE2, PROBES).
+# flags of ISA (MMX, SSE, SSE2, AVX2, PROBES).
 function(idsp_simd_sources target isa)
   set(flags ${IDSP_FLAGS_${isa}})
   if(NOT flags)
