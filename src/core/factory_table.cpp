@@ -2,6 +2,7 @@
 
 #include "planar/planar_copy.h"
 #include "rgb/rgb_converter.h"
+#include "rgb/rgb_deint.h"
 
 namespace idsp {
 namespace {
@@ -32,14 +33,30 @@ constexpr Choice kRgb32 = {{
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
 }};
 
+constexpr Choice kRgb565Deint = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565DeintConverter)},
+}};
+
+constexpr Choice kRgb555Deint = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555DeintConverter)},
+}};
+
+constexpr Choice kRgb24Deint = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24)},
+}};
+
+constexpr Choice kRgb32Deint = {{
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32)},
+}};
+
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kNotServed},
     {kFormatIyuv, kIyuvCopy, kNotServed},
     {kFormatYv12, kYv12Copy, kNotServed},
-    {kFormatRgb565, kRgb565, kNotServed},
-    {kFormatRgb555, kRgb555, kNotServed},
-    {kFormatRgb24, kRgb24, kNotServed},
-    {kFormatRgb32, kRgb32, kNotServed},
+    {kFormatRgb565, kRgb565, kRgb565Deint},
+    {kFormatRgb555, kRgb555, kRgb555Deint},
+    {kFormatRgb24, kRgb24, kRgb24Deint},
+    {kFormatRgb32, kRgb32, kRgb32Deint},
 };
 
 }  // namespace
