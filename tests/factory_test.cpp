@@ -30,6 +30,10 @@ const Request kServed[] = {
     {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
     {idsp::kFormatRgb565, 0, kScalar, "CRgb565Converter", idsp::kFormatRgb565},
+    {idsp::kFormatRgb565, 0, kMmx, "CRgb565ConverterMmx", idsp::kFormatRgb565},
+    {idsp::kFormatRgb555, 1, kMmxSse, "CRgb555ConverterMmx", idsp::kFormatRgb555},
+    {idsp::kFormatRgb24, 0, kMmx, "CRgb24ConverterMmx", idsp::kFormatRgb24},
+    {idsp::kFormatRgb32, 3, kMmxSse, "CRgb32ConverterMmx", idsp::kFormatRgb32},
     {idsp::kFormatRgb555, 3, kScalar, "CRgb555Converter", idsp::kFormatRgb555},
     {idsp::kFormatRgb24, 1, kScalar, "CRgbConverter", idsp::kFormatRgb24},
     {idsp::kFormatRgb32, 0, 1u << 25, "CRgbConverter", idsp::kFormatRgb32},

@@ -45,6 +45,10 @@ const RgbClass kRgbClasses[] = {
     IDSP_RGB_CLASS("CRgbConverter", kFormatRgb24, kScalar, 24, RgbLayout::k24, kRounded),
     IDSP_RGB_CLASS("CRgb565Converter", kFormatRgb565, kScalar, 16, RgbLayout::k565, kRounded),
     IDSP_RGB_CLASS("CRgb555Converter", kFormatRgb555, kScalar, 15, RgbLayout::k555, kRounded),
+    IDSP_RGB_CLASS("CRgb32ConverterMmx", kFormatRgb32, kMmx, 32, RgbLayout::k32, kFloored),
+    IDSP_RGB_CLASS("CRgb24ConverterMmx", kFormatRgb24, kMmx, 24, RgbLayout::k24, kFloored),
+    IDSP_RGB_CLASS("CRgb565ConverterMmx", kFormatRgb565, kMmx, 16, RgbLayout::k565, kFloored),
+    IDSP_RGB_CLASS("CRgb555ConverterMmx", kFormatRgb555, kMmx, 15, RgbLayout::k555, kFloored),
 };
 
 std::string TestNameOf(const ::testing::TestParamInfo<RgbClass>& info) {
@@ -195,7 +199,7 @@ TEST_P(RgbConverterTest, BrightensWithTheWholeOffset) {
 }
 
 // Which chroma row and column each pixel takes: U is distinct per row and V
-// per column, so blue names the row and red the column.
+// per column (so blue names the row and red the column, in every layout).
 TEST_P(RgbConverterTest, SitesChromaRowsAndColumns) {
   struct Siting {
     int32_t height;
@@ -214,9 +218,6 @@ TEST_P(RgbConverterTest, SitesChromaRowsAndColumns) {
       {1, 1, {0}},
   };
   const RgbClass& rgb = GetParam();
-  if (rgb.layout != RgbLayout::k32 && rgb.layout != RgbLayout::k24) {
-    GTEST_SKIP() << "reads whole 8-bit channels";
-  }
   auto converter = Make(rgb);
   const int32_t width = 19;  // chroma columns 0 to 9, the last one for pixel 18 alone
   const int32_t bytesPerPixel = RgbBytesPerPixel(rgb.layout);
@@ -233,13 +234,15 @@ TEST_P(RgbConverterTest, SitesChromaRowsAndColumns) {
     const std::vector<uint8_t> out = Convert(*converter, rgb.extent, frame, source);
     for (int32_t line = 0; line < siting.height; ++line) {
       for (int32_t x = 0; x < width; ++x) {
-        const RgbPixel want =
-            ModelRgbPixel(128, 40 + 30 * siting.rows[line], 60 + 15 * (x / 2), 0, rgb.arithmetic);
+        const PixelBytes want = ModelPixelBytes(
+            ModelRgbPixel(128, 40 + 30 * siting.rows[line], 60 + 15 * (x / 2), 0, rgb.arithmetic),
+            rgb.layout, rgb.arithmetic);
         const uint8_t* pixel = &out[(line * width + x) * bytesPerPixel];
-        ASSERT_EQ(pixel[0], want.blue) << "height " << siting.height << " interlaced "
-                                       << siting.interlaced << " line " << line << " pixel " << x;
-        ASSERT_EQ(pixel[2], want.red)
-            << "height " << siting.height << " line " << line << " pixel " << x;
+        for (int32_t i = 0; i < want.written; ++i) {
+          ASSERT_EQ(pixel[i], want.value[i])
+              << "height " << siting.height << " interlaced " << siting.interlaced << " line "
+              << line << " pixel " << x << " byte " << i;
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include "planar/planar_copy.h"
 #include "rgb/rgb_converter.h"
+#include "rgb/rgb_converter_mmx.h"
 #include "rgb/rgb_deint.h"
 
 namespace idsp {
@@ -18,18 +19,22 @@ constexpr Choice kYv12Copy = {{
 }};
 
 constexpr Choice kRgb565 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb565ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565Converter)},
 }};
 
 constexpr Choice kRgb555 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb555ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555Converter)},
 }};
 
 constexpr Choice kRgb24 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb24ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24)},
 }};
 
 constexpr Choice kRgb32 = {{
+    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb32ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
 }};
 

@@ -1,0 +1,152 @@
+// The MMX RGB frame loop and the four MMX classes.
+#include "rgb/rgb_converter_mmx.h"
+
+#include <string.h>
+
+#include "rgb/rgb_frame.h"
+#include "rgb/rgb_pack_mmx.h"
+#include "rgb/rgb_vectors_mmx.h"
+
+namespace {
+
+using idsp::kRgbRunPixels;
+using idsp::LoadVector;
+using idsp::LumaBrightness;
+using idsp::RgbLinePair;
+using idsp::StoreVector;
+
+constexpr int32_t kGroupPixels = 8;
+constexpr int32_t kRunSamples = kRgbRunPixels / 2;
+constexpr int32_t kMaxBytesPerPixel = 4;
+
+// Where one run's samples are read and its pixels written.
+struct RunPlaces {
+  const uint8_t* yUpper;
+  const uint8_t* yLower;
+  const uint8_t* uUpper;
+  const uint8_t* vUpper;
+  const uint8_t* uLower;
+  const uint8_t* vLower;
+  uint8_t* out0;
+  uint8_t* out1;
+};
+
+// Brightens the run's 16 luma samples of each line into four local groups and
+// converts them.
+void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
+                           int32_t bytesPerPixel, bool interlaced, const LumaBrightness& bright) {
+  alignas(8) uint8_t luma[4][kGroupPixels];
+  StoreVector(luma[0], bright(LoadVector(run.yUpper)));
+  StoreVector(luma[1], bright(LoadVector(run.yUpper + kGroupPixels)));
+  StoreVector(luma[2], bright(LoadVector(run.yLower)));
+  StoreVector(luma[3], bright(LoadVector(run.yLower + kGroupPixels)));
+  if (interlaced) {
+    converter.ConvertRunInterlacedMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper,
+                                      run.uLower, run.vLower, run.out0, run.out1, bytesPerPixel);
+  } else {
+    converter.ConvertRunMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper, run.out0,
+                            run.out1, bytesPerPixel);
+  }
+}
+
+// A run with fewer than 16 pixels, or without a lower line: its samples are
+// copied into a zero-filled local block, converted there by the same run code,
+// and only the frame's own pixels are copied out.
+void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int32_t x,
+                      int32_t pixels, int32_t bytesPerPixel, bool interlaced,
+                      const LumaBrightness& bright) {
+  alignas(8) uint8_t luma[2][kRgbRunPixels] = {};
+  alignas(8) uint8_t chroma[4][kRunSamples] = {};
+  alignas(8) uint8_t out[2][kRgbRunPixels * kMaxBytesPerPixel];
+  const int32_t sample = x >> 1;
+  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+  memcpy(luma[0], pair.yUpper + x, static_cast<size_t>(pixels));
+  if (pair.HasLower()) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
+  memcpy(chroma[0], pair.uUpper + sample, samples);
+  memcpy(chroma[1], pair.vUpper + sample, samples);
+  memcpy(chroma[2], pair.uLower + sample, samples);
+  memcpy(chroma[3], pair.vLower + sample, samples);
+  const RunPlaces staged{luma[0],   luma[1],   chroma[0], chroma[1],
+                         chroma[2], chroma[3], out[0],    out[1]};
+  BrightenAndConvertRun(converter, staged, bytesPerPixel, interlaced, bright);
+  const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+  const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
+  memcpy(pair.out0 + offset, out[0], bytes);
+  if (pair.HasLower()) memcpy(pair.out1 + offset, out[1], bytes);
+}
+
+}  // namespace
+
+int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                       int32_t width, int32_t height, int32_t bitsPerPixel,
+                                       const ProcParams* params) {
+  if (width > 0 && height > 0) {
+    const idsp::RgbFrame frame =
+        idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
+                           params->interlaced != 0);
+    const LumaBrightness bright = idsp::LumaBrightnessOf(params->lumaOffset);
+    const int32_t bytesPerPixel = frame.bytesPerPixel;
+    idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
+      for (int32_t x = 0; x < width; x += kRgbRunPixels) {
+        const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
+        if (pixels < kRgbRunPixels || !pair.HasLower()) {
+          ConvertStagedRun(*this, pair, x, pixels, bytesPerPixel, frame.interlaced, bright);
+          continue;
+        }
+        const int32_t sample = x >> 1;
+        const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+        const RunPlaces run{pair.yUpper + x,      pair.yLower + x,      pair.uUpper + sample,
+                            pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
+                            pair.out0 + offset,   pair.out1 + offset};
+        BrightenAndConvertRun(*this, run, bytesPerPixel, frame.interlaced, bright);
+      }
+    });
+  }
+  _mm_empty();
+  return 0;
+}
+
+CRgb32ConverterMmx::CRgb32ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb32, 32) {}
+
+void CRgb32ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
+                                    const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
+                                    const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
+                                    const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
+                                    const idsp::Int16x4* greenVHi, uint8_t* out) {
+  idsp::PackRgb32Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
+                     out);
+}
+
+CRgb24ConverterMmx::CRgb24ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb24, 24) {}
+
+void CRgb24ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
+                                    const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
+                                    const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
+                                    const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
+                                    const idsp::Int16x4* greenVHi, uint8_t* out) {
+  idsp::PackRgb24Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
+                     out);
+}
+
+CRgb565ConverterMmx::CRgb565ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb565, 16) {}
+
+void CRgb565ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
+                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
+                                     const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
+                                     const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
+                                     const idsp::Int16x4* greenVHi, uint8_t* out) {
+  idsp::PackRgb565Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
+                      out);
+}
+
+CRgb555ConverterMmx::CRgb555ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb555, 15) {}
+
+void CRgb555ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
+                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
+                                     const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
+                                     const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
+                                     const idsp::Int16x4* greenVHi, uint8_t* out) {
+  idsp::PackRgb555Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
+                      out);
+}

@@ -1,0 +1,66 @@
+// The MMX RGB converters: one frame loop for all four layouts, eight pixels of
+// a line per PackPixels call. Against the scalar converters the channels are
+// floored instead of rounded and the fourth byte of a 32-bit pixel is written
+// as 0; brightness, chroma siting and the extent written are the same.
+#ifndef IDSP_RGB_RGB_CONVERTER_MMX_H
+#define IDSP_RGB_RGB_CONVERTER_MMX_H
+
+#include "rgb/rgb_simd.h"
+
+class CRgbConverterMmx : public CRgbSimdConverter {
+ public:
+  CRgbConverterMmx(uint32_t formatCode, int32_t bits) : CRgbSimdConverter(formatCode, bits) {}
+
+  // Line pairs as in the scalar loop; whole runs of 16 pixels converted in
+  // place, the last partial run (and a last line alone) staged through a
+  // local block so that only the frame's own pixels are read and written.
+  int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                       const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                       int32_t bitsPerPixel, const ProcParams* params) override;
+};
+
+// 32-bit: blue, green, red, 0.
+class CRgb32ConverterMmx : public CRgbConverterMmx {
+ public:
+  CRgb32ConverterMmx();
+  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
+                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
+                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
+                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
+                  uint8_t* out) override;
+};
+
+// 24-bit: blue, green, red.
+class CRgb24ConverterMmx : public CRgbConverterMmx {
+ public:
+  CRgb24ConverterMmx();
+  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
+                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
+                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
+                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
+                  uint8_t* out) override;
+};
+
+// 5-6-5 words.
+class CRgb565ConverterMmx : public CRgbConverterMmx {
+ public:
+  CRgb565ConverterMmx();
+  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
+                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
+                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
+                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
+                  uint8_t* out) override;
+};
+
+// 5-5-5 words, bit 15 zero.
+class CRgb555ConverterMmx : public CRgbConverterMmx {
+ public:
+  CRgb555ConverterMmx();
+  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
+                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
+                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
+                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
+                  uint8_t* out) override;
+};
+
+#endif  // IDSP_RGB_RGB_CONVERTER_MMX_H
