@@ -41,6 +41,10 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 2, kScalar, "CRgb555DeintConverter", idsp::kClassRgb555Deint},
     {idsp::kFormatRgb24, 2, kMmx, "CRgbDeintConverter", idsp::kClassRgb24Deint},
     {idsp::kFormatRgb32, 2, kScalar, "CRgbDeintConverter", idsp::kClassRgb32Deint},
+    {idsp::kFormatRgb565, 2, kMmxSse, "CRgb565DeintConverterSse", idsp::kClassRgb565Deint},
+    {idsp::kFormatRgb555, 2, 1u << 25, "CRgb555DeintConverterSse", idsp::kClassRgb555Deint},
+    {idsp::kFormatRgb24, 2, kMmxSse, "CRgb24DeintConverterSse", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb32, 2, kMmxSse, "CRgb32DeintConverterSse", idsp::kClassRgb32Deint},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};

@@ -35,6 +35,8 @@ struct DeintClass {
 };
 
 constexpr DeintVariant kScalarBlend = DeintVariant::kScalar;
+constexpr DeintVariant kSimdBlend = DeintVariant::kSimd;
+constexpr uint32_t kSseAlone = 1u << 25;  // the SSE classes need no other flag
 
 #define IDSP_DEINT_CLASS(name, format, flags, classId, bits, layout, variant)             \
   DeintClass {                                                                            \
@@ -51,6 +53,14 @@ const DeintClass kDeintClasses[] = {
                      RgbLayout::k565, kScalarBlend),
     IDSP_DEINT_CLASS("CRgb555DeintConverter", kFormatRgb555, kScalar, idsp::kClassRgb555Deint,
                      15, RgbLayout::k555, kScalarBlend),
+    IDSP_DEINT_CLASS("CRgb32DeintConverterSse", kFormatRgb32, kMmxSse, idsp::kClassRgb32Deint,
+                     32, RgbLayout::k32, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb24DeintConverterSse", kFormatRgb24, kSseAlone, idsp::kClassRgb24Deint,
+                     24, RgbLayout::k24, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb565DeintConverterSse", kFormatRgb565, kMmxSse,
+                     idsp::kClassRgb565Deint, 16, RgbLayout::k565, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb555DeintConverterSse", kFormatRgb555, kMmxSse,
+                     idsp::kClassRgb555Deint, 15, RgbLayout::k555, kSimdBlend),
 };
 
 std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {

@@ -4,6 +4,7 @@
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
 #include "rgb/rgb_deint.h"
+#include "rgb/rgb_deint_sse.h"
 
 namespace idsp {
 namespace {
@@ -39,18 +40,22 @@ constexpr Choice kRgb32 = {{
 }};
 
 constexpr Choice kRgb565Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565DeintConverter)},
 }};
 
 constexpr Choice kRgb555Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555DeintConverter)},
 }};
 
 constexpr Choice kRgb24Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24)},
 }};
 
 constexpr Choice kRgb32Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32)},
 }};
 
