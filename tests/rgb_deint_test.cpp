@@ -51,16 +51,16 @@ const DeintClass kDeintClasses[] = {
                      RgbLayout::k24, kScalarBlend),
     IDSP_DEINT_CLASS("CRgb565DeintConverter", kFormatRgb565, kMmx, idsp::kClassRgb565Deint, 16,
                      RgbLayout::k565, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgb555DeintConverter", kFormatRgb555, kScalar, idsp::kClassRgb555Deint,
-                     15, RgbLayout::k555, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgb32DeintConverterSse", kFormatRgb32, kMmxSse, idsp::kClassRgb32Deint,
-                     32, RgbLayout::k32, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb24DeintConverterSse", kFormatRgb24, kSseAlone, idsp::kClassRgb24Deint,
-                     24, RgbLayout::k24, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb565DeintConverterSse", kFormatRgb565, kMmxSse,
-                     idsp::kClassRgb565Deint, 16, RgbLayout::k565, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb555DeintConverterSse", kFormatRgb555, kMmxSse,
-                     idsp::kClassRgb555Deint, 15, RgbLayout::k555, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb555DeintConverter", kFormatRgb555, kScalar, idsp::kClassRgb555Deint, 15,
+                     RgbLayout::k555, kScalarBlend),
+    IDSP_DEINT_CLASS("CRgb32DeintConverterSse", kFormatRgb32, kMmxSse, idsp::kClassRgb32Deint, 32,
+                     RgbLayout::k32, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb24DeintConverterSse", kFormatRgb24, kSseAlone, idsp::kClassRgb24Deint, 24,
+                     RgbLayout::k24, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb565DeintConverterSse", kFormatRgb565, kMmxSse, idsp::kClassRgb565Deint,
+                     16, RgbLayout::k565, kSimdBlend),
+    IDSP_DEINT_CLASS("CRgb555DeintConverterSse", kFormatRgb555, kMmxSse, idsp::kClassRgb555Deint,
+                     15, RgbLayout::k555, kSimdBlend),
 };
 
 std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {
@@ -135,10 +135,18 @@ TEST_P(RgbDeintTest, BlendsInteriorLumaAndBrightensEveryLineOnce) {
     int32_t scalar, simd;
   };
   const Sample samples[] = {
-      {10, 20, 40, 0, 23, 23},     {10, 20, 40, -20, 5, 3},     {0, 0, 1, 0, 0, 1},
-      {1, 1, 2, 0, 1, 2},          {255, 255, 255, 0, 255, 255}, {100, 100, 100, 300, 255, 255},
-      {100, 100, 100, 200, 255, 255}, {100, 100, 100, -300, 0, 0}, {0, 100, 200, 0, 100, 100},
-      {130, 130, 130, -128, 2, 2},  {250, 10, 250, 10, 138, 140}, {3, 7, 2, INT_MIN, 0, 0},
+      {10, 20, 40, 0, 23, 23},
+      {10, 20, 40, -20, 5, 3},
+      {0, 0, 1, 0, 0, 1},
+      {1, 1, 2, 0, 1, 2},
+      {255, 255, 255, 0, 255, 255},
+      {100, 100, 100, 300, 255, 255},
+      {100, 100, 100, 200, 255, 255},
+      {100, 100, 100, -300, 0, 0},
+      {0, 100, 200, 0, 100, 100},
+      {130, 130, 130, -128, 2, 2},
+      {250, 10, 250, 10, 138, 140},
+      {3, 7, 2, INT_MIN, 0, 0},
   };
   const DeintClass& deint = GetParam();
   if (!HasByteChannels(deint)) GTEST_SKIP() << "reads whole 8-bit channels";
@@ -234,8 +242,7 @@ TEST_P(RgbDeintTest, EmptyFramesWriteNothingAndReturnZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintTest, ::testing::ValuesIn(kDeintClasses),
-                         TestNameOf);
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintTest, ::testing::ValuesIn(kDeintClasses), TestNameOf);
 
 // The scalar loop writes every pixel of the frame exactly once through the
 // class's StorePixel, with the final luma (no second offset): block by block

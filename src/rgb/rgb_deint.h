@@ -19,34 +19,37 @@ int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStr
                           int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                           const ProcParams* params);
 
-// The scalar deinterlacing walk over the pixel writer of Writer.
-template <class Writer>
-class RgbDeintWalk : public Writer {
+// A deinterlacing converter: the frame loop kConvertFrame (a walk above)
+// over the pixel writer or packer of Base.
+template <class Base, auto kConvertFrame>
+class RgbDeintWalk : public Base {
  public:
-  using Writer::Writer;
+  using Base::Base;
   int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                        int32_t bitsPerPixel, const ProcParams* params) override {
-    return ConvertDeintFrame(*this, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                             bitsPerPixel, params);
+    return kConvertFrame(*this, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                         bitsPerPixel, params);
   }
 };
 
 }  // namespace idsp
 
 // 32-bit (kClassRgb32Deint, 32) or 24-bit (kClassRgb24Deint, 24) output.
-class CRgbDeintConverter : public idsp::RgbDeintWalk<CRgbConverter> {
+class CRgbDeintConverter : public idsp::RgbDeintWalk<CRgbConverter, &idsp::ConvertDeintFrame> {
  public:
   CRgbDeintConverter(uint32_t classCode, int32_t bits);
 };
 
-class CRgb565DeintConverter : public idsp::RgbDeintWalk<CRgb565Converter> {
+class CRgb565DeintConverter
+    : public idsp::RgbDeintWalk<CRgb565Converter, &idsp::ConvertDeintFrame> {
  public:
   CRgb565DeintConverter();
 };
 
 // Bit 15 of every pixel zero.
-class CRgb555DeintConverter : public idsp::RgbDeintWalk<CRgb555Converter> {
+class CRgb555DeintConverter
+    : public idsp::RgbDeintWalk<CRgb555Converter, &idsp::ConvertDeintFrame> {
  public:
   CRgb555DeintConverter();
 };

@@ -90,11 +90,11 @@ namespace idsp {
 
 int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
                              const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                             int32_t srcStride, int32_t width, int32_t height,
-                             int32_t bitsPerPixel, const ProcParams* params) {
+                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                             const ProcParams* params) {
   if (width > 0 && height > 0) {
-    const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width,
-                                        height, bitsPerPixel, false);
+    const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                        bitsPerPixel, false);
     const LumaBrightness bright = LumaBrightnessOf(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {

@@ -9,6 +9,7 @@
 #define IDSP_RGB_RGB_DEINT_SSE_H
 
 #include "rgb/rgb_converter_mmx.h"
+#include "rgb/rgb_deint.h"
 
 namespace idsp {
 
@@ -18,39 +19,31 @@ namespace idsp {
 // state; returns 0.
 int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
                              const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                             int32_t srcStride, int32_t width, int32_t height,
-                             int32_t bitsPerPixel, const ProcParams* params);
-
-// The SSE deinterlacing walk over the packer of Packer.
-template <class Packer>
-class RgbDeintWalkSse : public Packer {
- public:
-  int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                       const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                       int32_t bitsPerPixel, const ProcParams* params) override {
-    return ConvertDeintFrameSse(*this, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                bitsPerPixel, params);
-  }
-};
+                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                             const ProcParams* params);
 
 }  // namespace idsp
 
-class CRgb32DeintConverterSse : public idsp::RgbDeintWalkSse<CRgb32ConverterMmx> {
+class CRgb32DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb32ConverterMmx, &idsp::ConvertDeintFrameSse> {
  public:
   CRgb32DeintConverterSse();
 };
 
-class CRgb24DeintConverterSse : public idsp::RgbDeintWalkSse<CRgb24ConverterMmx> {
+class CRgb24DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb24ConverterMmx, &idsp::ConvertDeintFrameSse> {
  public:
   CRgb24DeintConverterSse();
 };
 
-class CRgb565DeintConverterSse : public idsp::RgbDeintWalkSse<CRgb565ConverterMmx> {
+class CRgb565DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb565ConverterMmx, &idsp::ConvertDeintFrameSse> {
  public:
   CRgb565DeintConverterSse();
 };
 
-class CRgb555DeintConverterSse : public idsp::RgbDeintWalkSse<CRgb555ConverterMmx> {
+class CRgb555DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb555ConverterMmx, &idsp::ConvertDeintFrameSse> {
  public:
   CRgb555DeintConverterSse();
 };
