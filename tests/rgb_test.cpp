@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rgb/rgb_converter.h"
+#include "rgb/rgb_converter_mmx.h"
 #include "support/conversion_check.h"
 #include "support/fpu_state.h"
 #include "support/make_converter.h"
@@ -329,6 +330,66 @@ TEST(RgbScalarWalk, PixelQuadsStoreInOrderWithTheOffsetAndTheirChroma) {
     EXPECT_EQ(converter.stores[i].out, order[i % 4]) << "store " << i;
     EXPECT_EQ(converter.stores[i].luma16, luma16[i % 4]) << "store " << i;
     EXPECT_EQ(converter.stores[i].blueTerm, blueTerm[i]) << "store " << i;
+  }
+}
+
+// The MMX loop hands each run to PackPixels through the virtual table in four
+// calls: pixels 0-7 of the upper line, of the lower line, then pixels 8-15 of
+// each, with brightened luma and the blue terms of chroma samples 0, 0, 1, 1
+// and 2, 2, 3, 3 of the run's half.
+class RecordingConverterMmx : public CRgb32ConverterMmx {
+ public:
+  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4*,
+                  const idsp::Int16x4*, const idsp::Int16x4*, const idsp::Int16x4* blueHi,
+                  const idsp::Int16x4*, const idsp::Int16x4*, const idsp::Int16x4*,
+                  uint8_t* out) override {
+    Pack pack{{}, *blueLo, *blueHi, out};
+    memcpy(pack.luma, luma, 8);
+    packs.push_back(pack);
+  }
+  struct Pack {
+    uint8_t luma[8];
+    idsp::Int16x4 blueLo, blueHi;
+    uint8_t* out;
+  };
+  std::vector<Pack> packs;
+};
+
+TEST(RgbMmxWalk, PacksEightPixelsPerCallInRunOrder) {
+  SourceFrame source(16, 2, 16, 7);
+  const uint8_t uSamples[8] = {0, 255, 128, 142, 142, 128, 255, 0};
+  for (int32_t x = 0; x < 8; ++x) source.U(x, 0) = uSamples[x];
+  for (int32_t line = 0; line < 2; ++line) {
+    for (int32_t x = 0; x < 16; ++x) source.Y(x, line) = static_cast<uint8_t>(100 + 20 * line + x);
+  }
+  std::vector<uint8_t> dst(20 * 2 * 4);
+  RecordingConverterMmx converter;
+  const ProcParams params{-110, 0};
+  ASSERT_EQ(
+      converter.Process(dst.data(), 20, source.y(), source.u(), source.v(), 16, 16, 2, &params), 0);
+  EXPECT_TRUE(MmxStateIsEmpty());
+  ASSERT_EQ(converter.packs.size(), 4u);
+  // Blue terms of U 0, 255, 128 and 142.
+  const int16_t lo[4] = {-3629, -3629, 3600, 3600}, hi[4] = {0, 0, 396, 396};
+  const int16_t lo2[4] = {396, 396, 0, 0}, hi2[4] = {3600, 3600, -3629, -3629};
+  struct Expected {
+    int32_t line, firstPixel;
+    const int16_t* blueLo;
+    const int16_t* blueHi;
+  };
+  const Expected expected[] = {{0, 0, lo, hi}, {1, 0, lo, hi}, {0, 8, lo2, hi2}, {1, 8, lo2, hi2}};
+  for (size_t call = 0; call < 4; ++call) {
+    const Expected& want = expected[call];
+    const RecordingConverterMmx::Pack& pack = converter.packs[call];
+    EXPECT_EQ(pack.out, dst.data() + (want.line * 20 + want.firstPixel) * 4) << "call " << call;
+    for (int32_t i = 0; i < 8; ++i) {
+      const int32_t luma = 100 + 20 * want.line + want.firstPixel + i - 110;
+      EXPECT_EQ(pack.luma[i], luma < 0 ? 0 : luma) << "call " << call << " pixel " << i;
+    }
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      EXPECT_EQ(pack.blueLo.lane[lane], want.blueLo[lane]) << "call " << call;
+      EXPECT_EQ(pack.blueHi.lane[lane], want.blueHi[lane]) << "call " << call;
+    }
   }
 }
 

@@ -38,20 +38,19 @@ void CRgbConverter::ConvertRunInterlaced(const uint8_t* yUpper, const uint8_t* y
 void CRgbConverter::ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, int32_t pixels,
                                       int32_t step, int32_t lumaOffset) {
   const int32_t offset = idsp::LimitLumaOffset(lumaOffset);
-  const int32_t sample = x >> 1;
   for (int32_t column = 0; column < pixels; column += 2) {
-    const int32_t chroma = sample + (column >> 1);
+    const int32_t chroma = (x + column) >> 1;
     const bool hasRight = column + 1 < pixels;
     const ptrdiff_t left = static_cast<ptrdiff_t>(x + column) * step;
-    const idsp::ChromaTerms upper = idsp::ChromaTermsOf(pair.uUpper[chroma], pair.vUpper[chroma]);
-    StoreBrightPixel(pair.yUpper[x + column], upper, pair.out0 + left, offset);
-    if (hasRight)
-      StoreBrightPixel(pair.yUpper[x + column + 1], upper, pair.out0 + left + step, offset);
-    if (!pair.HasLower()) continue;
-    const idsp::ChromaTerms lower = idsp::ChromaTermsOf(pair.uLower[chroma], pair.vLower[chroma]);
-    StoreBrightPixel(pair.yLower[x + column], lower, pair.out1 + left, offset);
-    if (hasRight)
-      StoreBrightPixel(pair.yLower[x + column + 1], lower, pair.out1 + left + step, offset);
+    // One line of the block: its left pixel and, inside the frame, its right.
+    const auto storeLine = [&](const uint8_t* luma, const uint8_t* uRow, const uint8_t* vRow,
+                               uint8_t* out) {
+      const idsp::ChromaTerms terms = idsp::ChromaTermsOf(uRow[chroma], vRow[chroma]);
+      StoreBrightPixel(luma[x + column], terms, out + left, offset);
+      if (hasRight) StoreBrightPixel(luma[x + column + 1], terms, out + left + step, offset);
+    };
+    storeLine(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0);
+    if (pair.HasLower()) storeLine(pair.yLower, pair.uLower, pair.vLower, pair.out1);
   }
 }
 

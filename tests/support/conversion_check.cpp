@@ -24,9 +24,12 @@ ptrdiff_t FirstDifference(const DestinationBuffer& expected, const DestinationBu
 
 }  // namespace
 
+// Unsigned arithmetic, so that any offset (INT_MIN and INT_MAX too) gives a
+// seed without overflow; the seeds of other cases are unchanged.
 uint32_t SeedOf(const FrameCase& frame) {
-  return static_cast<uint32_t>(frame.width * 7919 + frame.height * 104729 + frame.srcStride * 31 +
-                               frame.lumaOffset * 13 + frame.interlaced);
+  const auto bits = [](int32_t value) { return static_cast<uint32_t>(value); };
+  return bits(frame.width) * 7919u + bits(frame.height) * 104729u + bits(frame.srcStride) * 31u +
+         bits(frame.lumaOffset) * 13u + bits(frame.interlaced);
 }
 
 void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
