@@ -64,9 +64,9 @@ class ConverterJob : public Job {
 
 // The plain class a field-separating or deinterlacing class is compared with:
 // the one the factory picks for the plain format with the same instruction sets.
-std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa, const char* self) {
+std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa) {
   const idsp::ConverterClass* plain = idsp::ChooseConverterClass(plainFormat, 0, isa);
-  if (plain == nullptr || std::string(plain->name) == self) return "";
+  if (plain == nullptr) return "";
   return std::string(" plain=") + plain->name;
 }
 
@@ -78,7 +78,10 @@ std::vector<BenchCase> ConverterCases() {
   const uint32_t usable = idsp::UsableIsa(cpu);
 
   std::vector<BenchCase> cases;
-  std::set<std::string> seen;
+  // A class may serve several rows ("I420" and "IYUV"), and one class name may
+  // be constructed for several outputs (24- and 32-bit): what identifies a
+  // case is its construction.
+  std::set<CIdspConverter* (*)(void*)> seen;
   const idsp::FormatTable table = idsp::FormatRows();
   for (size_t r = 0; r < table.count; ++r) {
     const idsp::FormatRow& row = table.rows[r];
@@ -90,12 +93,12 @@ std::vector<BenchCase> ConverterCases() {
         const idsp::ConverterClass& converter = candidate.converter;
         if (converter.construct == nullptr) break;
         if ((candidate.requiredIsa & ~usable) != 0) continue;
-        if (!seen.insert(converter.name).second) continue;
+        if (!seen.insert(converter.construct).second) continue;
         const char* mode = deinterlacing ? "deint" : info->plainFormat ? "fields" : "plain";
         const uint32_t plainFormat = info->plainFormat ? info->plainFormat : row.format;
         std::string label = std::string("format=") + info->name + " mode=" + mode;
         if (deinterlacing || info->plainFormat) {
-          label += PlainCounterpart(plainFormat, candidate.requiredIsa, converter.name);
+          label += PlainCounterpart(plainFormat, candidate.requiredIsa);
         }
         cases.push_back(BenchCase{info->output, converter.name, label,
                                   [converter](const Frames& frames) -> std::unique_ptr<Job> {

@@ -53,7 +53,7 @@ def main(argv):
             "cache": cache, "label": label, "baseline": "baseline" in label,
             "ms": milliseconds(entry), "rate": entry.get("bytes_per_second", 0.0) / 1e9,
         })
-    by_key = {(r["implementation"], r["size"], r["cache"]): r for r in rows}
+    by_key = {(r["output"], r["implementation"], r["size"], r["cache"]): r for r in rows}
     best = {}
     for row in rows:
         if row["baseline"]:
@@ -76,7 +76,7 @@ def main(argv):
         if not row["baseline"] and baseline is not None:
             baseline_name = baseline["implementation"]
             ratio = f"{row['ms'] / baseline['ms']:.2f}"
-        plain = by_key.get((label.get("plain"), row["size"], row["cache"]))
+        plain = by_key.get((row["output"], label.get("plain"), row["size"], row["cache"]))
         if plain is not None:
             plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
         fmt = label.get("format", row["output"])
