@@ -1,7 +1,10 @@
 // The converter cases, read from the factory's table: every class of every
 // row's plain and deinterlacing choice that this processor can execute.
+#include <map>
 #include <new>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "bench_case.h"
 #include "core/converter.h"
@@ -62,13 +65,65 @@ class ConverterJob : public Job {
   int32_t dstStride_;
 };
 
-// The plain class a field-separating or deinterlacing class is compared with:
-// the one the factory picks for the plain format with the same instruction sets.
-std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa) {
+using Construction = CIdspConverter* (*)(void*);
+
+// The plain case a field-separating or deinterlacing class is compared with:
+// the class the factory picks for the plain format with the same instruction
+// sets (the table lists the plain formats first).
+std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa,
+                             const std::map<Construction, std::string>& caseNames) {
   const idsp::ConverterClass* plain = idsp::ChooseConverterClass(plainFormat, 0, isa);
   if (plain == nullptr) return "";
-  return std::string(" plain=") + plain->name;
+  const auto named = caseNames.find(plain->construct);
+  return " plain=" + (named != caseNames.end() ? named->second : std::string(plain->name));
 }
+
+std::string IsaName(uint32_t isa) {
+  if (isa == idsp::kIsaNone) return "scalar";
+  const std::pair<uint32_t, const char*> names[] = {{idsp::kIsaMmx, "mmx"},
+                                                    {idsp::kIsaSse, "sse"},
+                                                    {idsp::kIsaSse2, "sse2"},
+                                                    {idsp::kIsaAvx2, "avx2"}};
+  std::string name;
+  for (const auto& entry : names) {
+    if (isa & entry.first) name += (name.empty() ? "" : "+") + std::string(entry.second);
+  }
+  return name.empty() ? "isa" + std::to_string(isa) : name;
+}
+
+// Collects one case per construction: a class may serve several rows ("I420"
+// and "IYUV"), and one class name may be constructed for several outputs (the
+// 24- and 32-bit forms).
+class CaseList {
+ public:
+  void Add(const idsp::FormatRow& row, const FormatInfo& info, bool deinterlacing,
+           const idsp::Candidate& candidate) {
+    const idsp::ConverterClass& converter = candidate.converter;
+    if (caseNames_.count(converter.construct)) return;
+    const char* mode = deinterlacing ? "deint" : info.plainFormat ? "fields" : "plain";
+    const std::string isa = IsaName(candidate.requiredIsa);
+    std::string label = std::string("format=") + info.name + " mode=" + mode + " isa=" + isa;
+    if (deinterlacing || info.plainFormat) {
+      const uint32_t plainFormat = info.plainFormat ? info.plainFormat : row.format;
+      label += PlainCounterpart(plainFormat, candidate.requiredIsa, caseNames_);
+    }
+    // Classes that share a name within one output are told apart by their
+    // instruction sets.
+    std::string name = converter.name;
+    if (!names_.insert(OutputName(info.output) + ("/" + name)).second) name += "." + isa;
+    caseNames_[converter.construct] = name;
+    cases_.push_back(BenchCase{info.output, name, label,
+                               [converter](const Frames& frames) -> std::unique_ptr<Job> {
+                                 return std::make_unique<ConverterJob>(frames, converter);
+                               }});
+  }
+  std::vector<BenchCase> Take() { return std::move(cases_); }
+
+ private:
+  std::map<Construction, std::string> caseNames_;
+  std::set<std::string> names_;
+  std::vector<BenchCase> cases_;
+};
 
 }  // namespace
 
@@ -77,11 +132,7 @@ std::vector<BenchCase> ConverterCases() {
   idsp::DetectCpu(&cpu);
   const uint32_t usable = idsp::UsableIsa(cpu);
 
-  std::vector<BenchCase> cases;
-  // A class may serve several rows ("I420" and "IYUV"), and one class name may
-  // be constructed for several outputs (24- and 32-bit): what identifies a
-  // case is its construction.
-  std::set<CIdspConverter* (*)(void*)> seen;
+  CaseList cases;
   const idsp::FormatTable table = idsp::FormatRows();
   for (size_t r = 0; r < table.count; ++r) {
     const idsp::FormatRow& row = table.rows[r];
@@ -90,24 +141,13 @@ std::vector<BenchCase> ConverterCases() {
     const idsp::Choice* choices[2] = {&row.plain, &row.deinterlacing};
     for (int deinterlacing = 0; deinterlacing < 2; ++deinterlacing) {
       for (const idsp::Candidate& candidate : choices[deinterlacing]->candidates) {
-        const idsp::ConverterClass& converter = candidate.converter;
-        if (converter.construct == nullptr) break;
+        if (candidate.converter.construct == nullptr) break;
         if ((candidate.requiredIsa & ~usable) != 0) continue;
-        if (!seen.insert(converter.construct).second) continue;
-        const char* mode = deinterlacing ? "deint" : info->plainFormat ? "fields" : "plain";
-        const uint32_t plainFormat = info->plainFormat ? info->plainFormat : row.format;
-        std::string label = std::string("format=") + info->name + " mode=" + mode;
-        if (deinterlacing || info->plainFormat) {
-          label += PlainCounterpart(plainFormat, candidate.requiredIsa);
-        }
-        cases.push_back(BenchCase{info->output, converter.name, label,
-                                  [converter](const Frames& frames) -> std::unique_ptr<Job> {
-                                    return std::make_unique<ConverterJob>(frames, converter);
-                                  }});
+        cases.Add(row, *info, deinterlacing != 0, candidate);
       }
     }
   }
-  return cases;
+  return cases.Take();
 }
 
 }  // namespace idsp_bench
