@@ -32,3 +32,8 @@ install_build_dependencies() {
   fi
   apt_install g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
 }
+
+# The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.
+install_fuzz_dependencies() {
+  apt_install clang || true
+}
