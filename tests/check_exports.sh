@@ -11,14 +11,7 @@ case "$library" in
     dump=$("$objdump" -p "$library")
     # Names in the export table: the lines after the name pointer table header.
     exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[[:space:]]*\[/ {print $NF} on && !/^[[:space:]]*\[/ {on=0}' <<<"$dump")
-    imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$dump" | sort -u)
-    for dll in $imports; do
-      case "$dll" in
-        kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|ntdll.dll) ;;
-        *) fail "$library needs $dll" ;;
-      esac
-    done
-    echo "imports: $(tr '\n' ' ' <<<"$imports")"
+    bash "$(dirname "$0")/check_imports.sh" "$library" "$objdump"
     ;;
   *)
     exports=$("$nm" -D --defined-only "$library" | awk '{print $3}')
