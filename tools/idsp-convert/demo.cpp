@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -60,28 +61,19 @@ constexpr const char* kDemoFormats[] = {"yv12", "iyuv", "yv12-fields", "lyuv", "
                                         "rgb32", "rgb24", "rgb565", "rgb555"};
 
 constexpr int kStillFrame = 3;
-constexpr int kThumbWidth = kDemoWidth / 2, kThumbHeight = kDemoHeight / 2;
-constexpr int kMargin = 8, kLabelWidth = 140, kCaptionHeight = 12, kTitleHeight = 56;
+constexpr int kMargin = 8, kLabelWidth = 140, kCaptionHeight = 20, kTitleHeight = 56;
 constexpr uint8_t kSheetColour[3] = {24, 24, 28};
 constexpr uint8_t kTextColour[3] = {235, 235, 235};
 constexpr uint8_t kDimColour[3] = {150, 150, 160};
 constexpr uint8_t kMissingColour[3] = {70, 70, 76};
 
-// Halves the picture with a 2 x 2 box filter into the sheet at (x, y).
-void PlaceThumbnail(const std::vector<uint8_t>& rgb, Image* sheet, int x, int y) {
-  for (int ty = 0; ty < kThumbHeight; ++ty) {
-    for (int tx = 0; tx < kThumbWidth; ++tx) {
-      uint8_t* out = &sheet->rgb[(static_cast<size_t>(y + ty) * sheet->width + x + tx) * 3];
-      for (int c = 0; c < 3; ++c) {
-        int sum = 2;
-        for (int dy = 0; dy < 2; ++dy) {
-          for (int dx = 0; dx < 2; ++dx) {
-            sum += rgb[((static_cast<size_t>(2 * ty + dy)) * kDemoWidth + 2 * tx + dx) * 3 + c];
-          }
-        }
-        out[c] = static_cast<uint8_t>(sum / 4);
-      }
-    }
+// Copies a full-size picture into the sheet at (x, y): at full size the
+// combing of the plain outputs and the blend of the deinterlaced ones show.
+void PlacePicture(const std::vector<uint8_t>& rgb, Image* sheet, int x, int y) {
+  const size_t lineBytes = static_cast<size_t>(kDemoWidth) * 3;
+  for (int line = 0; line < kDemoHeight; ++line) {
+    std::copy(rgb.begin() + line * lineBytes, rgb.begin() + (line + 1) * lineBytes,
+              sheet->rgb.begin() + (static_cast<size_t>(y + line) * sheet->width + x) * 3);
   }
 }
 
@@ -148,7 +140,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
 
   const int rows = static_cast<int>(sizeof kDemoFormats / sizeof kDemoFormats[0]);
   const int columns = static_cast<int>(sizeof kVariants / sizeof kVariants[0]);
-  const int cellWidth = kThumbWidth + kMargin, cellHeight = kThumbHeight + kCaptionHeight + kMargin;
+  const int cellWidth = kDemoWidth + kMargin, cellHeight = kDemoHeight + kCaptionHeight + kMargin;
   Image sheet;
   sheet.Resize(kMargin + kLabelWidth + columns * cellWidth, kTitleHeight + rows * cellHeight,
                kSheetColour);
@@ -172,16 +164,16 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
   for (int r = 0; r < rows; ++r) {
     const OutputFormat& format = *FindOutputFormat(kDemoFormats[r]);
     const int y = kTitleHeight + r * cellHeight;
-    DrawText(&sheet, kMargin, y + kThumbHeight / 2 - 7, format.name, 2, kTextColour);
-    DrawText(&sheet, kMargin, y + kThumbHeight / 2 + 10, CodeText(format.code), 1, kDimColour);
+    DrawText(&sheet, kMargin, y + kDemoHeight / 2 - 7, format.name, 2, kTextColour);
+    DrawText(&sheet, kMargin, y + kDemoHeight / 2 + 10, CodeText(format.code), 1, kDimColour);
     for (int c = 0; c < columns; ++c) {
       const Variant& variant = kVariants[c];
       const int x = kMargin + kLabelWidth + c * cellWidth;
       Converter converter;
       if (converter.Create(format, variant.deinterlace, isaCeiling) != IDSP_S_OK) {
-        sheet.Fill(x, y, kThumbWidth, kThumbHeight, kMissingColour);
-        DrawText(&sheet, x + 8, y + kThumbHeight / 2 - 8, "NOT SUPPORTED", 1, kTextColour);
-        DrawText(&sheet, x + 8, y + kThumbHeight / 2 + 2, "BY THIS BUILD", 1, kTextColour);
+        sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
+        DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "NOT SUPPORTED", 2, kTextColour);
+        DrawText(&sheet, x + 16, y + kDemoHeight / 2 + 4, "BY THIS BUILD", 2, kTextColour);
         continue;
       }
       const idsp_params params{variant.lumaOffset, 1};
@@ -193,8 +185,8 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
         return 1;
       }
       ++written;
-      PlaceThumbnail(rgb, &sheet, x, y);
-      DrawText(&sheet, x, y + kThumbHeight + 3, converter.className(), 1, kDimColour);
+      PlacePicture(rgb, &sheet, x, y);
+      DrawText(&sheet, x, y + kDemoHeight + 4, converter.className(), 2, kDimColour);
     }
   }
   const std::string sheetPath = directory + "/contact_sheet.png";
