@@ -35,5 +35,5 @@ install_build_dependencies() {
 
 # The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.
 install_fuzz_dependencies() {
-  apt_install clang || true
+  apt_install clang libclang-rt-dev || true
 }
