@@ -127,6 +127,12 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
 done
 [ ${#served[@]} -gt 0 ] || fail "the build serves no format"
 
+# The instruction-set ceiling reaches the factory; a failed write is an error.
+expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar
+if [ -w /dev/full ]; then
+  expect 1 "/dev/full: write failed" "$clip" -f i420 -o /dev/full
+fi
+
 # Planar round trips: a planar Y4M output read back gives the same frames,
 # and raw I420 read with --size gives what the Y4M input gives.
 "$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"

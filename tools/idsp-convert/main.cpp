@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -529,5 +530,12 @@ int main(int argc, char** argv) {
   if (options.demo) {
     return RunDemo(options.output.empty() ? "out/demo" : options.output, options.isa, options.quiet);
   }
-  return Convert(options);
+  try {
+    return Convert(options);
+  } catch (const std::bad_alloc&) {
+    // Frames within the size limits may still not fit in memory (32-bit
+    // builds, many threads).
+    fprintf(stderr, "idsp-convert: out of memory for the frame buffers (try fewer --threads)\n");
+    return kExitBadInput;
+  }
 }
