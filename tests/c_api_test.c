@@ -151,6 +151,7 @@ static void RejectsBadArguments(const struct Api* api) {
 
 static void DescribesTheProcessorAndVersion(const struct Api* api) {
   idsp_cpu_info cpu;
+  size_t i;
   memset(&cpu, 0x55, sizeof cpu);
   CHECK(api->get_cpu_info(&cpu) == IDSP_S_OK);
   CHECK(memchr(cpu.vendor_string, 0, sizeof cpu.vendor_string) != NULL);
@@ -159,6 +160,7 @@ static void DescribesTheProcessorAndVersion(const struct Api* api) {
   CHECK(cpu.has_sse == (int32_t)((cpu.feature_flags >> 25) & 1));
   CHECK(cpu.has_sse2 == (int32_t)((cpu.feature_flags >> 26) & 1));
   CHECK(!cpu.has_sse2 || cpu.has_sse);
+  for (i = 0; i < sizeof cpu.reserved / sizeof cpu.reserved[0]; ++i) CHECK(cpu.reserved[i] == 0);
   CHECK(strlen(api->version()) >= 5 && strchr(api->version(), '.') != NULL);
   printf("idsp %s on %s (%s)\n", api->version(), cpu.brand_string, cpu.vendor_string);
 }

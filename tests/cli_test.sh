@@ -137,6 +137,8 @@ fi
 # and raw I420 read with --size gives what the Y4M input gives.
 "$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"
 head -1 back.y4m | grep -q "^YUV4MPEG2 W320 H240 F25:1 It " || fail "Y4M header: $(head -1 back.y4m)"
+"$tool" "$clip" -f iyuv --deinterlace -o deint.y4m --quiet 2>/dev/null &&
+  { head -1 deint.y4m | grep -q " Ip " || fail "deinterlaced Y4M header: $(head -1 deint.y4m)"; }
 "$tool" back.y4m -f i420 -o back.raw --quiet || fail "reading the written Y4M"
 same i420.raw back.raw "Y4M written and read back"
 "$tool" i420.raw --size 320x240 -f i420 -o raw_again.raw --quiet || fail "raw input"

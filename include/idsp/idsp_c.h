@@ -79,6 +79,7 @@ typedef struct idsp_cpu_info {
   int32_t has_mmx;
   int32_t has_sse;
   int32_t has_sse2;
+  uint32_t reserved[8]; /* zero; room for later instruction sets */
 } idsp_cpu_info;
 
 /* Creates a converter for format and mode using instruction sets up to

@@ -448,7 +448,10 @@ int Convert(const Options& options) {
     return false;
   };
   if (options.y4mOutput) {
-    const std::string header = Y4mHeader(info);
+    // Deinterlaced frames and frames with their fields apart are progressive.
+    StreamInfo outputInfo = info;
+    if (options.deinterlace || options.format->fieldsSeparated) outputInfo.interlace = 'p';
+    const std::string header = Y4mHeader(outputInfo);
     if (!write(std::vector<uint8_t>(header.begin(), header.end()))) return kExitBadInput;
   }
   if (!options.pngPattern.empty()) {
