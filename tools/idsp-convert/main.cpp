@@ -322,22 +322,21 @@ class Progress {
  public:
   Progress(bool enabled, int64_t total) : enabled_(enabled), total_(total) {}
 
+  // Shows the count at most ten times a second.
   void Update(int64_t done) {
-    if (!enabled_) return;
-    const double rate = done / Seconds();
-    if (total_ > 0) {
-      const int filled = static_cast<int>(30 * (done < total_ ? done : total_) / total_);
-      fprintf(stderr, "\r[%-30s] %lld/%lld frames, %.1f frames/s ",
-              std::string(static_cast<size_t>(filled), '#').c_str(),
-              static_cast<long long>(done), static_cast<long long>(total_), rate);
-    } else {
-      fprintf(stderr, "\r%lld frames, %.1f frames/s ", static_cast<long long>(done), rate);
-    }
-    fflush(stderr);
+    done_ = done;
+    const double now = Seconds();
+    if (!enabled_ || now - shownAt_ < 0.1) return;
+    shownAt_ = now;
+    Show();
   }
 
+  // Shows the last count and ends the line.
   void Finish() {
-    if (enabled_) fputc('\n', stderr);
+    if (!enabled_) return;
+    Show();
+    fputc('\n', stderr);
+    enabled_ = false;
   }
 
   double Seconds() const {
@@ -346,8 +345,23 @@ class Progress {
   }
 
  private:
+  void Show() const {
+    const double rate = done_ / Seconds();
+    if (total_ > 0) {
+      const int filled = static_cast<int>(30 * (done_ < total_ ? done_ : total_) / total_);
+      fprintf(stderr, "\r[%-30s] %lld/%lld frames, %.1f frames/s ",
+              std::string(static_cast<size_t>(filled), '#').c_str(),
+              static_cast<long long>(done_), static_cast<long long>(total_), rate);
+    } else {
+      fprintf(stderr, "\r%lld frames, %.1f frames/s ", static_cast<long long>(done_), rate);
+    }
+    fflush(stderr);
+  }
+
   bool enabled_;
   int64_t total_;
+  int64_t done_ = 0;
+  double shownAt_ = -1;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
