@@ -82,7 +82,7 @@ size_is cut_stdin.yuv $((2 * frame_bytes)) "frames before a truncated one on std
 expect 1 "cut.yuv: frame 3: truncated: 10 of" cut.yuv --size 320x240 -f i420 -o cut_raw.yuv
 size_is cut_raw.yuv $((2 * frame_bytes)) "raw frames before a truncated one"
 : >empty.yuv
-expect 0 "0 frames" empty.yuv --size 16x16 -f i420
+expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420
 
 # Every format the build serves, plain and deinterlacing, converts the clip;
 # the others are refused as not supported by this build (status 3).

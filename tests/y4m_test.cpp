@@ -152,7 +152,7 @@ TEST(Y4mReader, RefusesBadFramesAfterTheGoodOnes) {
   }
 }
 
-TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOne) {
+TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
   const std::string first = PlanesOf(5, 3, 7);
   const std::string stream = first + first.substr(0, 4);
   MemorySource source(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
@@ -166,7 +166,8 @@ TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOne) {
 
   MemorySource empty(nullptr, 0);
   RawI420Reader emptyReader(empty, 5, 3);
-  EXPECT_EQ(emptyReader.Next(&frame, &error), ReadStatus::kEnd);
+  EXPECT_EQ(emptyReader.Next(&frame, &error), ReadStatus::kError);
+  EXPECT_NE(error.find("empty input"), std::string::npos) << error;
 }
 
 TEST(ParseSize, TakesWxHWithinTheLimits) {

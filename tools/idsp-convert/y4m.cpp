@@ -257,7 +257,13 @@ RawI420Reader::RawI420Reader(ByteSource& source, int width, int height) : source
 
 ReadStatus RawI420Reader::Next(Frame* frame, std::string* error) {
   frame->Resize(info_.width, info_.height);
-  return ReadPlanes(source_, frame, true, error);
+  const ReadStatus status = ReadPlanes(source_, frame, true, error);
+  if (status == ReadStatus::kEnd && !readAny_) {
+    *error = "empty input (no I420 frame)";
+    return ReadStatus::kError;
+  }
+  readAny_ = true;
+  return status;
 }
 
 bool ParseSize(const std::string& text, int* width, int* height, std::string* error) {

@@ -83,6 +83,7 @@ class RawI420Reader : public FrameReader {
  private:
   ByteSource& source_;
   StreamInfo info_;
+  bool readAny_ = false;  // a raw stream without a single frame is an error
 };
 
 // Parses "WxH" for --size.
