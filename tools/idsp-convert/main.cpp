@@ -524,6 +524,10 @@ int Convert(const Options& options) {
     fprintf(stderr, "idsp-convert: %lld frames %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
             static_cast<long long>(done), info.width, info.height, options.format->name,
             converter.className(), CodeText(converter.classId()).c_str(), seconds, done / seconds);
+    if (output && options.output != "-" && !options.y4mOutput && *options.format->rawPixelFormat) {
+      fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
+              options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
+    }
   }
   return 0;
 }
