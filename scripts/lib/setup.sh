@@ -39,3 +39,8 @@ install_benchmark_dependencies() {
   apt_install cmake ninja-build g++ pkg-config python3 libbenchmark-dev libyuv-dev \
     libswscale-dev libavutil-dev
 }
+
+# The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.
+install_fuzz_dependencies() {
+  apt_install clang libclang-rt-dev || true
+}
