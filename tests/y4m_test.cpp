@@ -260,8 +260,9 @@ TEST(PreviewRgb, WidensEveryPackedLayout) {
       {"rgb555", {0x00, 0x7C}, {255, 0, 0}},
       {"rgb555", {0xE0, 0x03}, {0, 255, 0}},
       {"rgb555", {0x10, 0x00}, {0, 0, 132}},
-      {"yuy2", {235, 128, 16, 128}, {255, 255, 255}},
-      {"yuy2", {16, 128, 235, 128}, {0, 0, 0}},
+      {"yuy2", {255, 128, 0, 128}, {255, 255, 255}},
+      {"yuy2", {0, 128, 255, 128}, {0, 0, 0}},
+      {"yuy2", {76, 85, 0, 255}, {254, 0, 0}},  // full-range red
   };
   for (const Case& c : cases) {
     const OutputFormat& format = *FindOutputFormat(std::string(c.format));

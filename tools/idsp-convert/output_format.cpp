@@ -190,11 +190,13 @@ void AppendRaw(const OutputFormat& format, const OutputBuffer& buffer, bool yuvO
   }
 }
 
+// Full-range BT.601, the colour model of the library's RGB converters, so a
+// preview of planar or YUY2 output looks like the RGB output of the same frame.
 void YuvToRgb(int y, int u, int v, uint8_t* rgb) {
-  const int c = 298 * (y - 16) + 128, d = u - 128, e = v - 128;
-  rgb[0] = Clamp8((c + 409 * e) >> 8);
-  rgb[1] = Clamp8((c - 100 * d - 208 * e) >> 8);
-  rgb[2] = Clamp8((c + 516 * d) >> 8);
+  const int c = 256 * y + 128, d = u - 128, e = v - 128;
+  rgb[0] = Clamp8((c + 359 * e) >> 8);
+  rgb[1] = Clamp8((c - 88 * d - 183 * e) >> 8);
+  rgb[2] = Clamp8((c + 454 * d) >> 8);
 }
 
 void PreviewRgb(const OutputFormat& format, const OutputBuffer& buffer, std::vector<uint8_t>* rgb) {

@@ -61,7 +61,7 @@ void AppendRaw(const OutputFormat& format, const OutputBuffer& buffer, bool yuvO
                std::vector<uint8_t>* out);
 
 // An RGB picture (8 bits per channel, R G B, lines without padding) of the
-// frame, for viewing: YUV outputs are converted with BT.601 studio-range
+// frame, for viewing: YUV outputs are converted with full-range BT.601
 // coefficients, RGB outputs widened to 8 bits per channel.
 void PreviewRgb(const OutputFormat& format, const OutputBuffer& buffer, std::vector<uint8_t>* rgb);
 
