@@ -23,6 +23,8 @@ uint32_t UsableIsa(const CpuInfo& cpu) {
   uint32_t isa = kIsaNone;
   if (cpu.featureFlags & kFeatureMmx) isa |= kIsaMmx;
   if (cpu.featureFlags & kFeatureSse) isa |= kIsaSse;
+  if (cpu.featureFlags & kFeatureSse2) isa |= kIsaSse2;
+  if (cpu.leaf7FeatureFlags & kLeaf7FeatureAvx2) isa |= kIsaAvx2;
   return isa;
 }
 

@@ -17,10 +17,12 @@ enum IsaBits : uint32_t {
   kIsaNone = 0,
   kIsaMmx = 1u << 0,
   kIsaSse = 1u << 1,
+  kIsaSse2 = 1u << 2,
+  kIsaAvx2 = 1u << 3,
 };
 
-// The instruction sets the factory may use on this processor: MMX and SSE as
-// the processor reports them after the execution probes.
+// The instruction sets the factory may use on this processor: MMX, SSE, SSE2
+// and AVX2 as detection left them after the system checks and the probes.
 uint32_t UsableIsa(const CpuInfo& cpu);
 
 // One concrete converter class: its size, how to construct it in place, and
