@@ -168,6 +168,40 @@ TEST(Factory, DetectsTheRealProcessor) {
   EXPECT_EQ(ChosenClass(idsp::kFormatYv12, 0, cpu.featureFlags), expected);
 }
 
+// A ceiling removes the instruction sets above it and never adds one the
+// processor lacks; a value that names no ceiling leaves scalar code.
+TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
+  using idsp::IsaCeiling;
+  constexpr uint32_t kAll = idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2 | idsp::kIsaAvx2;
+  struct Limit {
+    IsaCeiling ceiling;
+    uint32_t onAnAvx2Processor;
+    uint32_t onAnMmxProcessor;
+  };
+  const Limit limits[] = {
+      {IsaCeiling::kAuto, kAll, idsp::kIsaMmx},
+      {IsaCeiling::kScalar, idsp::kIsaNone, idsp::kIsaNone},
+      {IsaCeiling::kMmx, idsp::kIsaMmx, idsp::kIsaMmx},
+      {IsaCeiling::kSse, idsp::kIsaMmx | idsp::kIsaSse, idsp::kIsaMmx},
+      {IsaCeiling::kSse2, idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2, idsp::kIsaMmx},
+      {IsaCeiling::kAvx2, kAll, idsp::kIsaMmx},
+      {static_cast<IsaCeiling>(6), idsp::kIsaNone, idsp::kIsaNone},
+      {static_cast<IsaCeiling>(-1), idsp::kIsaNone, idsp::kIsaNone},
+  };
+  idsp::CpuInfo avx2{};
+  avx2.featureFlags = kAvx2.featureFlags;
+  avx2.leaf7FeatureFlags = kAvx2.leaf7Flags;
+  ASSERT_EQ(idsp::UsableIsa(avx2), kAll);
+  idsp::CpuInfo mmx{};
+  mmx.featureFlags = kMmx;
+  for (const Limit& limit : limits) {
+    const int32_t value = static_cast<int32_t>(limit.ceiling);
+    EXPECT_EQ(idsp::UsableIsa(avx2, limit.ceiling), limit.onAnAvx2Processor) << value;
+    EXPECT_EQ(idsp::UsableIsa(mmx, limit.ceiling), limit.onAnMmxProcessor) << value;
+    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= 5) << value;
+  }
+}
+
 // The object model of the exported class.
 class NoIdConverter : public CIdsp {
  public:
