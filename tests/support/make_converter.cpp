@@ -1,6 +1,10 @@
 #include "make_converter.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <typeinfo>
 
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
@@ -28,6 +32,14 @@ std::string ChosenClass(uint32_t format, uint32_t mode, Features features) {
   const idsp::ConverterClass* chosen =
       idsp::ChooseConverterClass(format, mode, idsp::UsableIsa(CpuWith(features)));
   return chosen == nullptr ? std::string() : std::string(chosen->name);
+}
+
+std::string ClassNameOf(const CIdsp& converter) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(converter).name(), nullptr, nullptr, &status);
+  const std::string result = status == 0 ? name : typeid(converter).name();
+  free(name);
+  return result;
 }
 
 bool MachineHas(Features features) {
