@@ -63,10 +63,14 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 3, kScalar, "CRgb555Converter", idsp::kFormatRgb555},
     {idsp::kFormatRgb24, 1, kScalar, "CRgbConverter", idsp::kFormatRgb24},
     {idsp::kFormatRgb32, 0, 1u << 25, "CRgbConverter", idsp::kFormatRgb32},
+    {idsp::kFormatYuy2, 0, kAvx2, "CYuy2ConverterAvx2", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 1, kSse2, "CYuy2ConverterSse2", idsp::kFormatYuy2},
     {idsp::kFormatYuy2, 0, kMmx, "CYuy2ConverterMmx", idsp::kFormatYuy2},
     {idsp::kFormatYuy2, 3, kMmxSse, "CYuy2ConverterMmx", idsp::kFormatYuy2},
     {idsp::kFormatYuy2, 0, kScalar, "CYuy2Converter", idsp::kFormatYuy2},
     {idsp::kFormatYuy2, 0, 1u << 25, "CYuy2Converter", idsp::kFormatYuy2},
+    {idsp::kFormatYuy2, 2, kAvx2, "CYuy2DeintConverterAvx2", idsp::kClassYuy2Deint},
+    {idsp::kFormatYuy2, 2, kSse2, "CYuy2DeintConverterSse2", idsp::kClassYuy2Deint},
     {idsp::kFormatYuy2, 2, kMmxSse, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
     {idsp::kFormatYuy2, 2, 1u << 25, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
     {idsp::kFormatYuy2, 2, kMmx, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
@@ -240,6 +244,11 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
       {idsp::kFormatIyuv, 2, IsaCeiling::kScalar, "CIyuvDeintConverter"},
       {idsp::kFormatLyuv, 0, IsaCeiling::kSse2, "CIyuvFieldsConverterSse2"},
       {idsp::kFormatLyuv, 0, IsaCeiling::kSse, "CIyuvFieldsConverterMmx"},
+      {idsp::kFormatYuy2, 0, IsaCeiling::kSse2, "CYuy2ConverterSse2"},
+      {idsp::kFormatYuy2, 2, IsaCeiling::kAuto, "CYuy2DeintConverterAvx2"},
+      {idsp::kFormatYuy2, 2, IsaCeiling::kSse2, "CYuy2DeintConverterSse2"},
+      {idsp::kFormatYuy2, 2, IsaCeiling::kSse, "CYuy2DeintConverterSse"},
+      {idsp::kFormatYuy2, 2, IsaCeiling::kMmx, "CYuy2DeintConverter"},
   };
   idsp::CpuInfo cpu{};
   cpu.featureFlags = kAvx2.featureFlags;

@@ -52,6 +52,12 @@ const WideClass kWideClasses[] = {
      &PlanarDeintExtent},
     {"CIyuvDeintConverterAvx2", "CIyuvDeintConverterMmx", idsp::kFormatIyuv, kDeint, kAvx2, kMmx,
      &PlanarDeintExtent},
+    {"CYuy2ConverterSse2", "CYuy2ConverterMmx", idsp::kFormatYuy2, 0, kSse2, kMmx, &Yuy2Extent},
+    {"CYuy2ConverterAvx2", "CYuy2ConverterMmx", idsp::kFormatYuy2, 0, kAvx2, kMmx, &Yuy2Extent},
+    {"CYuy2DeintConverterSse2", "CYuy2DeintConverterSse", idsp::kFormatYuy2, kDeint, kSse2,
+     kMmxSse, &Yuy2Extent},
+    {"CYuy2DeintConverterAvx2", "CYuy2DeintConverterSse", idsp::kFormatYuy2, kDeint, kAvx2,
+     kMmxSse, &Yuy2Extent},
 };
 
 class WideClassTest : public ::testing::TestWithParam<WideClass> {

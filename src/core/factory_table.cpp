@@ -75,11 +75,15 @@ constexpr Choice kRgb32 = {{
 }};
 
 constexpr Choice kYuy2Pack = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYuy2ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CYuy2ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CYuy2ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2Converter)},
 }};
 
 constexpr Choice kYuy2Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYuy2DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse2)},
     {kIsaSse, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2DeintConverter)},
 }};

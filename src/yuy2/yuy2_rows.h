@@ -13,14 +13,20 @@ namespace idsp {
 
 // Chroma rows repeated: every line packed with the row the siting rule gives.
 void PackYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
-// MMX: blocks of 16 pixels.
+// MMX: blocks of 16 pixels. SSE2 and AVX2: the same arithmetic on blocks of
+// 16 and 32 pixels.
 void PackYuy2FrameMmx(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
+void PackYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
+void PackYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
 
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
-// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened.
+// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
+// AVX2: the SSE arithmetic on blocks of 16 and 32 pixels.
 void DeinterlaceYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset);
 void DeinterlaceYuy2FrameSse(const Yuy2Frame& frame, int32_t lumaOffset);
+void DeinterlaceYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset);
+void DeinterlaceYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset);
 
 }  // namespace idsp
 
