@@ -1,0 +1,93 @@
+// The AVX2 RGB converters: the wide kernels on 256-bit registers, 32 pixels
+// of a line per block.
+#include <immintrin.h>
+
+#include "rgb/rgb_converter_wide.h"
+#include "rgb/rgb_wide_kernel.h"
+
+namespace {
+
+struct Avx2Vectors {
+  using Vec = __m256i;
+  static constexpr int32_t kPixels = 32;
+
+  static Vec LoadLuma(const uint8_t* from) {
+    return _mm256_loadu_si256(reinterpret_cast<const Vec*>(from));
+  }
+  // Samples 0-7 into the low 8 bytes of lane 0, samples 8-15 into those of
+  // lane 1.
+  static Vec LoadChroma(const uint8_t* from) {
+    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    return _mm256_permute4x64_epi64(_mm256_castsi128_si256(samples), 0x10);
+  }
+  // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
+  static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span),
+                        _mm256_permute2x128_si256(a, b, 0x31));
+  }
+  // Lane 0 of a, b, c, then lane 1 of a, b, c, in 96 consecutive bytes.
+  static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + 32), _mm256_permute2x128_si256(c, a, 0x30));
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + 64), _mm256_permute2x128_si256(b, c, 0x31));
+  }
+
+  static Vec Zero() { return _mm256_setzero_si256(); }
+  static Vec Set8(char value) { return _mm256_set1_epi8(value); }
+  static Vec Set16(int32_t value) { return _mm256_set1_epi16(static_cast<int16_t>(value)); }
+  static Vec Set64(int64_t value) { return _mm256_set1_epi64x(value); }
+  static Vec SetLow64Mask() { return _mm256_set_epi64x(0, -1, 0, -1); }
+
+  static Vec AddsU8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+  static Vec SubsU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec Adds16(Vec a, Vec b) { return _mm256_adds_epi16(a, b); }
+  static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
+  static Vec PackUs16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+  static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
+  static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec UnpackLo16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+  static Vec UnpackHi16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+  template <int kBits>
+  static Vec Srai16(Vec a) {
+    return _mm256_srai_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec Srli16(Vec a) {
+    return _mm256_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec Slli16(Vec a) {
+    return _mm256_slli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec Srli64(Vec a) {
+    return _mm256_srli_epi64(a, kBits);
+  }
+  // Byte shifts within each lane.
+  template <int kBytes>
+  static Vec ByteSrl(Vec a) {
+    return _mm256_srli_si256(a, kBytes);
+  }
+  template <int kBytes>
+  static Vec ByteSll(Vec a) {
+    return _mm256_slli_si256(a, kBytes);
+  }
+};
+
+}  // namespace
+
+namespace idsp {
+
+using wide::PairConvertersOf;
+
+const RgbPairConverters kRgb32PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb32Layout>();
+const RgbPairConverters kRgb24PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb24Layout>();
+const RgbPairConverters kRgb565PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb565Layout>();
+const RgbPairConverters kRgb555PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb555Layout>();
+
+}  // namespace idsp
