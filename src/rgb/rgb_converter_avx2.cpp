@@ -14,11 +14,13 @@ struct Avx2Vectors {
   static Vec LoadLuma(const uint8_t* from) {
     return _mm256_loadu_si256(reinterpret_cast<const Vec*>(from));
   }
-  // Samples 0-7 into the low 8 bytes of lane 0, samples 8-15 into those of
-  // lane 1.
-  static Vec LoadChroma(const uint8_t* from) {
-    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    return _mm256_permute4x64_epi64(_mm256_castsi128_si256(samples), 0x10);
+  // 16 samples s as (s - 128) * 256, samples 0-7 in lane 0 and 8-15 in
+  // lane 1: widened to 16 bits, moved into the high byte, and the top bit
+  // flipped, which is the signed byte s - 128 above a zero byte.
+  static Vec LoadCentredChroma(const uint8_t* from) {
+    const Vec samples =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    return _mm256_xor_si256(_mm256_slli_epi16(samples, 8), _mm256_set1_epi16(-32768));
   }
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
@@ -41,9 +43,10 @@ struct Avx2Vectors {
 
   static Vec AddsU8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubsU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
-  static Vec Adds16(Vec a, Vec b) { return _mm256_adds_epi16(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
-  static Vec PackUs16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
@@ -83,11 +86,24 @@ struct Avx2Vectors {
 
 namespace idsp {
 
-using wide::PairConvertersOf;
+void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
+}
 
-const RgbPairConverters kRgb32PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb32Layout>();
-const RgbPairConverters kRgb24PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb24Layout>();
-const RgbPairConverters kRgb565PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb565Layout>();
-const RgbPairConverters kRgb555PairsAvx2 = PairConvertersOf<Avx2Vectors, wide::Rgb555Layout>();
+void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Avx2Vectors, wide::Rgb24Layout>(luma, u, v, out, width, offset);
+}
+
+void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
+}
+
+void ConvertRgb555LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
+}
 
 }  // namespace idsp

@@ -14,8 +14,11 @@ struct Sse2Vectors {
   static Vec LoadLuma(const uint8_t* from) {
     return _mm_loadu_si128(reinterpret_cast<const Vec*>(from));
   }
-  static Vec LoadChroma(const uint8_t* from) {
-    return _mm_loadl_epi64(reinterpret_cast<const Vec*>(from));
+  // Eight samples s as (s - 128) * 256: the top bit flipped makes the
+  // signed byte s - 128, unpacked above a zero byte it is multiplied by 256.
+  static Vec LoadCentredChroma(const uint8_t* from) {
+    const Vec samples = _mm_loadl_epi64(reinterpret_cast<const Vec*>(from));
+    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
   // a at out, b right after it; one lane, so span plays no part.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
@@ -36,9 +39,10 @@ struct Sse2Vectors {
 
   static Vec AddsU8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec SubsU8(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
-  static Vec Adds16(Vec a, Vec b) { return _mm_adds_epi16(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+  static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   static Vec MulHi16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
-  static Vec PackUs16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm_max_epi16(a, b); }
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
@@ -77,11 +81,24 @@ struct Sse2Vectors {
 
 namespace idsp {
 
-using wide::PairConvertersOf;
+void ConvertRgb32LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
+}
 
-const RgbPairConverters kRgb32PairsSse2 = PairConvertersOf<Sse2Vectors, wide::Rgb32Layout>();
-const RgbPairConverters kRgb24PairsSse2 = PairConvertersOf<Sse2Vectors, wide::Rgb24Layout>();
-const RgbPairConverters kRgb565PairsSse2 = PairConvertersOf<Sse2Vectors, wide::Rgb565Layout>();
-const RgbPairConverters kRgb555PairsSse2 = PairConvertersOf<Sse2Vectors, wide::Rgb555Layout>();
+void ConvertRgb24LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>(luma, u, v, out, width, offset);
+}
+
+void ConvertRgb565LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
+}
+
+void ConvertRgb555LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset) {
+  wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
+}
 
 }  // namespace idsp

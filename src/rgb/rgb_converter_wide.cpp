@@ -5,39 +5,41 @@
 
 namespace idsp {
 
-int32_t ConvertRgbFrameInPairs(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+int32_t ConvertRgbFrameByLines(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                int32_t width, int32_t height, int32_t bitsPerPixel,
-                               const ProcParams* params, const RgbPairConverters& converters) {
+                               const ProcParams* params, RgbLineConverter convertLine) {
   if (width <= 0 || height <= 0) return 0;
-  const bool interlaced = params->interlaced != 0;
   const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                      bitsPerPixel, interlaced);
+                                      bitsPerPixel, params->interlaced != 0);
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
-  const RgbPairConverter convertPair =
-      interlaced ? converters.interlaced : converters.progressive;
-  ForEachLinePair(frame, [&](const RgbLinePair& pair) { convertPair(pair, width, offset); });
+  ForEachLinePair(frame, [&](const RgbLinePair& pair) {
+    convertLine(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0, width, offset);
+    if (pair.HasLower()) {
+      convertLine(pair.yLower, pair.uLower, pair.vLower, pair.out1, width, offset);
+    }
+  });
   return 0;
 }
 
 }  // namespace idsp
 
-#define IDSP_WIDE_RGB_FRAME(Wide, pairs)                                                          \
+#define IDSP_WIDE_RGB_FRAME(Wide, convertLine)                                                         \
   int32_t Wide::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,                \
                              const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,         \
                              int32_t width, int32_t height, int32_t bitsPerPixel,                 \
                              const ProcParams* params) {                                          \
-    return idsp::ConvertRgbFrameInPairs(dst, dstStride, srcY, srcU, srcV, srcStride, width,       \
-                                        height, bitsPerPixel, params, idsp::pairs);               \
+    return idsp::ConvertRgbFrameByLines(dst, dstStride, srcY, srcU, srcV, srcStride, width,       \
+                                        height, bitsPerPixel, params, &idsp::convertLine);               \
   }
 
-IDSP_WIDE_RGB_FRAME(CRgb32ConverterSse2, kRgb32PairsSse2)
-IDSP_WIDE_RGB_FRAME(CRgb24ConverterSse2, kRgb24PairsSse2)
-IDSP_WIDE_RGB_FRAME(CRgb565ConverterSse2, kRgb565PairsSse2)
-IDSP_WIDE_RGB_FRAME(CRgb555ConverterSse2, kRgb555PairsSse2)
-IDSP_WIDE_RGB_FRAME(CRgb32ConverterAvx2, kRgb32PairsAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb24ConverterAvx2, kRgb24PairsAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb565ConverterAvx2, kRgb565PairsAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb555ConverterAvx2, kRgb555PairsAvx2)
+IDSP_WIDE_RGB_FRAME(CRgb32ConverterSse2, ConvertRgb32LineSse2)
+IDSP_WIDE_RGB_FRAME(CRgb24ConverterSse2, ConvertRgb24LineSse2)
+IDSP_WIDE_RGB_FRAME(CRgb565ConverterSse2, ConvertRgb565LineSse2)
+IDSP_WIDE_RGB_FRAME(CRgb555ConverterSse2, ConvertRgb555LineSse2)
+IDSP_WIDE_RGB_FRAME(CRgb32ConverterAvx2, ConvertRgb32LineAvx2)
+IDSP_WIDE_RGB_FRAME(CRgb24ConverterAvx2, ConvertRgb24LineAvx2)
+IDSP_WIDE_RGB_FRAME(CRgb565ConverterAvx2, ConvertRgb565LineAvx2)
+IDSP_WIDE_RGB_FRAME(CRgb555ConverterAvx2, ConvertRgb555LineAvx2)
 
 #undef IDSP_WIDE_RGB_FRAME

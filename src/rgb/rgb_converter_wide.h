@@ -3,7 +3,7 @@
 // saturating packs, fourth byte 0) on 128-bit (SSE2) and 256-bit (AVX2)
 // registers, byte for byte the output of the MMX class each one extends, with
 // the same class ID. Each owns its frame loop with the packing inlined; the
-// walk over line pairs is the plain code below, the kernels live in the files
+// walk over the lines is the plain code below, the kernels live in the files
 // compiled for their instruction set.
 #ifndef IDSP_RGB_RGB_CONVERTER_WIDE_H
 #define IDSP_RGB_RGB_CONVERTER_WIDE_H
@@ -14,38 +14,43 @@
 
 namespace idsp {
 
-// Converts the whole width of one line pair: both lines, or the upper one
-// alone when the pair has no lower line. Only the pair's own pixels are read
-// and written.
-using RgbPairConverter = void (*)(const RgbLinePair& pair, int32_t width, SaturatingOffset offset);
+// Converts one line of width pixels from its luma and its chroma row, reading
+// and writing only the line's own samples and pixels.
+using RgbLineConverter = void (*)(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
+                                  uint8_t* out, int32_t width, SaturatingOffset offset);
 
-struct RgbPairConverters {
-  RgbPairConverter progressive;
-  RgbPairConverter interlaced;  // each line with its own chroma row
-};
-
-// The frame loop of the wide classes: the line pairs of the plain walk, each
-// handed to the pair converter of the frame's chroma siting. Returns 0.
-int32_t ConvertRgbFrameInPairs(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+// The frame loop of the wide classes: the lines of the plain walk, each with
+// the chroma row that serves it, converted one after the other. Line by line
+// rather than in pairs: the chroma terms are computed once per line, a cheap
+// price for writing a single output stream at a time. Returns 0.
+int32_t ConvertRgbFrameByLines(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                int32_t width, int32_t height, int32_t bitsPerPixel,
-                               const ProcParams* params, const RgbPairConverters& converters);
+                               const ProcParams* params, RgbLineConverter convertLine);
 
-// The pair converters of each layout, defined in the files compiled for
-// their instruction set.
-extern const RgbPairConverters kRgb32PairsSse2;
-extern const RgbPairConverters kRgb24PairsSse2;
-extern const RgbPairConverters kRgb565PairsSse2;
-extern const RgbPairConverters kRgb555PairsSse2;
-extern const RgbPairConverters kRgb32PairsAvx2;
-extern const RgbPairConverters kRgb24PairsAvx2;
-extern const RgbPairConverters kRgb565PairsAvx2;
-extern const RgbPairConverters kRgb555PairsAvx2;
+// The line converters of each layout, in the files compiled for their
+// instruction set.
+void ConvertRgb32LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset);
+void ConvertRgb24LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset);
+void ConvertRgb565LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset);
+void ConvertRgb555LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset);
+void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset);
+void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                          int32_t width, SaturatingOffset offset);
+void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset);
+void ConvertRgb555LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                           int32_t width, SaturatingOffset offset);
 
 }  // namespace idsp
 
-// A wide class: the frame loop of ConvertRgbFrameInPairs with the pair
-// converters of its layout and instruction set, which the processor must
+// A wide class: the frame loop of ConvertRgbFrameByLines with the line
+// converter of its layout and instruction set, which the processor must
 // offer.
 #define IDSP_WIDE_RGB_CLASS(Wide, Base)                                                         \
   class Wide : public Base {                                                                    \

@@ -4,11 +4,20 @@
 // SSE2 does and as AVX2's integer instructions do, and V supplies the few
 // operations that load and store across lanes.
 //
-// A block is V::kPixels pixels of both lines of a pair, 16 per 128-bit lane.
-// Lane k holds the luma of pixels 16k to 16k + 15 and, in its low 8 bytes,
-// the chroma of those pixels, so that every lane converts its own 16 pixels
-// exactly as the MMX run converter converts a run, and only the stores cross
-// lanes.
+// A block is V::kPixels pixels of a line, 16 per 128-bit lane: lane k holds
+// the luma of pixels 16k to 16k + 15 and, as eight 16-bit lanes, the chroma
+// of those pixels, so that every lane converts its own 16 pixels and only
+// the stores cross lanes.
+//
+// The channels are those of the MMX packers, clamp(floor((Y' * 16 + term) /
+// 16), 0, 255), with term the blue or red term or the sum of the two green
+// terms (no sum there ever saturates, so the order of the additions does not
+// matter). Y' * 16 is a multiple of 16, so the floor equals Y' + (term >> 4):
+// the shifted term is a delta of -227 to 225 that the two pixels of a chroma
+// sample share, and adding it to Y' with the clamp is an unsigned saturating
+// add of its positive part and subtract of its negative part, as for the
+// brightness. So after the chroma terms everything runs on bytes, one per
+// pixel.
 //
 // Only templates here: each instantiation is compiled with its own file's
 // instruction set, and nothing is shared between files of different sets.
@@ -20,77 +29,63 @@
 #include <string.h>
 
 #include "core/brightness.h"
-#include "rgb/rgb_converter_wide.h"
-#include "rgb/rgb_frame.h"
 #include "rgb/rgb_pixel.h"
 
 namespace idsp {
 namespace wide {
 
-// clamp(y + lumaOffset, 0, 255) per byte, exact for every offset.
+// clamp(y + delta, 0, 255) per byte for a delta of -255 to 255 given as its
+// positive and its negative part (one of the two is 0).
 template <class V>
-struct Brightness {
+struct ByteDelta {
   typename V::Vec add;
   typename V::Vec subtract;
 
-  typename V::Vec operator()(typename V::Vec luma) const {
-    return V::SubsU8(V::AddsU8(luma, add), subtract);
+  typename V::Vec operator()(typename V::Vec bytes) const {
+    return V::SubsU8(V::AddsU8(bytes, add), subtract);
   }
 };
 
-// The chroma terms of a block's pixels, 16-bit lanes: Lo for pixels 0-7 of
-// each lane, Hi for pixels 8-15; pixels 2m and 2m + 1 share sample m's terms.
-// Green holds greenTermU + greenTermV: no sum of the MMX packers' saturating
-// additions ever saturates, so adding the two terms first gives the same
-// channels.
+// The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
+// for both pixels of the sample: the parts are 0 to 255, so a part in the low
+// byte of its lane, copied into the high byte, serves pixels 2m and 2m + 1.
 template <class V>
-struct Terms {
-  typename V::Vec blueLo, blueHi, redLo, redHi, greenLo, greenHi;
-};
-
-// floor((s - 128) * k / 256) for the samples in each lane's low 8 bytes: the
-// top bit flipped makes the signed byte s - 128, unpacked above a zero byte it
-// is (s - 128) * 256, and the high half of its product with k is the term.
-template <class V>
-Terms<V> TermsOf(typename V::Vec u, typename V::Vec v) {
+ByteDelta<V> DeltaOf(typename V::Vec term) {
   using Vec = typename V::Vec;
-  const Vec zero = V::Zero();
-  const Vec flip = V::Set8(static_cast<char>(0x80));
-  const Vec uCentred = V::UnpackLo8(zero, V::Xor(u, flip));
-  const Vec vCentred = V::UnpackLo8(zero, V::Xor(v, flip));
-  const Vec blue = V::MulHi16(uCentred, V::Set16(kBlueFromU));
-  const Vec red = V::MulHi16(vCentred, V::Set16(kRedFromV));
-  const Vec green = V::Adds16(V::MulHi16(uCentred, V::Set16(kGreenFromU)),
-                              V::MulHi16(vCentred, V::Set16(kGreenFromV)));
-  return Terms<V>{V::UnpackLo16(blue, blue),   V::UnpackHi16(blue, blue),
-                  V::UnpackLo16(red, red),     V::UnpackHi16(red, red),
-                  V::UnpackLo16(green, green), V::UnpackHi16(green, green)};
+  const Vec delta = V::template Srai16<4>(term);
+  const Vec positive = V::Max16(delta, V::Zero());
+  const Vec negative = V::Sub16(positive, delta);
+  return ByteDelta<V>{V::Or(positive, V::template Slli16<8>(positive)),
+                      V::Or(negative, V::template Slli16<8>(negative))};
 }
 
-// The three channels of a block line, one unsigned byte per pixel.
+// The channel deltas of a block's pixels.
+template <class V>
+struct Deltas {
+  ByteDelta<V> blue, green, red;
+};
+
+// From centred chroma, (s - 128) * 256 per 16-bit lane: the high half of its
+// product with a coefficient k is floor((s - 128) * k / 256), the term.
+template <class V>
+Deltas<V> DeltasOf(typename V::Vec uCentred, typename V::Vec vCentred) {
+  using Vec = typename V::Vec;
+  const Vec blue = V::MulHi16(uCentred, V::Set16(kBlueFromU));
+  const Vec red = V::MulHi16(vCentred, V::Set16(kRedFromV));
+  const Vec green = V::Add16(V::MulHi16(uCentred, V::Set16(kGreenFromU)),
+                             V::MulHi16(vCentred, V::Set16(kGreenFromV)));
+  return Deltas<V>{DeltaOf<V>(blue), DeltaOf<V>(green), DeltaOf<V>(red)};
+}
+
+// The three channels of a block, one unsigned byte per pixel.
 template <class V>
 struct Channels {
   typename V::Vec blue, green, red;
 };
 
-// clamp(floor((luma * 16 + term) / 16), 0, 255), the unsigned saturating pack
-// doing the clamp.
 template <class V>
-typename V::Vec ChannelOf(typename V::Vec luma16Lo, typename V::Vec luma16Hi,
-                          typename V::Vec termLo, typename V::Vec termHi) {
-  return V::PackUs16(V::template Srai16<4>(V::Adds16(luma16Lo, termLo)),
-                     V::template Srai16<4>(V::Adds16(luma16Hi, termHi)));
-}
-
-template <class V>
-Channels<V> ChannelsOf(typename V::Vec luma, const Terms<V>& terms) {
-  using Vec = typename V::Vec;
-  const Vec zero = V::Zero();
-  const Vec luma16Lo = V::template Slli16<4>(V::UnpackLo8(luma, zero));
-  const Vec luma16Hi = V::template Slli16<4>(V::UnpackHi8(luma, zero));
-  return Channels<V>{ChannelOf<V>(luma16Lo, luma16Hi, terms.blueLo, terms.blueHi),
-                     ChannelOf<V>(luma16Lo, luma16Hi, terms.greenLo, terms.greenHi),
-                     ChannelOf<V>(luma16Lo, luma16Hi, terms.redLo, terms.redHi)};
+Channels<V> ChannelsOf(typename V::Vec luma, const Deltas<V>& deltas) {
+  return Channels<V>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)};
 }
 
 // Pixels as blue, green, red, 0, four per lane: pixels 0-3, 4-7, 8-11 and
@@ -186,90 +181,47 @@ using Rgb565Layout = RgbWordLayout<V, 6, 11>;
 template <class V>
 using Rgb555Layout = RgbWordLayout<V, 5, 10>;
 
-// Where one block's samples are read and its pixels written.
-struct BlockPlaces {
-  const uint8_t* yUpper;
-  const uint8_t* yLower;
-  const uint8_t* uUpper;
-  const uint8_t* vUpper;
-  const uint8_t* uLower;
-  const uint8_t* vLower;
-  uint8_t* out0;
-  uint8_t* out1;
-};
-
-// Both lines of a block; progressive chroma serves both lines with the terms
-// of the upper rows.
-template <class V, class Layout, bool kInterlaced>
-void ConvertBlock(const BlockPlaces& block, const Brightness<V>& bright) {
-  const Terms<V> upper = TermsOf<V>(V::LoadChroma(block.uUpper), V::LoadChroma(block.vUpper));
-  Layout::Store(ChannelsOf<V>(bright(V::LoadLuma(block.yUpper)), upper), block.out0);
-  const Terms<V> lower =
-      kInterlaced ? TermsOf<V>(V::LoadChroma(block.uLower), V::LoadChroma(block.vLower)) : upper;
-  Layout::Store(ChannelsOf<V>(bright(V::LoadLuma(block.yLower)), lower), block.out1);
+// One block of a line. Inlined into the block loop, so that the constants
+// stay in registers from block to block.
+template <class V, class Layout>
+[[gnu::always_inline]] inline void ConvertBlock(const uint8_t* luma, const uint8_t* u,
+                                                const uint8_t* v, uint8_t* out,
+                                                const ByteDelta<V>& bright) {
+  const Deltas<V> deltas = DeltasOf<V>(V::LoadCentredChroma(u), V::LoadCentredChroma(v));
+  Layout::Store(ChannelsOf<V>(bright(V::LoadLuma(luma)), deltas), out);
 }
 
-// The last, partial block of a pair: its samples copied into a zero-filled
-// local block, converted there by the same block code, and only the frame's
-// own pixels copied out.
-template <class V, class Layout, bool kInterlaced>
-void ConvertStagedBlock(const BlockPlaces& block, int32_t pixels, bool hasLower,
-                        const Brightness<V>& bright) {
-  constexpr int32_t kPixels = V::kPixels;
-  alignas(32) uint8_t luma[2][kPixels] = {};
-  alignas(32) uint8_t chroma[4][kPixels / 2] = {};
-  alignas(32) uint8_t out[2][kPixels * Layout::kBytesPerPixel];
-  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
-  memcpy(luma[0], block.yUpper, static_cast<size_t>(pixels));
-  memcpy(luma[1], block.yLower, static_cast<size_t>(pixels));
-  memcpy(chroma[0], block.uUpper, samples);
-  memcpy(chroma[1], block.vUpper, samples);
-  memcpy(chroma[2], block.uLower, samples);
-  memcpy(chroma[3], block.vLower, samples);
-  const BlockPlaces staged{luma[0],   luma[1],   chroma[0], chroma[1],
-                           chroma[2], chroma[3], out[0],    out[1]};
-  ConvertBlock<V, Layout, kInterlaced>(staged, bright);
-  const size_t bytes = static_cast<size_t>(pixels) * Layout::kBytesPerPixel;
-  memcpy(block.out0, out[0], bytes);
-  if (hasLower) memcpy(block.out1, out[1], bytes);
-}
-
-// A pair converter (RgbPairConverter): whole blocks in place, the last
-// partial one staged. A pair without a lower line converts its upper line
-// twice and drops the second copy, so its whole blocks run in place too.
-template <class V, template <class> class LayoutOf, bool kInterlaced>
-void ConvertPair(const RgbLinePair& pair, int32_t width, SaturatingOffset offset) {
+// A line converter (RgbLineConverter): whole blocks in place; the last,
+// partial block's samples copied into a zero-filled local block, converted
+// there by the same block code, and only the line's own pixels copied out.
+template <class V, template <class> class LayoutOf>
+void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                 int32_t width, SaturatingOffset offset) {
   using Layout = LayoutOf<V>;
   constexpr int32_t kPixels = V::kPixels;
-  const Brightness<V> bright{V::Set8(static_cast<char>(offset.add)),
-                             V::Set8(static_cast<char>(offset.subtract))};
-  const bool hasLower = pair.yLower != nullptr;
-  alignas(32) uint8_t dropped[kPixels * Layout::kBytesPerPixel];
-  BlockPlaces block{pair.yUpper, hasLower ? pair.yLower : pair.yUpper,
-                    pair.uUpper, pair.vUpper,
-                    pair.uLower, pair.vLower,
-                    pair.out0,   hasLower ? pair.out1 : dropped};
-  const ptrdiff_t outStep = static_cast<ptrdiff_t>(kPixels) * Layout::kBytesPerPixel;
-  const ptrdiff_t lowerOutStep = hasLower ? outStep : 0;
+  constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(kPixels) * Layout::kBytesPerPixel;
+  const ByteDelta<V> bright{V::Set8(static_cast<char>(offset.add)),
+                            V::Set8(static_cast<char>(offset.subtract))};
   int32_t x = 0;
   for (; width - x >= kPixels; x += kPixels) {
-    ConvertBlock<V, Layout, kInterlaced>(block, bright);
-    block.yUpper += kPixels;
-    block.yLower += kPixels;
-    block.uUpper += kPixels / 2;
-    block.vUpper += kPixels / 2;
-    block.uLower += kPixels / 2;
-    block.vLower += kPixels / 2;
-    block.out0 += outStep;
-    block.out1 += lowerOutStep;
+    ConvertBlock<V, Layout>(luma, u, v, out, bright);
+    luma += kPixels;
+    u += kPixels / 2;
+    v += kPixels / 2;
+    out += kBlockBytes;
   }
-  if (x < width) ConvertStagedBlock<V, Layout, kInterlaced>(block, width - x, hasLower, bright);
-}
-
-// The two pair converters of one layout.
-template <class V, template <class> class LayoutOf>
-constexpr RgbPairConverters PairConvertersOf() {
-  return RgbPairConverters{&ConvertPair<V, LayoutOf, false>, &ConvertPair<V, LayoutOf, true>};
+  if (x == width) return;
+  const int32_t pixels = width - x;
+  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+  alignas(32) uint8_t stagedLuma[kPixels] = {};
+  alignas(32) uint8_t stagedU[kPixels / 2] = {};
+  alignas(32) uint8_t stagedV[kPixels / 2] = {};
+  alignas(32) uint8_t stagedOut[kBlockBytes];
+  memcpy(stagedLuma, luma, static_cast<size_t>(pixels));
+  memcpy(stagedU, u, samples);
+  memcpy(stagedV, v, samples);
+  ConvertBlock<V, Layout>(stagedLuma, stagedU, stagedV, stagedOut, bright);
+  memcpy(out, stagedOut, static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
 }
 
 }  // namespace wide
