@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -42,6 +43,10 @@ class FakePlatform : public CpuPlatform {
   std::set<uint32_t> faultingLeaves;
   std::set<Probe> faultingProbes;
   std::vector<Probe> probesRun;
+  // XCR0 of a system that saves the x87, SSE and AVX state.
+  uint64_t xcr0 = 1 | kXcr0SseState | kXcr0AvxState;
+  bool xgetbvFaults = false;
+  int xgetbvCalls = 0;
 
   bool CanToggleIdFlag() override { return hasCpuid; }
 
@@ -61,6 +66,13 @@ class FakePlatform : public CpuPlatform {
     return faultingProbes.count(probe) == 0;
   }
 
+  bool ReadXcr0(uint64_t* value) override {
+    ++xgetbvCalls;
+    if (xgetbvFaults) return false;
+    *value = xcr0;
+    return true;
+  }
+
   // Leaf 0: the highest basic leaf and the vendor string.
   FakePlatform& Vendor(const char* vendor, uint32_t highestBasicLeaf = 1) {
     Registers regs{highestBasicLeaf, 0, 0, 0};
@@ -77,6 +89,10 @@ class FakePlatform : public CpuPlatform {
   FakePlatform& Extended(uint32_t highest, uint32_t ebx = 0, uint32_t edx = 0) {
     leaves[0x80000000u] = {highest, 0, 0, 0};
     leaves[0x80000001u] = {0, ebx, 0, edx};
+    return *this;
+  }
+  FakePlatform& Leaf7(uint32_t ebx) {
+    leaves[7] = {0, ebx, 0, 0};
     return *this;
   }
   FakePlatform& Brand(const char* text) {
@@ -210,16 +226,20 @@ TEST(ProbeInstructionSets, AFaultClearsExactlyTheListedBits) {
     uint32_t flagsLeft;
     uint32_t ecxLeft;
     uint32_t extLeft;
+    uint32_t leaf7Left;
   };
   constexpr uint32_t kAmdExt = kExtFeature3DNow | kExtFeature3DNowExt;
+  constexpr uint32_t kBmi2 = 1u << 8;  // a leaf 7 bit no probe touches
+  constexpr uint32_t kLeaf7 = kLeaf7FeatureAvx2 | kBmi2;
   const Fault faults[] = {
-      {Probe::kSse2AndPd, kAllFeatures & ~kFeatureSse2, 0, kAmdExt},
-      {Probe::kSsePavgbXmm, kAllFeatures & ~(kFeatureSse | kFeatureSse2), 0, kAmdExt},
-      {Probe::k3DNowExtPswapd, kAllFeatures, kFeatureEcxSse3, kExtFeature3DNow},
-      {Probe::k3DNowPfadd, kAllFeatures, kFeatureEcxSse3, 0},
+      {Probe::kSse2AndPd, kAllFeatures & ~kFeatureSse2, 0, kAmdExt, kBmi2},
+      {Probe::kSsePavgbXmm, kAllFeatures & ~(kFeatureSse | kFeatureSse2), 0, kAmdExt, kBmi2},
+      {Probe::k3DNowExtPswapd, kAllFeatures, kFeatureEcxSse3, kExtFeature3DNow, kLeaf7},
+      {Probe::k3DNowPfadd, kAllFeatures, kFeatureEcxSse3, 0, kLeaf7},
       {Probe::kEmms, kAllFeatures & ~(kFeatureMmx | kFeatureSse | kFeatureSse2), kFeatureEcxSse3,
-       0},
-      {Probe::kRdtsc, kAllFeatures & ~kFeatureTsc, kFeatureEcxSse3, kAmdExt},
+       0, kBmi2},
+      {Probe::kRdtsc, kAllFeatures & ~kFeatureTsc, kFeatureEcxSse3, kAmdExt, kLeaf7},
+      {Probe::kAvx2Vpaddb, kAllFeatures, kFeatureEcxSse3, kAmdExt, kBmi2},
   };
   for (const Fault& fault : faults) {
     FakePlatform platform;
@@ -228,11 +248,18 @@ TEST(ProbeInstructionSets, AFaultClearsExactlyTheListedBits) {
     info.featureFlags = kAllFeatures;
     info.featureFlagsEcx = kFeatureEcxSse3;
     info.extFeatureFlags = kAmdExt;
+    info.leaf7FeatureFlags = kLeaf7;
     ProbeInstructionSets(&info, platform);
     SCOPED_TRACE(static_cast<int>(fault.probe));
     EXPECT_EQ(info.featureFlags, fault.flagsLeft);
     EXPECT_EQ(info.featureFlagsEcx, fault.ecxLeft);
     EXPECT_EQ(info.extFeatureFlags, fault.extLeft);
+    EXPECT_EQ(info.leaf7FeatureFlags, fault.leaf7Left);
+    // A fault before the AVX2 probe clears what it would test, so it never runs.
+    const bool avx2Probed = std::find(platform.probesRun.begin(), platform.probesRun.end(),
+                                      Probe::kAvx2Vpaddb) != platform.probesRun.end();
+    EXPECT_EQ(avx2Probed,
+              fault.probe == Probe::kAvx2Vpaddb || (fault.leaf7Left & kLeaf7FeatureAvx2) != 0);
   }
 }
 
@@ -251,6 +278,52 @@ TEST(ProbeInstructionSets, RunsOnlyTheProbesOfReportedExtensions) {
   const std::vector<Probe> amd{Probe::k3DNowExtPswapd, Probe::k3DNowPfadd, Probe::kEmms};
   EXPECT_EQ(platform.probesRun, amd);
   EXPECT_EQ(info.extFeatureFlags, kExtFeature3DNow);
+}
+
+// AVX2 counts only on a system that saves the YMM registers: CPUID reports
+// AVX, AVX2 and OSXSAVE, XGETBV runs and XCR0 holds the SSE and AVX state, and
+// then a 256-bit instruction executes.
+TEST(DetectCpu, Avx2NeedsTheSystemToSaveYmmState) {
+  constexpr uint32_t kAvxAndXsave = kFeatureEcxAvx | kFeatureEcxOsxsave;
+  constexpr uint32_t kBmi2 = 1u << 8;
+  struct Case {
+    const char* what;
+    uint32_t highestBasicLeaf;
+    uint32_t ecx;
+    bool xgetbvFaults;
+    uint64_t xcr0;
+    Probe faultingProbe;
+    bool avx2;
+  };
+  const uint64_t saved = 1 | kXcr0SseState | kXcr0AvxState;
+  const Case cases[] = {
+      {"supported", 7, kAvxAndXsave, false, saved, Probe::kRdtsc, true},
+      {"no leaf 7", 6, kAvxAndXsave, false, saved, Probe::kRdtsc, false},
+      {"XSAVE not enabled", 7, kFeatureEcxAvx, false, saved, Probe::kRdtsc, false},
+      {"no AVX", 7, kFeatureEcxOsxsave, false, saved, Probe::kRdtsc, false},
+      {"XGETBV faults", 7, kAvxAndXsave, true, saved, Probe::kRdtsc, false},
+      {"YMM state not saved", 7, kAvxAndXsave, false, 1 | kXcr0SseState, Probe::kRdtsc, false},
+      {"XMM state not saved", 7, kAvxAndXsave, false, 1 | kXcr0AvxState, Probe::kRdtsc, false},
+      {"the probe faults", 7, kAvxAndXsave, false, saved, Probe::kAvx2Vpaddb, false},
+      {"SSE faults", 7, kAvxAndXsave, false, saved, Probe::kSsePavgbXmm, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform;
+    platform.Vendor("GenuineIntel", c.highestBasicLeaf)
+        .Leaf1(0x906EA, 0, c.ecx, kAllFeatures)
+        .Leaf7(kLeaf7FeatureAvx2 | kBmi2);
+    platform.xgetbvFaults = c.xgetbvFaults;
+    platform.xcr0 = c.xcr0;
+    platform.faultingProbes = {c.faultingProbe};
+    const CpuInfo info = Detect(platform);
+    EXPECT_EQ((info.leaf7FeatureFlags & kLeaf7FeatureAvx2) != 0, c.avx2);
+    EXPECT_EQ((UsableIsa(info) & kIsaAvx2) != 0, c.avx2);
+    EXPECT_EQ(info.leaf7FeatureFlags & kBmi2, c.highestBasicLeaf >= 7 ? kBmi2 : 0u);
+    if ((c.ecx & kFeatureEcxOsxsave) == 0) {
+      EXPECT_EQ(platform.xgetbvCalls, 0) << "XGETBV is undefined without OSXSAVE";
+    }
+  }
 }
 
 // What the factory makes of a processor whose system faults on an extension.
@@ -450,6 +523,11 @@ TEST(DetectCpu, AgreesWithTheOperatingSystem) {
             IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != 0);
   EXPECT_EQ((info.featureFlags & kFeatureSse2) != 0,
             IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0);
+  // Older systems do not know the AVX2 query and answer no whatever the
+  // processor, so only a yes is telling.
+  if (IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE)) {
+    EXPECT_NE(info.leaf7FeatureFlags & kLeaf7FeatureAvx2, 0u);
+  }
 }
 #else
 std::map<std::string, std::string> FirstProcessorOfProcCpuinfo() {
@@ -495,6 +573,7 @@ TEST(DetectCpu, AgreesWithProcCpuinfo) {
   EXPECT_EQ((info.featureFlags & kFeatureMmx) != 0, HasFlag(flags, "mmx"));
   EXPECT_EQ((info.featureFlags & kFeatureSse) != 0, HasFlag(flags, "sse"));
   EXPECT_EQ((info.featureFlags & kFeatureSse2) != 0, HasFlag(flags, "sse2"));
+  EXPECT_EQ((info.leaf7FeatureFlags & kLeaf7FeatureAvx2) != 0, HasFlag(flags, "avx2"));
 }
 #endif
 

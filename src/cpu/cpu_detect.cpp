@@ -22,21 +22,41 @@ struct ProbeRule {
   // The probe runs when any of these bits is set (an empty condition: always).
   uint32_t requiredFlags;
   uint32_t requiredExtFlags;
+  uint32_t requiredLeaf7Flags;
   // What a fault costs.
   uint32_t clearFlags;
   uint32_t clearFlagsEcx;
   uint32_t clearExtFlags;
+  uint32_t clearLeaf7Flags;
 };
 
+// AVX2 builds on SSE2 and is probed last, so a system that cannot run the
+// narrower sets never gets to execute a 256-bit instruction.
 constexpr ProbeRule kProbes[] = {
-    {Probe::kSse2AndPd, kFeatureSse2, 0, kFeatureSse2, kFeatureEcxSse3, 0},
-    {Probe::kSsePavgbXmm, kFeatureSse, 0, kFeatureSse | kFeatureSse2, kFeatureEcxSse3, 0},
-    {Probe::k3DNowExtPswapd, 0, kExtFeature3DNowExt, 0, 0, kExtFeature3DNowExt},
-    {Probe::k3DNowPfadd, 0, kExtFeature3DNow, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt},
-    {Probe::kEmms, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, 0,
-     kExtFeature3DNow | kExtFeature3DNowExt},
-    {Probe::kRdtsc, kFeatureTsc, 0, kFeatureTsc, 0, 0},
+    {Probe::kSse2AndPd, kFeatureSse2, 0, 0, kFeatureSse2, kFeatureEcxSse3, 0, kLeaf7FeatureAvx2},
+    {Probe::kSsePavgbXmm, kFeatureSse, 0, 0, kFeatureSse | kFeatureSse2, kFeatureEcxSse3, 0,
+     kLeaf7FeatureAvx2},
+    {Probe::k3DNowExtPswapd, 0, kExtFeature3DNowExt, 0, 0, 0, kExtFeature3DNowExt, 0},
+    {Probe::k3DNowPfadd, 0, kExtFeature3DNow, 0, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt, 0},
+    {Probe::kEmms, 0, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, 0,
+     kExtFeature3DNow | kExtFeature3DNowExt, kLeaf7FeatureAvx2},
+    {Probe::kRdtsc, kFeatureTsc, 0, 0, kFeatureTsc, 0, 0, 0},
+    {Probe::kAvx2Vpaddb, 0, 0, kLeaf7FeatureAvx2, 0, 0, 0, kLeaf7FeatureAvx2},
 };
+
+// AVX2 is usable only when the system saves the YMM registers on a context
+// switch, which XCR0 shows; without OSXSAVE, XGETBV itself is undefined.
+void ClearAvx2WithoutYmmState(CpuInfo* info, CpuPlatform& platform) {
+  if ((info->leaf7FeatureFlags & kLeaf7FeatureAvx2) == 0) return;
+  constexpr uint64_t kYmmState = kXcr0SseState | kXcr0AvxState;
+  const uint32_t avxAndXsave = kFeatureEcxAvx | kFeatureEcxOsxsave;
+  uint64_t xcr0 = 0;
+  if ((info->featureFlagsEcx & avxAndXsave) == avxAndXsave && platform.ReadXcr0(&xcr0) &&
+      (xcr0 & kYmmState) == kYmmState) {
+    return;
+  }
+  info->leaf7FeatureFlags &= ~kLeaf7FeatureAvx2;
+}
 
 // Copies register values into a string as their little-endian bytes.
 template <size_t N>
@@ -66,14 +86,17 @@ void QueryCpuid(uint32_t leaf, uint32_t values[4]) {
 
 void ProbeInstructionSets(CpuInfo* info, CpuPlatform& platform) {
   for (const ProbeRule& rule : kProbes) {
-    const bool unconditional = rule.requiredFlags == 0 && rule.requiredExtFlags == 0;
+    const bool unconditional =
+        rule.requiredFlags == 0 && rule.requiredExtFlags == 0 && rule.requiredLeaf7Flags == 0;
     const bool reported = (info->featureFlags & rule.requiredFlags) != 0 ||
-                          (info->extFeatureFlags & rule.requiredExtFlags) != 0;
+                          (info->extFeatureFlags & rule.requiredExtFlags) != 0 ||
+                          (info->leaf7FeatureFlags & rule.requiredLeaf7Flags) != 0;
     if (!unconditional && !reported) continue;
     if (platform.RunProbe(rule.probe)) continue;
     info->featureFlags &= ~rule.clearFlags;
     info->featureFlagsEcx &= ~rule.clearFlagsEcx;
     info->extFeatureFlags &= ~rule.clearExtFlags;
+    info->leaf7FeatureFlags &= ~rule.clearLeaf7Flags;
   }
 }
 
@@ -106,6 +129,11 @@ CpuInfo* DetectCpu(CpuInfo* info, CpuPlatform& platform) {
     info->featureFlags = regs[3];
     const uint32_t logicalProcessors = (info->miscInfo >> 16) & 0xFF;
     if (!intelRules || logicalProcessors == 0) info->featureFlags &= ~kFeatureHyperThreading;
+  }
+  if (highestBasicLeaf >= 7) {
+    QueryCpuid(7, regs, platform);
+    info->leaf7FeatureFlags = regs[1];
+    ClearAvx2WithoutYmmState(info, platform);
   }
 
   QueryCpuid(0x80000000u, regs, platform);

@@ -22,6 +22,12 @@ constexpr uint32_t kFeatureSse = 1u << 25;
 constexpr uint32_t kFeatureSse2 = 1u << 26;
 constexpr uint32_t kFeatureHyperThreading = 1u << 28;
 constexpr uint32_t kFeatureEcxSse3 = 1u << 0;
+constexpr uint32_t kFeatureEcxOsxsave = 1u << 27;  // the system enabled XSAVE and XGETBV
+constexpr uint32_t kFeatureEcxAvx = 1u << 28;
+constexpr uint32_t kLeaf7FeatureAvx2 = 1u << 5;  // CPUID leaf 7, sub-leaf 0, EBX
+// XCR0: the register state the system saves on a context switch.
+constexpr uint64_t kXcr0SseState = 1u << 1;
+constexpr uint64_t kXcr0AvxState = 1u << 2;
 constexpr uint32_t kExtFeatureLongMode = 1u << 29;
 constexpr uint32_t kExtFeature3DNowExt = 1u << 30;
 constexpr uint32_t kExtFeature3DNow = 1u << 31;
@@ -36,6 +42,9 @@ struct CpuInfo {
   uint32_t miscInfo;
   uint32_t extFeatureFlags;
   uint32_t amdBrandId;
+  // CPUID leaf 7 (sub-leaf 0) EBX. AVX2 stays set only when the system saves
+  // the YMM registers (XGETBV) and a 256-bit instruction executes.
+  uint32_t leaf7FeatureFlags;
 };
 
 // The execution probes, in the order detection runs them.
@@ -46,6 +55,7 @@ enum class Probe {
   k3DNowPfadd,     // a 3DNow! instruction
   kEmms,           // EMMS
   kRdtsc,          // RDTSC
+  kAvx2Vpaddb,     // VPADDB on YMM registers
 };
 
 // What detection asks of the processor. The native platform executes the
@@ -60,6 +70,9 @@ class CpuPlatform {
   virtual bool Cpuid(uint32_t leaf, uint32_t regs[4]) = 0;
   // Executes the probe's instruction; false when it faulted.
   virtual bool RunProbe(Probe probe) = 0;
+  // Reads XCR0 with XGETBV into *value; false when the instruction faulted.
+  // Asked only when CPUID reports that the system enabled it (OSXSAVE).
+  virtual bool ReadXcr0(uint64_t* value) = 0;
 };
 
 CpuPlatform& NativeCpuPlatform();

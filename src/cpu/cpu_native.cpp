@@ -1,5 +1,5 @@
-// The real processor behind detection: the EFLAGS ID test, CPUID and the
-// probes, each executed under the fault guard.
+// The real processor behind detection: the EFLAGS ID test, CPUID, XGETBV and
+// the probes, each executed under the fault guard.
 #include <cpuid.h>
 #include <stdint.h>
 
@@ -66,6 +66,16 @@ void RunCpuid(void* context) {
   request->regs[3] = d;
 }
 
+struct Xcr0Request {
+  uint64_t value;
+};
+
+void RunXgetbv(void* context) {
+  uint32_t low, high;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  static_cast<Xcr0Request*>(context)->value = (static_cast<uint64_t>(high) << 32) | low;
+}
+
 class NativePlatform final : public CpuPlatform {
  public:
   bool CanToggleIdFlag() override { return IdFlagToggles(); }
@@ -77,6 +87,13 @@ class NativePlatform final : public CpuPlatform {
 
   bool RunProbe(Probe probe) override {
     return RunCatchingFaults(ProbeInstruction(probe), nullptr);
+  }
+
+  bool ReadXcr0(uint64_t* value) override {
+    Xcr0Request request{0};
+    if (!RunCatchingFaults(&RunXgetbv, &request)) return false;
+    *value = request.value;
+    return true;
   }
 };
 

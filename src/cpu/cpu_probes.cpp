@@ -1,4 +1,5 @@
-// Compiled with the MMX, SSE, SSE2 and 3DNow! flags: nothing here runs unless
+// Compiled with the MMX, SSE, SSE2 and 3DNow! flags (the AVX2 probe is inline
+// assembly and needs none): nothing here runs unless
 // the processor reported the extension, and then only under a fault guard.
 #include "cpu/cpu_probes.h"
 
@@ -16,6 +17,10 @@ void RunRdtsc(void*) {
   uint32_t low, high;
   asm volatile("rdtsc" : "=a"(low), "=d"(high));
 }
+// VZEROUPPER leaves no dirty upper halves behind to slow down later SSE code.
+void RunVpaddbYmm(void*) {
+  asm volatile("vpaddb %%ymm0, %%ymm0, %%ymm0\n\tvzeroupper" ::: "xmm0");
+}
 
 }  // namespace
 
@@ -27,6 +32,7 @@ ProbeFunction ProbeInstruction(Probe probe) {
     case Probe::k3DNowPfadd: return &RunPfadd;
     case Probe::kEmms: return &RunEmms;
     case Probe::kRdtsc: return &RunRdtsc;
+    case Probe::kAvx2Vpaddb: return &RunVpaddbYmm;
   }
   return &RunEmms;
 }
