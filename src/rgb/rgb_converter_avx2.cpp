@@ -25,8 +25,7 @@ struct Avx2Vectors {
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span),
-                        _mm256_permute2x128_si256(a, b, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span), _mm256_permute2x128_si256(a, b, 0x31));
   }
   // Lane 0 of a, b, c, then lane 1 of a, b, c, in 96 consecutive bytes.
   static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
@@ -130,24 +129,11 @@ struct Rgb24ByShuffles {
 
 namespace idsp {
 
-void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb555LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
-}
+const RgbLineConverters kRgbLinesAvx2 = {
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
+};
 
 }  // namespace idsp

@@ -82,24 +82,11 @@ struct Sse2Vectors {
 
 namespace idsp {
 
-void ConvertRgb32LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb24LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb565LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb555LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
-}
+const RgbLineConverters kRgbLinesSse2 = {
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
+};
 
 }  // namespace idsp
