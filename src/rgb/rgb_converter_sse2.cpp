@@ -47,7 +47,6 @@ struct Sse2Vectors {
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
-  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
   static Vec UnpackLo16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }

@@ -119,6 +119,8 @@ struct Rgb32Layout {
   }
 };
 
+// 24-bit pixels closed up by shifts and masks, for instruction sets without
+// byte shuffles.
 template <class V>
 struct Rgb24Layout {
   static constexpr int32_t kBytesPerPixel = 3;
