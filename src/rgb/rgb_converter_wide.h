@@ -1,6 +1,6 @@
 // The wide RGB converters: the arithmetic of the MMX classes (brightness by
-// saturating add and subtract, multiply-high chroma terms, floored channels,
-// saturating packs, fourth byte 0) on 128-bit (SSE2) and 256-bit (AVX2)
+// saturating add and subtract, multiply-high chroma terms, floored channels
+// clamped to 0..255, fourth byte 0) on 128-bit (SSE2) and 256-bit (AVX2)
 // registers, byte for byte the output of the MMX class each one extends, with
 // the same class ID. Each owns its frame loop with the packing inlined; the
 // walk over the lines is the plain code below, the kernels live in the files
