@@ -1,0 +1,231 @@
+// The wide RGB kernels, written once for any register width. V is a set of
+// vector operations defined by the file that includes this one (compiled for
+// its instruction set); every operation works within each 128-bit lane, as
+// SSE2 does and as AVX2's integer instructions do, and V supplies the few
+// operations that load and store across lanes.
+//
+// A block is V::kPixels pixels of a line, 16 per 128-bit lane: lane k holds
+// the luma of pixels 16k to 16k + 15 and, as eight 16-bit lanes, the chroma
+// of those pixels, so that every lane converts its own 16 pixels and only
+// the stores cross lanes.
+//
+// The channels are those of the MMX packers, clamp(floor((Y' * 16 + term) /
+// 16), 0, 255), with term the blue or red term or the sum of the two green
+// terms (no sum there ever saturates, so the order of the additions does not
+// matter). Y' * 16 is a multiple of 16, so the floor equals Y' + (term >> 4):
+// the shifted term is a delta of -227 to 225 that the two pixels of a chroma
+// sample share, and adding it to Y' with the clamp is an unsigned saturating
+// add of its positive part and subtract of its negative part, as for the
+// brightness. So after the chroma terms everything runs on bytes, one per
+// pixel.
+//
+// Only templates here: each instantiation is compiled with its own file's
+// instruction set, and nothing is shared between files of different sets.
+#ifndef IDSP_RGB_RGB_WIDE_KERNEL_H
+#define IDSP_RGB_RGB_WIDE_KERNEL_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "core/brightness.h"
+#include "rgb/rgb_pixel.h"
+
+namespace idsp {
+namespace wide {
+
+// clamp(y + delta, 0, 255) per byte for a delta of -255 to 255 given as its
+// positive and its negative part (one of the two is 0).
+template <class V>
+struct ByteDelta {
+  typename V::Vec add;
+  typename V::Vec subtract;
+
+  typename V::Vec operator()(typename V::Vec bytes) const {
+    return V::SubsU8(V::AddsU8(bytes, add), subtract);
+  }
+};
+
+// The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
+// for both pixels of the sample: the parts are 0 to 255, so a part times 257
+// holds it in both bytes of its lane, for pixels 2m and 2m + 1.
+template <class V>
+ByteDelta<V> DeltaOf(typename V::Vec term) {
+  using Vec = typename V::Vec;
+  const Vec delta = V::template Srai16<4>(term);
+  const Vec positive = V::Max16(delta, V::Zero());
+  const Vec negative = V::Sub16(positive, delta);
+  const Vec bothBytes = V::Set16(257);
+  return ByteDelta<V>{V::MulLo16(positive, bothBytes), V::MulLo16(negative, bothBytes)};
+}
+
+// The channel deltas of a block's pixels.
+template <class V>
+struct Deltas {
+  ByteDelta<V> blue, green, red;
+};
+
+// From centred chroma, (s - 128) * 256 per 16-bit lane: the high half of its
+// product with a coefficient k is floor((s - 128) * k / 256), the term.
+template <class V>
+Deltas<V> DeltasOf(typename V::Vec uCentred, typename V::Vec vCentred) {
+  using Vec = typename V::Vec;
+  const Vec blue = V::MulHi16(uCentred, V::Set16(kBlueFromU));
+  const Vec red = V::MulHi16(vCentred, V::Set16(kRedFromV));
+  const Vec green = V::Add16(V::MulHi16(uCentred, V::Set16(kGreenFromU)),
+                             V::MulHi16(vCentred, V::Set16(kGreenFromV)));
+  return Deltas<V>{DeltaOf<V>(blue), DeltaOf<V>(green), DeltaOf<V>(red)};
+}
+
+// The three channels of a block, one unsigned byte per pixel.
+template <class V>
+struct Channels {
+  typename V::Vec blue, green, red;
+};
+
+template <class V>
+Channels<V> ChannelsOf(typename V::Vec luma, const Deltas<V>& deltas) {
+  return Channels<V>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)};
+}
+
+// Pixels as blue, green, red, 0, four per lane: pixels 0-3, 4-7, 8-11 and
+// 12-15 of each lane.
+template <class V>
+struct PixelQuads {
+  typename V::Vec quad[4];
+};
+
+template <class V>
+PixelQuads<V> QuadsOf(const Channels<V>& channels) {
+  using Vec = typename V::Vec;
+  const Vec zero = V::Zero();
+  const Vec blueGreenLo = V::UnpackLo8(channels.blue, channels.green);
+  const Vec blueGreenHi = V::UnpackHi8(channels.blue, channels.green);
+  const Vec redZeroLo = V::UnpackLo8(channels.red, zero);
+  const Vec redZeroHi = V::UnpackHi8(channels.red, zero);
+  return PixelQuads<V>{
+      {V::UnpackLo16(blueGreenLo, redZeroLo), V::UnpackHi16(blueGreenLo, redZeroLo),
+       V::UnpackLo16(blueGreenHi, redZeroHi), V::UnpackHi16(blueGreenHi, redZeroHi)}};
+}
+
+template <class V>
+struct Rgb32Layout {
+  static constexpr int32_t kBytesPerPixel = 4;
+
+  static void Store(const Channels<V>& channels, uint8_t* out) {
+    const PixelQuads<V> pixels = QuadsOf(channels);
+    V::StoreLanePairs(out, pixels.quad[0], pixels.quad[1], 16 * kBytesPerPixel);
+    V::StoreLanePairs(out + 32, pixels.quad[2], pixels.quad[3], 16 * kBytesPerPixel);
+  }
+};
+
+// 24-bit pixels closed up by shifts and masks, for instruction sets without
+// byte shuffles.
+template <class V>
+struct Rgb24Layout {
+  static constexpr int32_t kBytesPerPixel = 3;
+
+  // Four pixels blue, green, red, 0 closed up into their twelve bytes, four
+  // zero bytes above them: first each 8-byte half to six bytes, then the two
+  // halves together.
+  static typename V::Vec CloseUp(typename V::Vec quad) {
+    using Vec = typename V::Vec;
+    const Vec firstOfHalf = V::And(quad, V::Set64(0x0000000000FFFFFF));
+    const Vec secondOfHalf = V::And(V::template Srli64<8>(quad), V::Set64(0x0000FFFFFF000000));
+    const Vec halves = V::Or(firstOfHalf, secondOfHalf);
+    const Vec lowHalf = V::SetLow64Mask();
+    return V::Or(V::And(halves, lowHalf), V::template ByteSrl<2>(V::AndNot(lowHalf, halves)));
+  }
+
+  static void Store(const Channels<V>& channels, uint8_t* out) {
+    using Vec = typename V::Vec;
+    const PixelQuads<V> pixels = QuadsOf(channels);
+    const Vec first = CloseUp(pixels.quad[0]);
+    const Vec second = CloseUp(pixels.quad[1]);
+    const Vec third = CloseUp(pixels.quad[2]);
+    const Vec fourth = CloseUp(pixels.quad[3]);
+    // Four groups of twelve bytes into three vectors of sixteen per lane: the
+    // 48 bytes of the lane's pixels.
+    V::StoreLaneTriples(out, V::Or(first, V::template ByteSll<12>(second)),
+                        V::Or(V::template ByteSrl<4>(second), V::template ByteSll<8>(third)),
+                        V::Or(V::template ByteSrl<8>(third), V::template ByteSll<4>(fourth)));
+  }
+};
+
+// 16-bit words: blue >> 3 in bits 0-4, green's top kGreenBits bits from bit
+// 5, red >> 3 from bit kRedShift.
+template <class V, int kGreenBits, int kRedShift>
+struct RgbWordLayout {
+  static constexpr int32_t kBytesPerPixel = 2;
+
+  static typename V::Vec Words(typename V::Vec blue, typename V::Vec green, typename V::Vec red) {
+    const typename V::Vec blueBits = V::template Srli16<3>(blue);
+    const typename V::Vec greenBits =
+        V::template Slli16<5>(V::template Srli16<8 - kGreenBits>(green));
+    const typename V::Vec redBits = V::template Slli16<kRedShift>(V::template Srli16<3>(red));
+    return V::Or(V::Or(blueBits, greenBits), redBits);
+  }
+
+  static void Store(const Channels<V>& channels, uint8_t* out) {
+    const typename V::Vec zero = V::Zero();
+    V::StoreLanePairs(out,
+                      Words(V::UnpackLo8(channels.blue, zero), V::UnpackLo8(channels.green, zero),
+                            V::UnpackLo8(channels.red, zero)),
+                      Words(V::UnpackHi8(channels.blue, zero), V::UnpackHi8(channels.green, zero),
+                            V::UnpackHi8(channels.red, zero)),
+                      16 * kBytesPerPixel);
+  }
+};
+
+template <class V>
+using Rgb565Layout = RgbWordLayout<V, 6, 11>;
+template <class V>
+using Rgb555Layout = RgbWordLayout<V, 5, 10>;
+
+// One block of a line. Inlined into the block loop, so that the constants
+// stay in registers from block to block.
+template <class V, class Layout>
+[[gnu::always_inline]] inline void ConvertBlock(const uint8_t* luma, const uint8_t* u,
+                                                const uint8_t* v, uint8_t* out,
+                                                const ByteDelta<V>& bright) {
+  const Deltas<V> deltas = DeltasOf<V>(V::LoadCentredChroma(u), V::LoadCentredChroma(v));
+  Layout::Store(ChannelsOf<V>(bright(V::LoadLuma(luma)), deltas), out);
+}
+
+// A line converter (RgbLineConverter): whole blocks in place; the last,
+// partial block's samples copied into a zero-filled local block, converted
+// there by the same block code, and only the line's own pixels copied out.
+template <class V, template <class> class LayoutOf>
+void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                 int32_t width, SaturatingOffset offset) {
+  using Layout = LayoutOf<V>;
+  constexpr int32_t kPixels = V::kPixels;
+  constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(kPixels) * Layout::kBytesPerPixel;
+  const ByteDelta<V> bright{V::Set8(static_cast<char>(offset.add)),
+                            V::Set8(static_cast<char>(offset.subtract))};
+  int32_t x = 0;
+  for (; width - x >= kPixels; x += kPixels) {
+    ConvertBlock<V, Layout>(luma, u, v, out, bright);
+    luma += kPixels;
+    u += kPixels / 2;
+    v += kPixels / 2;
+    out += kBlockBytes;
+  }
+  if (x == width) return;
+  const int32_t pixels = width - x;
+  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+  alignas(32) uint8_t stagedLuma[kPixels] = {};
+  alignas(32) uint8_t stagedU[kPixels / 2] = {};
+  alignas(32) uint8_t stagedV[kPixels / 2] = {};
+  alignas(32) uint8_t stagedOut[kBlockBytes];
+  memcpy(stagedLuma, luma, static_cast<size_t>(pixels));
+  memcpy(stagedU, u, samples);
+  memcpy(stagedV, v, samples);
+  ConvertBlock<V, Layout>(stagedLuma, stagedU, stagedV, stagedOut, bright);
+  memcpy(out, stagedOut, static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
+}
+
+}  // namespace wide
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_WIDE_KERNEL_H

@@ -1,0 +1,103 @@
+// The SSE2 and AVX2 RGB classes: each writes exactly what the MMX class it
+// widens writes, on every case of the table and under guard pages, and the
+// factory picks the widest one the processor runs.
+#include <gtest/gtest.h>
+#include <limits.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/conversion_check.h"
+#include "support/make_converter.h"
+#include "support/reference_rgb.h"
+
+namespace idsp_test {
+namespace {
+
+struct WideClass {
+  const char* name;
+  const char* widens;
+  uint32_t format;
+  Features features;
+  ExtentOf extent;
+};
+
+const WideClass kWideClasses[] = {
+    {"CRgb32ConverterSse2", "CRgb32ConverterMmx", idsp::kFormatRgb32, kSse2, &RgbExtentOf<4>},
+    {"CRgb32ConverterAvx2", "CRgb32ConverterMmx", idsp::kFormatRgb32, kAvx2, &RgbExtentOf<4>},
+    {"CRgb24ConverterSse2", "CRgb24ConverterMmx", idsp::kFormatRgb24, kSse2, &RgbExtentOf<3>},
+    {"CRgb24ConverterAvx2", "CRgb24ConverterMmx", idsp::kFormatRgb24, kAvx2, &RgbExtentOf<3>},
+    {"CRgb565ConverterSse2", "CRgb565ConverterMmx", idsp::kFormatRgb565, kSse2, &RgbExtentOf<2>},
+    {"CRgb565ConverterAvx2", "CRgb565ConverterMmx", idsp::kFormatRgb565, kAvx2, &RgbExtentOf<2>},
+    {"CRgb555ConverterSse2", "CRgb555ConverterMmx", idsp::kFormatRgb555, kSse2, &RgbExtentOf<2>},
+    {"CRgb555ConverterAvx2", "CRgb555ConverterMmx", idsp::kFormatRgb555, kAvx2, &RgbExtentOf<2>},
+};
+
+class RgbWideTest : public ::testing::TestWithParam<WideClass> {
+ protected:
+  void SetUp() override {
+    const WideClass& wide = GetParam();
+    ASSERT_EQ(ChosenClass(wide.format, 0, wide.features), wide.name);
+    ASSERT_EQ(ChosenClass(wide.format, 0, kMmx), wide.widens);
+    if (!MachineHas(wide.features)) GTEST_SKIP() << "this machine cannot run " << wide.name;
+    converter_ = MakeConverter(wide.format, 0, wide.features);
+    widened_ = MakeConverter(wide.format, 0, kMmx);
+    ASSERT_EQ(converter_->GetClassID(), widened_->GetClassID());
+  }
+
+  std::unique_ptr<CIdsp> converter_;
+  std::unique_ptr<CIdsp> widened_;
+};
+
+// The kit's sizes and widths around the 16- and 32-pixel blocks, both chroma
+// sitings, padded and upward strides, and brightness offsets on both sides of
+// every saturation point.
+TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
+  CaseOptions options;
+  options.widths.insert(options.widths.end(), {47, 48, 49, 63, 64, 65, 97});
+  options.offsets = {-300, -256, -129, -128, -1, 0, 1, 127, 128, 255, 300};
+  options.interlaced = {0, 1};
+  options.upwardDestination = true;
+  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
+}
+
+TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
+  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent,
+                         {{1920, 1080, 1920, 1920, 0, 0},
+                          {1920, 1080, 1920, -1920, -45, 1},
+                          {1921, 1081, 1922, 1925, 77, 0},
+                          {722, 579, 800, 730, INT_MAX, 1},
+                          {722, 578, 800, 722, INT_MIN, 0}});
+}
+
+// Every luma value with every chroma pair: one frame per V, U running along
+// the line (chroma sample x is U = x) and the four pixels of each 2x2 block
+// taking four luma values in turn, so that the line pairs go through all 256.
+TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesForEveryColour) {
+  constexpr int32_t kWidth = 512, kHeight = 128;
+  SourceFrame source(kWidth, kHeight, kWidth, 5);
+  for (int32_t line = 0; line < kHeight; ++line) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      source.Y(x, line) = static_cast<uint8_t>(2 * line + (x & 1));
+    }
+  }
+  for (int32_t row = 0; row < kHeight / 2; ++row) {
+    for (int32_t x = 0; x < kWidth / 2; ++x) source.U(x, row) = static_cast<uint8_t>(x);
+  }
+  const FrameCase frame{kWidth, kHeight, kWidth, kWidth, 0, 0};
+  for (int32_t v = 0; v < 256; ++v) {
+    source.FillV(static_cast<uint8_t>(v));
+    ASSERT_EQ(Convert(*converter_, GetParam().extent, frame, source),
+              Convert(*widened_, GetParam().extent, frame, source))
+        << "V " << v;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbWideTest, ::testing::ValuesIn(kWideClasses),
+                         [](const ::testing::TestParamInfo<WideClass>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace idsp_test
