@@ -523,6 +523,11 @@ TEST(DetectCpu, AgreesWithTheOperatingSystem) {
             IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE) != 0);
   EXPECT_EQ((info.featureFlags & kFeatureSse2) != 0,
             IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0);
+  // Older systems do not know the AVX2 query and answer no whatever the
+  // processor, so only a yes is telling.
+  if (IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE)) {
+    EXPECT_NE(info.leaf7FeatureFlags & kLeaf7FeatureAvx2, 0u);
+  }
 }
 #else
 std::map<std::string, std::string> FirstProcessorOfProcCpuinfo() {

@@ -13,7 +13,7 @@ namespace {
 struct Request {
   uint32_t format;
   uint32_t mode;
-  uint32_t featureFlags;
+  Features featureFlags;
   const char* expectedClass;
   uint32_t expectedClassId;
 };
@@ -21,14 +21,22 @@ struct Request {
 // Every request the factory serves, on processors with and without the
 // instruction sets, and the class and class ID it answers with.
 const Request kServed[] = {
+    {idsp::kFormatI420, 0, kAvx2, "CIyuvConverterAvx2", idsp::kFormatIyuv},
+    {idsp::kFormatI420, 0, kSse2, "CIyuvConverterSse2", idsp::kFormatIyuv},
     {idsp::kFormatI420, 0, kMmx, "CIyuvConverterMmx", idsp::kFormatIyuv},
     {idsp::kFormatI420, 0, kScalar, "CIyuvConverter", idsp::kFormatIyuv},
     {idsp::kFormatIyuv, 0, kMmxSse, "CIyuvConverterMmx", idsp::kFormatIyuv},
     {idsp::kFormatIyuv, 1, kScalar, "CIyuvConverter", idsp::kFormatIyuv},
+    {idsp::kFormatYv12, 0, kAvx2, "CYv12ConverterAvx2", idsp::kFormatYv12},
+    {idsp::kFormatYv12, 1, kSse2, "CYv12ConverterSse2", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 3, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
+    {idsp::kFormatI420, 2, kAvx2, "CIyuvDeintConverterAvx2", idsp::kClassIyuvDeint},
+    {idsp::kFormatIyuv, 2, kSse2, "CIyuvDeintConverterSse2", idsp::kClassIyuvDeint},
+    {idsp::kFormatYv12, 2, kAvx2, "CYv12DeintConverterAvx2", idsp::kClassYv12Deint},
+    {idsp::kFormatYv12, 2, kSse2, "CYv12DeintConverterSse2", idsp::kClassYv12Deint},
     {idsp::kFormatI420, 2, kMmx, "CIyuvDeintConverterMmx", idsp::kClassIyuvDeint},
     {idsp::kFormatI420, 2, kScalar, "CIyuvDeintConverter", idsp::kClassIyuvDeint},
     {idsp::kFormatIyuv, 2, kMmxSse, "CIyuvDeintConverterMmx", idsp::kClassIyuvDeint},
@@ -37,6 +45,10 @@ const Request kServed[] = {
     {idsp::kFormatYv12, 2, kScalar, "CYv12DeintConverter", idsp::kClassYv12Deint},
     {idsp::kFormatYv12, 2, 1u << 25, "CYv12DeintConverter", idsp::kClassYv12Deint},
     // The field-separating formats do not look at the mode.
+    {idsp::kFormatL420, 2, kAvx2, "CIyuvFieldsConverterAvx2", idsp::kFormatLyuv},
+    {idsp::kFormatLyuv, 0, kSse2, "CIyuvFieldsConverterSse2", idsp::kFormatLyuv},
+    {idsp::kFormatYv12Fields, 0, kAvx2, "CYv12FieldsConverterAvx2", idsp::kFormatYv12Fields},
+    {idsp::kFormatYv12Fields, 2, kSse2, "CYv12FieldsConverterSse2", idsp::kFormatYv12Fields},
     {idsp::kFormatL420, 0, kMmx, "CIyuvFieldsConverterMmx", idsp::kFormatLyuv},
     {idsp::kFormatL420, 2, kScalar, "CIyuvFieldsConverter", idsp::kFormatLyuv},
     {idsp::kFormatLyuv, 2, kMmx, "CIyuvFieldsConverterMmx", idsp::kFormatLyuv},
@@ -158,9 +170,92 @@ TEST(Factory, AFailedAllocationIsReportedAsOutOfMemory) {
 TEST(Factory, DetectsTheRealProcessor) {
   idsp::CpuInfo cpu;
   idsp::DetectCpu(&cpu);
-  const std::string expected = (cpu.featureFlags & idsp::kFeatureMmx) ? "CYv12ConverterMmx"
-                                                                       : "CYv12Converter";
-  EXPECT_EQ(ChosenClass(idsp::kFormatYv12, 0, cpu.featureFlags), expected);
+  const uint32_t usable = idsp::UsableIsa(cpu);
+  const std::string expected = (usable & idsp::kIsaAvx2)   ? "CYv12ConverterAvx2"
+                               : (usable & idsp::kIsaSse2) ? "CYv12ConverterSse2"
+                               : (usable & idsp::kIsaMmx)  ? "CYv12ConverterMmx"
+                                                           : "CYv12Converter";
+  EXPECT_EQ(idsp::ChooseConverterClass(idsp::kFormatYv12, 0, usable)->name, expected);
+  CIdsp* instance = nullptr;
+  ASSERT_EQ(CIdsp::CreateInstance(idsp::kFormatYv12, 0, &instance), 0);
+  const std::unique_ptr<CIdsp> converter(instance);
+  EXPECT_EQ(ClassNameOf(*converter), expected);
+}
+
+// A ceiling removes the instruction sets above it and never adds one the
+// processor lacks; a value that names no ceiling leaves scalar code.
+TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
+  using idsp::IsaCeiling;
+  constexpr uint32_t kAll = idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2 | idsp::kIsaAvx2;
+  struct Limit {
+    IsaCeiling ceiling;
+    uint32_t onAnAvx2Processor;
+    uint32_t onAnMmxProcessor;
+  };
+  const Limit limits[] = {
+      {IsaCeiling::kAuto, kAll, idsp::kIsaMmx},
+      {IsaCeiling::kScalar, idsp::kIsaNone, idsp::kIsaNone},
+      {IsaCeiling::kMmx, idsp::kIsaMmx, idsp::kIsaMmx},
+      {IsaCeiling::kSse, idsp::kIsaMmx | idsp::kIsaSse, idsp::kIsaMmx},
+      {IsaCeiling::kSse2, idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2, idsp::kIsaMmx},
+      {IsaCeiling::kAvx2, kAll, idsp::kIsaMmx},
+      {static_cast<IsaCeiling>(6), idsp::kIsaNone, idsp::kIsaNone},
+      {static_cast<IsaCeiling>(-1), idsp::kIsaNone, idsp::kIsaNone},
+  };
+  idsp::CpuInfo avx2{};
+  avx2.featureFlags = kAvx2.featureFlags;
+  avx2.leaf7FeatureFlags = kAvx2.leaf7Flags;
+  ASSERT_EQ(idsp::UsableIsa(avx2), kAll);
+  idsp::CpuInfo mmx{};
+  mmx.featureFlags = kMmx;
+  for (const Limit& limit : limits) {
+    const int32_t value = static_cast<int32_t>(limit.ceiling);
+    EXPECT_EQ(idsp::UsableIsa(avx2, limit.ceiling), limit.onAnAvx2Processor) << value;
+    EXPECT_EQ(idsp::UsableIsa(mmx, limit.ceiling), limit.onAnMmxProcessor) << value;
+    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= 5) << value;
+  }
+}
+
+// The ceiling forces each level: on a processor with every set, each
+// ceiling makes the class of its own level, or the widest below it that the
+// format has.
+TEST(Factory, TheIsaCeilingForcesEachLevel) {
+  using idsp::IsaCeiling;
+  struct Forced {
+    uint32_t format;
+    uint32_t mode;
+    IsaCeiling ceiling;
+    const char* expectedClass;
+  };
+  const Forced forced[] = {
+      {idsp::kFormatYv12, 0, IsaCeiling::kAuto, "CYv12ConverterAvx2"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kAvx2, "CYv12ConverterAvx2"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kSse2, "CYv12ConverterSse2"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kSse, "CYv12ConverterMmx"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kMmx, "CYv12ConverterMmx"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kScalar, "CYv12Converter"},
+      {idsp::kFormatIyuv, 2, IsaCeiling::kAvx2, "CIyuvDeintConverterAvx2"},
+      {idsp::kFormatIyuv, 2, IsaCeiling::kSse2, "CIyuvDeintConverterSse2"},
+      {idsp::kFormatIyuv, 2, IsaCeiling::kMmx, "CIyuvDeintConverterMmx"},
+      {idsp::kFormatIyuv, 2, IsaCeiling::kScalar, "CIyuvDeintConverter"},
+      {idsp::kFormatLyuv, 0, IsaCeiling::kSse2, "CIyuvFieldsConverterSse2"},
+      {idsp::kFormatLyuv, 0, IsaCeiling::kSse, "CIyuvFieldsConverterMmx"},
+  };
+  idsp::CpuInfo cpu{};
+  cpu.featureFlags = kAvx2.featureFlags;
+  cpu.leaf7FeatureFlags = kAvx2.leaf7Flags;
+  for (const Forced& level : forced) {
+    SCOPED_TRACE(std::string(level.expectedClass) + " at ceiling " +
+                 std::to_string(static_cast<int32_t>(level.ceiling)));
+    EXPECT_STREQ(
+        idsp::ChooseConverterClass(level.format, level.mode, idsp::UsableIsa(cpu, level.ceiling))
+            ->name,
+        level.expectedClass);
+    CIdsp* instance = nullptr;
+    ASSERT_EQ(idsp::CreateConverter(level.format, level.mode, cpu, level.ceiling, &instance), 0);
+    const std::unique_ptr<CIdsp> converter(instance);
+    EXPECT_EQ(ClassNameOf(*converter), level.expectedClass);
+  }
 }
 
 // The object model of the exported class.

@@ -57,6 +57,8 @@ extern "C" {
 #define IDSP_ISA_SCALAR 1 /* plain integer code only */
 #define IDSP_ISA_MMX 2
 #define IDSP_ISA_SSE 3
+#define IDSP_ISA_SSE2 4
+#define IDSP_ISA_AVX2 5 /* usable only where the system saves the YMM registers */
 
 typedef struct idsp_converter idsp_converter;
 
@@ -79,7 +81,8 @@ typedef struct idsp_cpu_info {
   int32_t has_mmx;
   int32_t has_sse;
   int32_t has_sse2;
-  uint32_t reserved[8]; /* zero; room for later instruction sets */
+  int32_t has_avx2; /* the processor has it and the system saves its registers */
+  uint32_t reserved[7]; /* zero; room for later instruction sets */
 } idsp_cpu_info;
 
 /* Creates a converter for format and mode using instruction sets up to

@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "capi/isa_ceiling.h"
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
@@ -18,49 +17,20 @@ struct idsp_converter {
 namespace idsp {
 namespace {
 
-// The instruction sets in the order the ceilings name them, each with the
-// feature bits it brings. A ceiling keeps the bits of its own level and of the
-// levels before it.
-struct IsaLevel {
-  int32_t ceiling;
-  uint32_t featureFlags;     // CPUID leaf 1 EDX
-  uint32_t featureFlagsEcx;  // CPUID leaf 1 ECX
-  uint32_t extFeatureFlags;  // CPUID leaf 0x80000001 EDX
-};
-
-constexpr IsaLevel kIsaLevels[] = {
-    {IDSP_ISA_SCALAR, 0, 0, 0},
-    {IDSP_ISA_MMX, kFeatureMmx, 0, kExtFeature3DNow | kExtFeature3DNowExt},
-    {IDSP_ISA_SSE, kFeatureSse, 0, 0},
-};
-
-// Feature bits that no level names (TSC, hyper-threading, ...) are kept.
-constexpr uint32_t kIsaFlags = kFeatureMmx | kFeatureSse | kFeatureSse2;
-constexpr uint32_t kIsaFlagsEcx = kFeatureEcxSse3;
-constexpr uint32_t kIsaExtFlags = kExtFeature3DNow | kExtFeature3DNowExt;
+// The C ceilings are the factory's, value for value.
+static_assert(IDSP_ISA_AUTO == static_cast<int32_t>(IsaCeiling::kAuto) &&
+                  IDSP_ISA_SCALAR == static_cast<int32_t>(IsaCeiling::kScalar) &&
+                  IDSP_ISA_MMX == static_cast<int32_t>(IsaCeiling::kMmx) &&
+                  IDSP_ISA_SSE == static_cast<int32_t>(IsaCeiling::kSse) &&
+                  IDSP_ISA_SSE2 == static_cast<int32_t>(IsaCeiling::kSse2) &&
+                  IDSP_ISA_AVX2 == static_cast<int32_t>(IsaCeiling::kAvx2),
+              "IDSP_ISA_* and IsaCeiling disagree");
 
 bool LineFits(int32_t stride, int32_t width) {
   return llabs(static_cast<long long>(stride)) >= width;
 }
 
 }  // namespace
-
-bool ApplyIsaCeiling(int32_t ceiling, CpuInfo* cpu) {
-  if (ceiling == IDSP_ISA_AUTO) return true;
-  uint32_t keep = ~kIsaFlags, keepEcx = ~kIsaFlagsEcx, keepExt = ~kIsaExtFlags;
-  for (const IsaLevel& level : kIsaLevels) {
-    keep |= level.featureFlags;
-    keepEcx |= level.featureFlagsEcx;
-    keepExt |= level.extFeatureFlags;
-    if (level.ceiling == ceiling) {
-      cpu->featureFlags &= keep;
-      cpu->featureFlagsEcx &= keepEcx;
-      cpu->extFeatureFlags &= keepExt;
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace idsp
 
@@ -70,15 +40,16 @@ int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32_t isa_ceil
                                 idsp_converter** converter) {
   if (converter == nullptr) return IDSP_E_POINTER;
   *converter = nullptr;
+  if (!idsp::IsIsaCeiling(isa_ceiling)) return IDSP_E_INVALIDARG;
+  const idsp::IsaCeiling ceiling = static_cast<idsp::IsaCeiling>(isa_ceiling);
   idsp::CpuInfo cpu;
   idsp::DetectCpu(&cpu);
-  if (!idsp::ApplyIsaCeiling(isa_ceiling, &cpu)) return IDSP_E_INVALIDARG;
   const idsp::ConverterClass* chosen =
-      idsp::ChooseConverterClass(format, mode, idsp::UsableIsa(cpu));
+      idsp::ChooseConverterClass(format, mode, idsp::UsableIsa(cpu, ceiling));
   if (chosen == nullptr) return IDSP_E_INVALIDARG;
   idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name};
   if (handle == nullptr) return IDSP_E_OUTOFMEMORY;
-  const int32_t result = idsp::CreateConverter(format, mode, cpu, &handle->converter);
+  const int32_t result = idsp::CreateConverter(format, mode, cpu, ceiling, &handle->converter);
   if (result != IDSP_S_OK) {
     delete handle;
     return result;
@@ -133,6 +104,7 @@ int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info) {
   info->has_mmx = (cpu.featureFlags & idsp::kFeatureMmx) != 0;
   info->has_sse = (cpu.featureFlags & idsp::kFeatureSse) != 0;
   info->has_sse2 = (cpu.featureFlags & idsp::kFeatureSse2) != 0;
+  info->has_avx2 = (idsp::UsableIsa(cpu) & idsp::kIsaAvx2) != 0;
   return IDSP_S_OK;
 }
 

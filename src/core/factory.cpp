@@ -28,6 +28,20 @@ uint32_t UsableIsa(const CpuInfo& cpu) {
   return isa;
 }
 
+uint32_t UsableIsa(const CpuInfo& cpu, IsaCeiling ceiling) {
+  // The sets each ceiling admits, indexed by its value.
+  constexpr uint32_t kAdmitted[] = {
+      kIsaMmx | kIsaSse | kIsaSse2 | kIsaAvx2,  // kAuto
+      kIsaNone,                                 // kScalar
+      kIsaMmx,
+      kIsaMmx | kIsaSse,
+      kIsaMmx | kIsaSse | kIsaSse2,
+      kIsaMmx | kIsaSse | kIsaSse2 | kIsaAvx2,
+  };
+  const int32_t index = static_cast<int32_t>(ceiling);
+  return IsIsaCeiling(index) ? UsableIsa(cpu) & kAdmitted[index] : kIsaNone;
+}
+
 const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa) {
   const FormatRow* row = FindRow(format);
   if (row == nullptr) return nullptr;
@@ -46,9 +60,14 @@ void ReleaseInstance(CIdsp** instance) {
 
 int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIdsp** instance,
                         ConverterAllocator allocate) {
+  return CreateConverter(format, mode, cpu, IsaCeiling::kAuto, instance, allocate);
+}
+
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
+                        CIdsp** instance, ConverterAllocator allocate) {
   if (instance == nullptr) return E_POINTER;
   ReleaseInstance(instance);
-  const ConverterClass* converter = ChooseConverterClass(format, mode, UsableIsa(cpu));
+  const ConverterClass* converter = ChooseConverterClass(format, mode, UsableIsa(cpu, ceiling));
   if (converter == nullptr) return E_INVALIDARG;
   void* memory = (allocate != nullptr ? allocate : &AllocateConverter)(converter->size);
   if (memory == nullptr) return E_OUTOFMEMORY;

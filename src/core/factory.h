@@ -25,6 +25,28 @@ enum IsaBits : uint32_t {
 // and AVX2 as detection left them after the system checks and the probes.
 uint32_t UsableIsa(const CpuInfo& cpu);
 
+// The widest instruction set the factory may use, whatever the processor
+// offers: a host or a tool that wants a narrower code path (to compare
+// classes, or to work around a processor) sets one. Ordered by width; kAuto
+// sets no limit.
+enum class IsaCeiling : int32_t {
+  kAuto = 0,
+  kScalar = 1,
+  kMmx = 2,
+  kSse = 3,
+  kSse2 = 4,
+  kAvx2 = 5,
+};
+
+constexpr bool IsIsaCeiling(int32_t value) {
+  return value >= static_cast<int32_t>(IsaCeiling::kAuto) &&
+         value <= static_cast<int32_t>(IsaCeiling::kAvx2);
+}
+
+// What UsableIsa(cpu) gives, less every instruction set above the ceiling; a
+// value that names no ceiling leaves scalar code only.
+uint32_t UsableIsa(const CpuInfo& cpu, IsaCeiling ceiling);
+
 // One concrete converter class: its size, how to construct it in place, and
 // its name (for diagnostics and tests).
 struct ConverterClass {
@@ -45,6 +67,9 @@ using ConverterAllocator = void* (*)(size_t size);
 // null; the default is the ordinary allocator.
 int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIdsp** instance,
                         ConverterAllocator allocate = nullptr);
+// The same with the instruction sets limited by a ceiling.
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
+                        CIdsp** instance, ConverterAllocator allocate = nullptr);
 
 // Destroys the converter *instance holds, if any, and nulls the pointer.
 void ReleaseInstance(CIdsp** instance);

@@ -13,31 +13,43 @@ namespace idsp {
 namespace {
 
 constexpr Choice kIyuvCopy = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvConverter)},
 }};
 
 constexpr Choice kYv12Copy = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12Converter)},
 }};
 
 constexpr Choice kIyuvDeint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvDeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvDeintConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvDeintConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvDeintConverter)},
 }};
 
 constexpr Choice kYv12Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12DeintConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12DeintConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12DeintConverter)},
 }};
 
 constexpr Choice kIyuvFields = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvFieldsConverter)},
 }};
 
 constexpr Choice kYv12Fields = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12FieldsConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12FieldsConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12FieldsConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CYv12FieldsConverter)},
 }};

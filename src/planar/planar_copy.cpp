@@ -48,8 +48,8 @@ CYv12ConverterMmx::CYv12ConverterMmx() { classId = idsp::kFormatYv12; }
 int32_t CYv12ConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                    int32_t width, int32_t height, const ProcParams* params) {
-  idsp::CopyPlanarFrame(idsp::kMmxPlaneKernels, dst, dstStride, srcY, srcU, srcV, srcStride,
-                        width, height, params->lumaOffset);
+  idsp::CopyPlanarFrame(Kernels(), dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                        params->lumaOffset);
   return 0;
 }
 
@@ -61,3 +61,10 @@ int32_t CIyuvConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_
   return CYv12ConverterMmx::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width, height,
                                     params);
 }
+
+const idsp::PlaneKernels& CYv12ConverterMmx::Kernels() const { return idsp::kMmxPlaneKernels; }
+
+const idsp::PlaneKernels& CYv12ConverterSse2::Kernels() const { return idsp::kSse2PlaneKernels; }
+const idsp::PlaneKernels& CYv12ConverterAvx2::Kernels() const { return idsp::kAvx2PlaneKernels; }
+const idsp::PlaneKernels& CIyuvConverterSse2::Kernels() const { return idsp::kSse2PlaneKernels; }
+const idsp::PlaneKernels& CIyuvConverterAvx2::Kernels() const { return idsp::kAvx2PlaneKernels; }

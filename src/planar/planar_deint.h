@@ -6,6 +6,7 @@
 #define IDSP_PLANAR_PLANAR_DEINT_H
 
 #include "core/converter.h"
+#include "planar/planar_deint_rows.h"
 
 // Output planes Y, V, U; scalar filter.
 class CYv12DeintConverter : public CIdspConverter {
@@ -51,5 +52,32 @@ class CIyuvDeintConverterMmx : public CYv12DeintConverter {
                       int32_t srcPlaneStride, int32_t planeWidth, int32_t planeHeight,
                       const ProcParams* params) override;
 };
+
+namespace idsp {
+
+// A class of a wide instruction set: the MMX class it widens, with the filter
+// of its own set (the same arithmetic on wider blocks).
+template <class Widened, void (*kFilter)(const PlaneRun& plane, int32_t lumaOffset)>
+class WideDeintConverter : public Widened {
+ public:
+  int32_t FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStride, const uint8_t* srcPlane,
+                      int32_t srcPlaneStride, int32_t planeWidth, int32_t planeHeight,
+                      const ProcParams* params) override {
+    kFilter({dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
+            params->lumaOffset);
+    return 0;
+  }
+};
+
+}  // namespace idsp
+
+class CYv12DeintConverterSse2
+    : public idsp::WideDeintConverter<CYv12DeintConverterMmx, &idsp::DeinterlacePlaneSse2> {};
+class CYv12DeintConverterAvx2
+    : public idsp::WideDeintConverter<CYv12DeintConverterMmx, &idsp::DeinterlacePlaneAvx2> {};
+class CIyuvDeintConverterSse2
+    : public idsp::WideDeintConverter<CIyuvDeintConverterMmx, &idsp::DeinterlacePlaneSse2> {};
+class CIyuvDeintConverterAvx2
+    : public idsp::WideDeintConverter<CIyuvDeintConverterMmx, &idsp::DeinterlacePlaneAvx2> {};
 
 #endif  // IDSP_PLANAR_PLANAR_DEINT_H

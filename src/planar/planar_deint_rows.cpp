@@ -77,4 +77,12 @@ void DeinterlacePlaneMmx(const PlaneRun& plane, int32_t lumaOffset) {
   FilterLines(kMmxPlaneKernels, &BlendInteriorLinesMmx, plane, lumaOffset);
 }
 
+void DeinterlacePlaneSse2(const PlaneRun& plane, int32_t lumaOffset) {
+  FilterLines(kSse2PlaneKernels, &BlendInteriorLinesSse2, plane, lumaOffset);
+}
+
+void DeinterlacePlaneAvx2(const PlaneRun& plane, int32_t lumaOffset) {
+  FilterLines(kAvx2PlaneKernels, &BlendInteriorLinesAvx2, plane, lumaOffset);
+}
+
 }  // namespace idsp

@@ -20,11 +20,16 @@ void DeinterlacePlane(const PlaneRun& plane, int32_t lumaOffset);
 // (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1), each term truncated, then
 // brightened once: 255 lines blend to 253.
 void DeinterlacePlaneMmx(const PlaneRun& plane, int32_t lumaOffset);
+// SSE2 and AVX2: the MMX blend on 16- and 32-byte blocks, byte for byte.
+void DeinterlacePlaneSse2(const PlaneRun& plane, int32_t lumaOffset);
+void DeinterlacePlaneAvx2(const PlaneRun& plane, int32_t lumaOffset);
 
 // The interior lines of a plane, run.lines of them starting at run.src: each
 // is blended with the source lines one pitch above and below it.
 void BlendInteriorLines(const PlaneRun& run, int32_t lumaOffset);
 void BlendInteriorLinesMmx(const PlaneRun& run, int32_t lumaOffset);
+void BlendInteriorLinesSse2(const PlaneRun& run, int32_t lumaOffset);
+void BlendInteriorLinesAvx2(const PlaneRun& run, int32_t lumaOffset);
 
 }  // namespace idsp
 

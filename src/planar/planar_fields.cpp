@@ -78,8 +78,8 @@ int32_t CYv12FieldsConverterMmx::Process(uint8_t* dst, int32_t dstStride, const 
                                          const uint8_t* srcU, const uint8_t* srcV,
                                          int32_t srcStride, int32_t width, int32_t height,
                                          const ProcParams* params) {
-  idsp::SeparatePlanarFields(idsp::kMmxPlaneKernels, dst, dstStride, srcY, srcU, srcV, srcStride,
-                             width, height, params->lumaOffset);
+  idsp::SeparatePlanarFields(Kernels(), dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                             params->lumaOffset);
   return 0;
 }
 
@@ -91,4 +91,21 @@ int32_t CIyuvFieldsConverterMmx::Process(uint8_t* dst, int32_t dstStride, const 
                                          const ProcParams* params) {
   return CYv12FieldsConverterMmx::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width,
                                           height, params);
+}
+
+const idsp::PlaneKernels& CYv12FieldsConverterMmx::Kernels() const {
+  return idsp::kMmxPlaneKernels;
+}
+
+const idsp::PlaneKernels& CYv12FieldsConverterSse2::Kernels() const {
+  return idsp::kSse2PlaneKernels;
+}
+const idsp::PlaneKernels& CYv12FieldsConverterAvx2::Kernels() const {
+  return idsp::kAvx2PlaneKernels;
+}
+const idsp::PlaneKernels& CIyuvFieldsConverterSse2::Kernels() const {
+  return idsp::kSse2PlaneKernels;
+}
+const idsp::PlaneKernels& CIyuvFieldsConverterAvx2::Kernels() const {
+  return idsp::kAvx2PlaneKernels;
 }

@@ -26,6 +26,11 @@ void BrightenPlane(const PlaneRun& run, int32_t lumaOffset);
 void CopyPlaneMmx(const PlaneRun& run);
 void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset);
 
+// SSE2 and AVX2: the MMX arithmetic on 16- and 32-byte blocks, the last
+// partial block staged the same way.
+void BrightenPlaneSse2(const PlaneRun& run, int32_t lumaOffset);
+void BrightenPlaneAvx2(const PlaneRun& run, int32_t lumaOffset);
+
 // The copy and brighten kernels of one instruction set.
 struct PlaneKernels {
   void (*copy)(const PlaneRun& run);
@@ -34,6 +39,9 @@ struct PlaneKernels {
 
 inline constexpr PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane};
 inline constexpr PlaneKernels kMmxPlaneKernels{&CopyPlaneMmx, &BrightenPlaneMmx};
+// The wide sets copy with the C library's memcpy, which is as fast as it gets.
+inline constexpr PlaneKernels kSse2PlaneKernels{&CopyPlane, &BrightenPlaneSse2};
+inline constexpr PlaneKernels kAvx2PlaneKernels{&CopyPlane, &BrightenPlaneAvx2};
 
 // Lines brightened by lumaOffset: a plain copy when it is 0.
 inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run,

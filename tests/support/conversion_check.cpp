@@ -32,14 +32,23 @@ uint32_t SeedOf(const FrameCase& frame) {
          bits(frame.lumaOffset) * 13u + bits(frame.interlaced);
 }
 
-void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
-                        const std::vector<FrameCase>& cases) {
+namespace {
+
+// Writes the expected output of a case at dst; false when it cannot.
+using ExpectedWriter =
+    std::function<bool(uint8_t* dst, const FrameCase& frame, const SourceFrame& source)>;
+
+void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, ExtentOf extent,
+                           const std::vector<FrameCase>& cases) {
   for (const FrameCase& frame : cases) {
     const SourceFrame source(frame.width, frame.height, frame.srcStride, SeedOf(frame));
     for (GuardSide side : {GuardSide::kAfter, GuardSide::kBefore}) {
       DestinationBuffer expected(extent(frame), side);
       DestinationBuffer actual(extent(frame), side);
-      model(expected.origin(), frame, source);
+      if (!model(expected.origin(), frame, source)) {
+        ADD_FAILURE() << "case " << frame.Describe() << ": the model converter failed";
+        return;
+      }
       const int32_t result = RunConverter(converter, actual.origin(), frame, source);
       const bool mmxEmpty = MmxStateIsEmpty();
       const ptrdiff_t difference = FirstDifference(expected, actual);
@@ -57,6 +66,29 @@ void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
       }
     }
   }
+}
+
+}  // namespace
+
+void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
+                        const std::vector<FrameCase>& cases) {
+  ExpectMatchesExpected(
+      converter,
+      [model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+        model(dst, frame, source);
+        return true;
+      },
+      extent, cases);
+}
+
+void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
+                            const std::vector<FrameCase>& cases) {
+  ExpectMatchesExpected(
+      converter,
+      [&model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+        return RunConverter(model, dst, frame, source) == 0 && MmxStateIsEmpty();
+      },
+      extent, cases);
 }
 
 std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,

@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 #include "frames.h"
@@ -25,6 +26,11 @@ using ExtentOf = DestinationExtent (*)(const FrameCase& frame);
 // Runs converter and model on every case; reports the first failing case.
 void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
                         const std::vector<FrameCase>& cases);
+
+// The same loop with another converter as the model: a class that widens
+// another must write exactly what that one writes.
+void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
+                            const std::vector<FrameCase>& cases);
 
 // Runs converter on one case into a guarded buffer and returns the buffer.
 std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,

@@ -12,14 +12,33 @@
 
 namespace idsp_test {
 
+// What a played processor reports: CPUID leaf 1 EDX and leaf 7 EBX, as
+// detection leaves them. A plain leaf 1 word converts, so the flag constants
+// below serve wherever features are asked for.
+struct Features {
+  constexpr Features(uint32_t featureFlags = 0, uint32_t leaf7Flags = 0)
+      : featureFlags(featureFlags), leaf7Flags(leaf7Flags) {}
+  uint32_t featureFlags;
+  uint32_t leaf7Flags;
+};
+
 constexpr uint32_t kScalar = 0;
 constexpr uint32_t kMmx = 1u << 23;
 constexpr uint32_t kMmxSse = kMmx | (1u << 25);
+constexpr Features kSse2{kMmxSse | (1u << 26)};         // MMX, SSE and SSE2
+constexpr Features kAvx2{kSse2.featureFlags, 1u << 5};  // and AVX2
 
-std::unique_ptr<CIdsp> MakeConverter(uint32_t format, uint32_t mode, uint32_t featureFlags);
+std::unique_ptr<CIdsp> MakeConverter(uint32_t format, uint32_t mode, Features features);
 
 // The name of the class the factory picks, or "" when it rejects the request.
-std::string ChosenClass(uint32_t format, uint32_t mode, uint32_t featureFlags);
+std::string ChosenClass(uint32_t format, uint32_t mode, Features features);
+
+// The class of a converter the factory made, as the factory names it.
+std::string ClassNameOf(const CIdsp& converter);
+
+// Whether this machine can run code that needs the features (AVX2 tests skip
+// where it cannot).
+bool MachineHas(Features features);
 
 }  // namespace idsp_test
 

@@ -60,7 +60,7 @@ const char kUsage[] =
     "      --interlaced-chroma on|off\n"
     "                           chroma rows alternate between fields (default: from the\n"
     "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
-    "      --isa auto|scalar|mmx|sse\n"
+    "      --isa auto|scalar|mmx|sse|sse2|avx2\n"
     "                           the widest instruction set the converter may use\n"
     "      --frames N           convert at most N frames\n"
     "      --threads N          convert N frames at a time (output order is kept)\n"
@@ -104,7 +104,8 @@ struct IsaName {
 };
 
 constexpr IsaName kIsaNames[] = {
-    {"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX}, {"sse", IDSP_ISA_SSE}};
+    {"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
+    {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"avx2", IDSP_ISA_AVX2}};
 
 const char* IsaText(int32_t ceiling) {
   for (const IsaName& entry : kIsaNames) {
@@ -222,7 +223,9 @@ Options ParseOptions(int argc, char** argv) {
       for (const IsaName& entry : kIsaNames) {
         if (name == entry.name) options.isa = entry.ceiling, known = true;
       }
-      if (!known) throw UsageError{"--isa takes auto, scalar, mmx or sse, not \"" + name + "\""};
+      if (!known) {
+        throw UsageError{"--isa takes auto, scalar, mmx, sse, sse2 or avx2, not \"" + name + "\""};
+      }
     } else if (arg == "--frames") {
       options.maxFrames = ParseInteger(arg, next(), 0, INT64_C(1) << 40);
     } else if (arg == "--threads") {
@@ -273,8 +276,9 @@ void PrintInfo(int32_t isa) {
          cpu.brand_string[0] ? cpu.brand_string : "(no name)");
   printf("signature: 0x%08X (family %u, model %u, stepping %u)\n", static_cast<unsigned>(s),
          static_cast<unsigned>(family), static_cast<unsigned>(model), static_cast<unsigned>(s & 0xF));
-  printf("instruction sets after the execution probes: MMX %s, SSE %s, SSE2 %s\n",
-         cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no");
+  printf("instruction sets after the execution probes: MMX %s, SSE %s, SSE2 %s, AVX2 %s\n",
+         cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no",
+         cpu.has_avx2 ? "yes" : "no");
   printf("converters the factory picks (instruction sets up to: %s):\n", IsaText(isa));
   printf("  %-12s %-10s  %-36s %s\n", "format", "code", "plain", "deinterlacing (mode 2)");
   for (const OutputFormat& format : OutputFormats()) {
