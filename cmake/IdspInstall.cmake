@@ -18,5 +18,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/idspConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/idspConfigVersion.cmake
         DESTINATION ${IDSP_CMAKE_DIR})
 
+# The prefix as seen from lib/pkgconfig (or wherever the library directory is).
+file(RELATIVE_PATH IDSP_PC_PREFIX_FROM_PCDIR "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" IDSP_PC_PREFIX_FROM_PCDIR "${IDSP_PC_PREFIX_FROM_PCDIR}")
 configure_file(cmake/idsp.pc.in ${CMAKE_CURRENT_BINARY_DIR}/idsp.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/idsp.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -11,14 +11,7 @@ case "$library" in
     dump=$("$objdump" -p "$library")
     # Names in the export table: the lines after the name pointer table header.
     exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[[:space:]]*\[/ {print $NF} on && !/^[[:space:]]*\[/ {on=0}' <<<"$dump")
-    imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$dump" | sort -u)
-    for dll in $imports; do
-      case "$dll" in
-        kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|ntdll.dll) ;;
-        *) fail "$library needs $dll" ;;
-      esac
-    done
-    echo "imports: $(tr '\n' ' ' <<<"$imports")"
+    bash "$(dirname "$0")/check_imports.sh" "$library" "$objdump"
     ;;
   *)
     exports=$("$nm" -D --defined-only "$library" | awk '{print $3}')
@@ -31,7 +24,13 @@ required=(_ZN5CIdspC1Ev _ZN5CIdspC1ERKS_ _ZN5CIdspaSERKS_ _ZN5CIdspD1Ev _ZN5CIds
 for symbol in "${required[@]}"; do
   grep -qx "$symbol" <<<"$exports" || fail "$library does not export $symbol"
 done
-# Everything exported belongs to CIdsp (its members, virtual table and type information).
-unexpected=$(grep -v '5CIdsp' <<<"$exports" || true)
-[ -z "$unexpected" ] || fail "$library exports more than CIdsp: $(tr '\n' ' ' <<<"$unexpected")"
-echo "exports: $(wc -l <<<"$exports") symbols, all of CIdsp"
+# The C interface, exactly these names.
+c_api=(idsp_create idsp_process idsp_class_id idsp_class_name idsp_destroy idsp_get_cpu_info
+       idsp_version)
+for symbol in "${c_api[@]}"; do
+  grep -qx "$symbol" <<<"$exports" || fail "$library does not export $symbol"
+done
+# Everything else exported belongs to CIdsp (its members, virtual table and type information).
+unexpected=$(grep -v '5CIdsp' <<<"$exports" | grep -vxF -f <(printf '%s\n' "${c_api[@]}") || true)
+[ -z "$unexpected" ] || fail "$library exports more than CIdsp and the C interface: $(tr '\n' ' ' <<<"$unexpected")"
+echo "exports: $(wc -l <<<"$exports") symbols, all of CIdsp and the C interface"

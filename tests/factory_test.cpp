@@ -71,6 +71,14 @@ const Request kServed[] = {
     {idsp::kFormatYuy2, 2, 1u << 25, "CYuy2DeintConverterSse", idsp::kClassYuy2Deint},
     {idsp::kFormatYuy2, 2, kMmx, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
     {idsp::kFormatYuy2, 2, kScalar, "CYuy2DeintConverter", idsp::kClassYuy2Deint},
+    {idsp::kFormatRgb565, 2, kMmx, "CRgb565DeintConverter", idsp::kClassRgb565Deint},
+    {idsp::kFormatRgb555, 2, kScalar, "CRgb555DeintConverter", idsp::kClassRgb555Deint},
+    {idsp::kFormatRgb24, 2, kMmx, "CRgbDeintConverter", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb32, 2, kScalar, "CRgbDeintConverter", idsp::kClassRgb32Deint},
+    {idsp::kFormatRgb565, 2, kMmxSse, "CRgb565DeintConverterSse", idsp::kClassRgb565Deint},
+    {idsp::kFormatRgb555, 2, 1u << 25, "CRgb555DeintConverterSse", idsp::kClassRgb555Deint},
+    {idsp::kFormatRgb24, 2, kMmxSse, "CRgb24DeintConverterSse", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb32, 2, kMmxSse, "CRgb32DeintConverterSse", idsp::kClassRgb32Deint},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};
@@ -85,19 +93,6 @@ TEST_P(FactoryServes, TheClassOfTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FactoryServes, ::testing::ValuesIn(kServed));
-
-// The RGB codes have a plain row only so far: mode 2 is not served.
-TEST(Factory, RejectsDeinterlacingForRgbCodes) {
-  for (uint32_t format : {idsp::kFormatRgb565, idsp::kFormatRgb555, idsp::kFormatRgb24,
-                          idsp::kFormatRgb32}) {
-    for (uint32_t flags : {kScalar, kMmx, kMmxSse}) {
-      EXPECT_EQ(ChosenClass(format, idsp::kModeDeinterlace, flags), "") << std::hex << format;
-    }
-    CIdsp* instance = nullptr;
-    EXPECT_EQ(CIdsp::CreateInstance(format, idsp::kModeDeinterlace, &instance), E_INVALIDARG);
-    EXPECT_EQ(instance, nullptr);
-  }
-}
 
 TEST(Factory, RejectsUnknownCodesAndDeinterlacingClassIds) {
   const uint32_t rejected[] = {0,

@@ -32,3 +32,15 @@ install_build_dependencies() {
   fi
   apt_install g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
 }
+
+# What scripts/bench needs: a native build with Google Benchmark and the two
+# libraries it compares with.
+install_benchmark_dependencies() {
+  apt_install cmake ninja-build g++ pkg-config python3 libbenchmark-dev libyuv-dev \
+    libswscale-dev libavutil-dev
+}
+
+# The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.
+install_fuzz_dependencies() {
+  apt_install clang libclang-rt-dev || true
+}

@@ -6,6 +6,8 @@
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
 #include "yuy2/yuy2_converter.h"
+#include "rgb/rgb_deint.h"
+#include "rgb/rgb_deint_sse.h"
 
 namespace idsp {
 namespace {
@@ -82,6 +84,26 @@ constexpr Choice kYuy2Deint = {{
     {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2DeintConverter)},
 }};
 
+constexpr Choice kRgb565Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565DeintConverter)},
+}};
+
+constexpr Choice kRgb555Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555DeintConverter)},
+}};
+
+constexpr Choice kRgb24Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24)},
+}};
+
+constexpr Choice kRgb32Deint = {{
+    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse)},
+    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32)},
+}};
+
 // The field-separating formats do not look at the mode.
 constexpr FormatRow kFormatRows[] = {
     {kFormatI420, kIyuvCopy, kIyuvDeint},
@@ -90,10 +112,10 @@ constexpr FormatRow kFormatRows[] = {
     {kFormatL420, kIyuvFields, kIyuvFields},
     {kFormatLyuv, kIyuvFields, kIyuvFields},
     {kFormatYv12Fields, kYv12Fields, kYv12Fields},
-    {kFormatRgb565, kRgb565, kNotServed},
-    {kFormatRgb555, kRgb555, kNotServed},
-    {kFormatRgb24, kRgb24, kNotServed},
-    {kFormatRgb32, kRgb32, kNotServed},
+    {kFormatRgb565, kRgb565, kRgb565Deint},
+    {kFormatRgb555, kRgb555, kRgb555Deint},
+    {kFormatRgb24, kRgb24, kRgb24Deint},
+    {kFormatRgb32, kRgb32, kRgb32Deint},
     {kFormatYuy2, kYuy2Pack, kYuy2Deint},
 };
 

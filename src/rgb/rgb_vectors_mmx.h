@@ -11,6 +11,10 @@
 #include "core/brightness.h"
 
 namespace idsp {
+// Internal linkage: the files that include this header are compiled with
+// different instruction-set flags, and the linker must never pick a copy
+// built for a wider set than its caller was.
+namespace {
 
 inline __m64 LoadVector(const void* from) {
   __m64 value;
@@ -36,6 +40,7 @@ inline LumaBrightness LumaBrightnessOf(int32_t lumaOffset) {
                         _mm_set1_pi8(static_cast<char>(offset.subtract))};
 }
 
+}  // namespace
 }  // namespace idsp
 
 #endif  // IDSP_RGB_RGB_VECTORS_MMX_H

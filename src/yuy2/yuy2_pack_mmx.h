@@ -9,6 +9,10 @@
 #include "core/brightness.h"
 
 namespace idsp {
+// Internal linkage: the files that include this header are compiled with
+// different instruction-set flags, and the linker must never pick a copy
+// built for a wider set than its caller was.
+namespace {
 
 inline __m64 Load8(const uint8_t* bytes) {
   __m64 value;
@@ -45,6 +49,7 @@ inline void StoreYuy2Block(uint8_t* dst, __m64 lumaLow, __m64 lumaHigh, __m64 u,
   Store8(dst + 24, _mm_unpackhi_pi8(lumaHigh, chromaHigh));
 }
 
+}  // namespace
 }  // namespace idsp
 
 #endif  // IDSP_YUY2_YUY2_PACK_MMX_H

@@ -1,0 +1,39 @@
+// One benchmarked operation: an idsp converter or a baseline, timed on the
+// frames of a rotation.
+#ifndef IDSP_BENCH_BENCH_CASE_H
+#define IDSP_BENCH_BENCH_CASE_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_frames.h"
+
+namespace idsp_bench {
+
+class Job {
+ public:
+  virtual ~Job() = default;
+  // Converts (or copies) source frame index into destination frame index.
+  virtual void Run(size_t index) = 0;
+};
+
+struct BenchCase {
+  Output output;
+  std::string implementation;  // class name, or library.function for baselines
+  // Key=value words for the table: "baseline", or "format=... mode=..." and,
+  // for field-separating and deinterlacing classes, "plain=<class>".
+  std::string label;
+  std::function<std::unique_ptr<Job>(const Frames&)> makeJob;
+};
+
+// memcpy of the output size, libyuv and swscale, for every output.
+std::vector<BenchCase> BaselineCases();
+
+// Every converter class of the factory's table this processor can execute.
+std::vector<BenchCase> ConverterCases();
+
+}  // namespace idsp_bench
+
+#endif  // IDSP_BENCH_BENCH_CASE_H

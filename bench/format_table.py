@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Turns idsp_bench's JSON output into one Markdown table.
+
+Each converter row shows its time per frame, its output rate, the fastest
+baseline measured on the same output, size and cache state, and the ratio to
+it (above 1 is slower); field-separating and deinterlacing classes also show
+the ratio to their plain class. Baseline rows follow with their own figures.
+"""
+import json
+import sys
+
+
+def parse_label(label):
+    words = label.split()
+    return {key: value for key, _, value in (word.partition("=") for word in words)}
+
+
+def load_runs(path):
+    with open(path, encoding="utf-8") as stream:
+        report = json.load(stream)
+    runs = {}
+    medians = {}
+    for entry in report.get("benchmarks", []):
+        if entry.get("error_occurred"):
+            print(f"failed: {entry['name']}: {entry.get('error_message', '')}", file=sys.stderr)
+            continue
+        name = entry.get("run_name", entry["name"])
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                medians[name] = entry
+        else:
+            runs.setdefault(name, entry)
+    runs.update(medians)
+    return report.get("context", {}), runs
+
+
+def milliseconds(entry):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
+    return entry["cpu_time"] * scale
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(f"usage: {argv[0]} RESULTS.json", file=sys.stderr)
+        return 2
+    _, runs = load_runs(argv[1])
+    rows = []
+    for name, entry in runs.items():
+        output, implementation, size, cache = name.split("/")[:4]
+        label = parse_label(entry.get("label", ""))
+        rows.append({
+            "output": output, "implementation": implementation, "size": size,
+            "cache": cache, "label": label, "baseline": "baseline" in label,
+            "ms": milliseconds(entry), "rate": entry.get("bytes_per_second", 0.0) / 1e9,
+        })
+    by_key = {(r["output"], r["implementation"], r["size"], r["cache"]): r for r in rows}
+    best = {}
+    for row in rows:
+        if row["baseline"]:
+            key = (row["output"], row["size"], row["cache"])
+            if key not in best or row["ms"] < best[key]["ms"]:
+                best[key] = row
+
+    print("| converter | format | mode | size | cache | ms/frame | GB/s "
+          "| best baseline | × baseline | × plain |")
+    print("|---|---|---|---|---|---:|---:|---|---:|---:|")
+    # Converters first, then baselines, within each size and cache state.
+    sections = {}
+    for row in rows:
+        sections.setdefault((row["size"], row["cache"]), len(sections))
+    rows.sort(key=lambda r: (sections[(r["size"], r["cache"])], r["baseline"]))
+    for row in rows:
+        label = row["label"]
+        baseline = best.get((row["output"], row["size"], row["cache"]))
+        baseline_name = ratio = plain_ratio = ""
+        if not row["baseline"] and baseline is not None:
+            baseline_name = baseline["implementation"]
+            ratio = f"{row['ms'] / baseline['ms']:.2f}"
+        plain = by_key.get((row["output"], label.get("plain"), row["size"], row["cache"]))
+        if plain is not None:
+            plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
+        fmt = label.get("format", row["output"])
+        mode = "baseline" if row["baseline"] else label.get("mode", "")
+        print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
+              f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "
+              f"| {plain_ratio} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,54 @@
+// Times every converter class against memcpy, libyuv and swscale on the same
+// frames. Names are output/implementation/size/cache; the label says what the
+// table compares a converter with. scripts/bench turns the JSON into a table.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench_case.h"
+
+namespace idsp_bench {
+namespace {
+
+constexpr FrameSize kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
+
+void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
+  const std::string name = std::string(OutputName(benchCase.output)) + "/" +
+                           benchCase.implementation + "/" + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + "/" + (cold ? "cold" : "warm");
+  benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, cold](benchmark::State& state) {
+    const size_t outputBytes = OutputBytes(benchCase.output, size);
+    const Frames frames = AcquireFrames(size, cold, outputBytes);
+    const std::unique_ptr<Job> job = benchCase.makeJob(frames);
+    size_t index = 0;
+    for (auto _ : state) {
+      job->Run(index);
+      benchmark::ClobberMemory();
+      if (++index == frames.length) index = 0;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outputBytes));
+    state.SetLabel(benchCase.label);
+    state.counters["rotation"] = static_cast<double>(frames.length);
+  })->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace idsp_bench
+
+int main(int argc, char** argv) {
+  using namespace idsp_bench;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<BenchCase> cases = ConverterCases();
+  for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+  // Size and cache outermost, so that consecutive runs share their rotations.
+  for (const FrameSize& size : kSizes) {
+    for (bool cold : {false, true}) {
+      for (const BenchCase& benchCase : cases) Register(benchCase, size, cold);
+    }
+  }
+  benchmark::AddCustomContext("last_level_cache_bytes", std::to_string(LastLevelCacheBytes()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,124 @@
+/* idsp C interface: the converters for hosts that are not written in C++ or
+ * that load the library at run time (dlopen / LoadLibrary + GetProcAddress).
+ *
+ * Every function has C linkage, an unmangled name and plain C types. A host
+ * creates a converter for an output format and mode, calls idsp_process once
+ * per frame and destroys it. Status codes are those of the C++ surface:
+ * IDSP_S_OK (0) on success, IDSP_E_POINTER for a null pointer argument,
+ * IDSP_E_INVALIDARG for an unknown format code or an invalid argument,
+ * IDSP_E_OUTOFMEMORY when the converter cannot be allocated.
+ */
+#ifndef IDSP_IDSP_C_H
+#define IDSP_IDSP_C_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  define IDSP_C_CALL __cdecl
+#  if defined(IDSP_BUILDING_LIBRARY) || defined(IDSP_STATIC)
+#    define IDSP_C_API
+#  else
+#    define IDSP_C_API __declspec(dllimport)
+#  endif
+#else
+#  define IDSP_C_CALL
+#  define IDSP_C_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define IDSP_S_OK ((int32_t)0)
+#define IDSP_E_POINTER ((int32_t)0x80004003)
+#define IDSP_E_OUTOFMEMORY ((int32_t)0x8007000E)
+#define IDSP_E_INVALIDARG ((int32_t)0x80070057)
+
+/* Output format codes: FourCCs packed little-endian, and the first 32-bit
+ * field of the DirectShow media subtype GUIDs for RGB. */
+#define IDSP_FORMAT_I420 0x30323449u   /* "I420": planes Y, U, V */
+#define IDSP_FORMAT_IYUV 0x56555949u   /* "IYUV": planes Y, U, V */
+#define IDSP_FORMAT_YV12 0x32315659u   /* "YV12": planes Y, V, U */
+#define IDSP_FORMAT_L420 0x3032344Cu   /* "L420": fields separated, Y, U, V */
+#define IDSP_FORMAT_LYUV 0x5655594Cu   /* "LYUV": fields separated, Y, U, V */
+#define IDSP_FORMAT_YV12_FIELDS 0x3231565Cu /* "\V12": fields separated, Y, V, U */
+#define IDSP_FORMAT_YUY2 0x32595559u   /* "YUY2": packed Y0 U Y1 V */
+#define IDSP_FORMAT_RGB565 0xE436EB7Bu /* 16-bit 5-6-5 */
+#define IDSP_FORMAT_RGB555 0xE436EB7Cu /* 15-bit 5-5-5 */
+#define IDSP_FORMAT_RGB24 0xE436EB7Du  /* blue, green, red */
+#define IDSP_FORMAT_RGB32 0xE436EB7Eu  /* blue, green, red, fourth byte */
+
+/* The mode that asks for the deinterlacing converter; any other is plain. */
+#define IDSP_MODE_DEINTERLACE 2u
+
+/* The widest instruction set a converter may use (a ceiling: the processor
+ * must still offer it). New sets are added at the end with higher values. */
+#define IDSP_ISA_AUTO 0   /* whatever the processor offers */
+#define IDSP_ISA_SCALAR 1 /* plain integer code only */
+#define IDSP_ISA_MMX 2
+#define IDSP_ISA_SSE 3
+#define IDSP_ISA_SSE2 4
+#define IDSP_ISA_AVX2 5 /* usable only where the system saves the YMM registers */
+
+typedef struct idsp_converter idsp_converter;
+
+/* Per-frame parameters, the same as the C++ ProcParams. */
+typedef struct idsp_params {
+  int32_t luma_offset; /* brightness added to every output luma sample */
+  int32_t interlaced;  /* non-zero: chroma rows alternate between the two fields */
+} idsp_params;
+
+/* The processor as detected, after the execution probes have cleared the
+ * instruction sets that cannot run. */
+typedef struct idsp_cpu_info {
+  int32_t vendor; /* 0 unknown, 1 Intel, 2 AMD, 3 Centaur, 4 Cyrix */
+  char vendor_string[13];
+  char brand_string[49];
+  uint32_t signature;       /* CPUID leaf 1 EAX: stepping, model, family */
+  uint32_t feature_flags;   /* CPUID leaf 1 EDX */
+  uint32_t feature_flags_ecx; /* CPUID leaf 1 ECX */
+  uint32_t ext_feature_flags; /* CPUID leaf 0x80000001 EDX */
+  int32_t has_mmx;
+  int32_t has_sse;
+  int32_t has_sse2;
+  int32_t has_avx2; /* the processor has it and the system saves its registers */
+  uint32_t reserved[7]; /* zero; room for later instruction sets */
+} idsp_cpu_info;
+
+/* Creates a converter for format and mode using instruction sets up to
+ * isa_ceiling (IDSP_ISA_*). *converter is set to the new converter, or to null
+ * on failure. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32_t isa_ceiling,
+                                           idsp_converter** converter);
+
+/* Converts one frame; the arguments are those of CIdsp::Process. dst_stride
+ * counts bytes for planar output (chroma planes at dst_stride >> 1) and pixels
+ * for packed output; the source chroma planes use src_stride >> 1. Rejects
+ * null pointers and negative sizes, and strides shorter than a line. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* dst,
+                                            int32_t dst_stride, const uint8_t* src_y,
+                                            const uint8_t* src_u, const uint8_t* src_v,
+                                            int32_t src_stride, int32_t width, int32_t height,
+                                            const idsp_params* params);
+
+/* The converter's class ID (the output code, altered for the deinterlacing and
+ * field-separating variants), or 0 for a null converter. */
+IDSP_C_API uint32_t IDSP_C_CALL idsp_class_id(const idsp_converter* converter);
+
+/* The name of the converter's class, e.g. "CYv12ConverterMmx"; "" for null. */
+IDSP_C_API const char* IDSP_C_CALL idsp_class_name(const idsp_converter* converter);
+
+/* Destroys a converter; null is allowed. */
+IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
+
+/* Detects the processor into *info. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info);
+
+/* The library version, "major.minor.patch". */
+IDSP_C_API const char* IDSP_C_CALL idsp_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* IDSP_IDSP_C_H */

@@ -1,0 +1,66 @@
+// The scalar deinterlacing RGB frame loop.
+#include "rgb/rgb_deint.h"
+
+#include "core/brightness.h"
+#include "rgb/rgb_deint_frame.h"
+
+namespace idsp {
+namespace {
+
+// The exact 1-2-1 blend of sample i of three chroma rows.
+int32_t BlendChroma(const BlendLines& rows, int32_t i) {
+  return (rows.above[i] + 2 * rows.self[i] + rows.below[i] + 2) >> 2;
+}
+
+// The output luma of pixel x: its three source samples brightened, then
+// blended. Lines used as they are blend three equal samples and so give the
+// brightened sample.
+int32_t BlendLuma(const BlendLines& lines, int32_t x, int32_t limitedOffset) {
+  return (Brighten(lines.above[x], limitedOffset) + 2 * Brighten(lines.self[x], limitedOffset) +
+          Brighten(lines.below[x], limitedOffset) + 2) >>
+         2;
+}
+
+}  // namespace
+
+int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStride,
+                          const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                          int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                          const ProcParams* params) {
+  if (width <= 0 || height <= 0) return 0;
+  const RgbFrame frame =
+      MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel, false);
+  const int32_t offset = LimitLumaOffset(params->lumaOffset);
+  const int32_t step = frame.bytesPerPixel;
+  // The luma handed over is final: luma16 = Y' * 16 with Y' already brightened.
+  const auto store = [&](int32_t luma, const ChromaTerms& terms, uint8_t* out) {
+    converter.StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
+  };
+  ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
+    // Blocks of 2x2 pixels sharing one chroma pair, stored upper-left,
+    // upper-right, lower-left, lower-right; the last column of an odd width
+    // and the last line of an odd height are stored alone.
+    for (int32_t x = 0; x < width; x += 2) {
+      const int32_t sample = x >> 1;
+      const ChromaTerms terms =
+          ChromaTermsOf(BlendChroma(pair.u, sample), BlendChroma(pair.v, sample));
+      const bool hasRight = x + 1 < width;
+      const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
+      store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
+      if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
+      if (!pair.HasLower()) continue;
+      store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
+      if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
+    }
+  });
+  return 0;
+}
+
+}  // namespace idsp
+
+CRgbDeintConverter::CRgbDeintConverter(uint32_t classCode, int32_t bits)
+    : RgbDeintWalk(classCode, bits) {}
+
+CRgb565DeintConverter::CRgb565DeintConverter() { classId = idsp::kClassRgb565Deint; }
+
+CRgb555DeintConverter::CRgb555DeintConverter() { classId = idsp::kClassRgb555Deint; }

@@ -1,0 +1,78 @@
+// The walk of the deinterlacing RGB converters, shared by the scalar and the
+// SIMD loops: the frame in pairs of lines, each output line with the source
+// lines it is blended from, each pair with the chroma rows it is blended from.
+//
+// Every interior line is a 1-2-1 blend of itself and its two neighbours; the
+// first and the last line are used as they are. Every line pair takes chroma
+// from its own row, blended with the rows above and below unless the pair is
+// the first or the last. A line or row used as it is names itself as both
+// neighbours: the 1-2-1 blend of three equal samples is the sample itself, in
+// the exact blend and in the byte-average blend alike, so one formula serves
+// every line and no sample outside the frame is ever addressed.
+//
+// Exact extent: only the frame's own lines and rows are visited; an odd height
+// ends with its last line alone.
+#ifndef IDSP_RGB_RGB_DEINT_FRAME_H
+#define IDSP_RGB_RGB_DEINT_FRAME_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/chroma_siting.h"
+#include "rgb/rgb_frame.h"
+
+namespace idsp {
+
+// A source line (or chroma row) and the two it is blended with.
+struct BlendLines {
+  const uint8_t* above;
+  const uint8_t* self;
+  const uint8_t* below;
+};
+
+// Line index of count lines of plane, pitch bytes apart; blended with its
+// neighbours only when both lie inside the plane.
+inline BlendLines BlendLinesOf(const uint8_t* plane, ptrdiff_t pitch, int32_t index,
+                               int32_t count) {
+  const uint8_t* self = plane + index * pitch;
+  const bool interior = index > 0 && index < count - 1;
+  return BlendLines{interior ? self - pitch : self, self, interior ? self + pitch : self};
+}
+
+// Two output lines converted together: the upper line, and the lower one
+// unless the upper line is the last of an odd height; one chroma pair for both.
+struct RgbDeintPair {
+  BlendLines yUpper;
+  BlendLines yLower;  // the upper line again when there is no lower line
+  BlendLines u;
+  BlendLines v;
+  uint8_t* out0;
+  uint8_t* out1;  // null when there is no lower line
+
+  bool HasLower() const { return out1 != nullptr; }
+};
+
+// Calls convert(pair) for every line pair of the frame, top to bottom.
+template <class ConvertPair>
+void ForEachDeintPair(const RgbFrame& frame, ConvertPair convert) {
+  const int32_t rows = ChromaRowCount(frame.height);
+  uint8_t* out = frame.dst;
+  for (int32_t line = 0; line < frame.height; line += 2) {
+    const bool hasLower = line + 1 < frame.height;
+    const int32_t row = line >> 1;
+    const BlendLines upper = BlendLinesOf(frame.srcY, frame.srcStride, line, frame.height);
+    const RgbDeintPair pair{
+        upper,
+        hasLower ? BlendLinesOf(frame.srcY, frame.srcStride, line + 1, frame.height) : upper,
+        BlendLinesOf(frame.srcU, frame.chromaStride, row, rows),
+        BlendLinesOf(frame.srcV, frame.chromaStride, row, rows),
+        out,
+        hasLower ? out + frame.pitch : nullptr};
+    convert(pair);
+    out += 2 * frame.pitch;
+  }
+}
+
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_DEINT_FRAME_H

@@ -1,0 +1,125 @@
+// The SSE deinterlacing RGB frame loop and the four SSE classes.
+#include "rgb/rgb_deint_sse.h"
+
+#include <string.h>
+#include <xmmintrin.h>
+
+#include "rgb/rgb_deint_frame.h"
+#include "rgb/rgb_vectors_mmx.h"
+
+namespace {
+
+using idsp::BlendLines;
+using idsp::kRgbRunPixels;
+using idsp::LoadVector;
+using idsp::LumaBrightness;
+using idsp::RgbDeintPair;
+using idsp::StoreVector;
+
+constexpr int32_t kGroupPixels = 8;
+constexpr int32_t kRunSamples = kRgbRunPixels / 2;
+constexpr int32_t kMaxBytesPerPixel = 4;
+
+// avg(avg(p, m), avg(m, q)) for eight samples at i of three lines; three
+// equal lines give the line itself.
+__m64 Blend(const BlendLines& lines, ptrdiff_t i) {
+  const __m64 middle = LoadVector(lines.self + i);
+  return _mm_avg_pu8(_mm_avg_pu8(LoadVector(lines.above + i), middle),
+                     _mm_avg_pu8(middle, LoadVector(lines.below + i)));
+}
+
+// One run of 16 pixels at pixel x of the pair's lines: the luma blended and
+// then brightened, the chroma of samples x / 2 to x / 2 + 7 blended, handed to
+// the run converter in local groups.
+void ConvertDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pair, ptrdiff_t x,
+                     uint8_t* out0, uint8_t* out1, int32_t bytesPerPixel,
+                     const LumaBrightness& bright) {
+  alignas(8) uint8_t luma[4][kGroupPixels];
+  alignas(8) uint8_t chroma[2][kRunSamples];
+  StoreVector(luma[0], bright(Blend(pair.yUpper, x)));
+  StoreVector(luma[1], bright(Blend(pair.yUpper, x + kGroupPixels)));
+  StoreVector(luma[2], bright(Blend(pair.yLower, x)));
+  StoreVector(luma[3], bright(Blend(pair.yLower, x + kGroupPixels)));
+  StoreVector(chroma[0], Blend(pair.u, x >> 1));
+  StoreVector(chroma[1], Blend(pair.v, x >> 1));
+  converter.ConvertRunMmx(luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1], out0, out1,
+                          bytesPerPixel);
+}
+
+// Copies count samples at i of each of the three lines into zero-filled
+// local lines and names those.
+template <size_t kLength>
+BlendLines StageLines(const BlendLines& lines, ptrdiff_t i, size_t count,
+                      uint8_t (&staged)[3][kLength]) {
+  memcpy(staged[0], lines.above + i, count);
+  memcpy(staged[1], lines.self + i, count);
+  memcpy(staged[2], lines.below + i, count);
+  return BlendLines{staged[0], staged[1], staged[2]};
+}
+
+// A run with fewer than 16 pixels, or without a lower line: its source
+// samples are copied into zero-filled local lines, converted there by the
+// same run code into a local block, and only the frame's own pixels are
+// copied out.
+void ConvertStagedDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pair, int32_t x,
+                           int32_t pixels, int32_t bytesPerPixel, const LumaBrightness& bright) {
+  alignas(8) uint8_t upper[3][kRgbRunPixels] = {};
+  alignas(8) uint8_t lower[3][kRgbRunPixels] = {};
+  alignas(8) uint8_t u[3][kRunSamples] = {};
+  alignas(8) uint8_t v[3][kRunSamples] = {};
+  alignas(8) uint8_t out[2][kRgbRunPixels * kMaxBytesPerPixel];
+  const ptrdiff_t sample = x >> 1;
+  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+  const size_t lumaCount = static_cast<size_t>(pixels);
+  const RgbDeintPair staged{StageLines(pair.yUpper, x, lumaCount, upper),
+                            StageLines(pair.yLower, x, lumaCount, lower),
+                            StageLines(pair.u, sample, samples, u),
+                            StageLines(pair.v, sample, samples, v),
+                            out[0],
+                            out[1]};
+  ConvertDeintRun(converter, staged, 0, out[0], out[1], bytesPerPixel, bright);
+  const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+  const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
+  memcpy(pair.out0 + offset, out[0], bytes);
+  if (pair.HasLower()) memcpy(pair.out1 + offset, out[1], bytes);
+}
+
+}  // namespace
+
+namespace idsp {
+
+int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
+                             const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                             const ProcParams* params) {
+  if (width > 0 && height > 0) {
+    const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                        bitsPerPixel, false);
+    const LumaBrightness bright = LumaBrightnessOf(params->lumaOffset);
+    const int32_t bytesPerPixel = frame.bytesPerPixel;
+    ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
+      for (int32_t x = 0; x < width; x += kRgbRunPixels) {
+        const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
+        if (pixels < kRgbRunPixels || !pair.HasLower()) {
+          ConvertStagedDeintRun(converter, pair, x, pixels, bytesPerPixel, bright);
+          continue;
+        }
+        const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+        ConvertDeintRun(converter, pair, x, pair.out0 + offset, pair.out1 + offset, bytesPerPixel,
+                        bright);
+      }
+    });
+  }
+  _mm_empty();
+  return 0;
+}
+
+}  // namespace idsp
+
+CRgb32DeintConverterSse::CRgb32DeintConverterSse() { classId = idsp::kClassRgb32Deint; }
+
+CRgb24DeintConverterSse::CRgb24DeintConverterSse() { classId = idsp::kClassRgb24Deint; }
+
+CRgb565DeintConverterSse::CRgb565DeintConverterSse() { classId = idsp::kClassRgb565Deint; }
+
+CRgb555DeintConverterSse::CRgb555DeintConverterSse() { classId = idsp::kClassRgb555Deint; }

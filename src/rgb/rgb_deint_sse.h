@@ -1,0 +1,51 @@
+// The SSE deinterlacing RGB converters: the line scheme of the scalar
+// deinterlacing converters, 16 pixels at a time. Interior lines and rows are
+// blended with nested rounding byte averages, avg(avg(p, m), avg(m, q)) (never
+// below the exact 1-2-1 blend and at most 1 above it); the brightness offset
+// is applied once, to the blended luma; the brightened luma and the blended
+// chroma go to the run converter and packers of the MMX RGB classes, so the
+// channels are floored and the fourth byte of a 32-bit pixel written as 0.
+#ifndef IDSP_RGB_RGB_DEINT_SSE_H
+#define IDSP_RGB_RGB_DEINT_SSE_H
+
+#include "rgb/rgb_converter_mmx.h"
+#include "rgb/rgb_deint.h"
+
+namespace idsp {
+
+// The SSE deinterlacing walk: whole runs of 16 pixels in place, the last
+// partial run and a last line alone staged through local blocks, so that only
+// the frame's own samples and pixels are read and written. Empties the MMX
+// state; returns 0.
+int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
+                             const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                             const ProcParams* params);
+
+}  // namespace idsp
+
+class CRgb32DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb32ConverterMmx, &idsp::ConvertDeintFrameSse> {
+ public:
+  CRgb32DeintConverterSse();
+};
+
+class CRgb24DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb24ConverterMmx, &idsp::ConvertDeintFrameSse> {
+ public:
+  CRgb24DeintConverterSse();
+};
+
+class CRgb565DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb565ConverterMmx, &idsp::ConvertDeintFrameSse> {
+ public:
+  CRgb565DeintConverterSse();
+};
+
+class CRgb555DeintConverterSse
+    : public idsp::RgbDeintWalk<CRgb555ConverterMmx, &idsp::ConvertDeintFrameSse> {
+ public:
+  CRgb555DeintConverterSse();
+};
+
+#endif  // IDSP_RGB_RGB_DEINT_SSE_H

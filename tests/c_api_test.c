@@ -1,0 +1,176 @@
+/* The C interface, used from C the way a host would: linked directly on
+ * Linux, loaded with LoadLibrary and GetProcAddress on Windows. */
+#include <stdio.h>
+#include <string.h>
+
+#include "idsp/idsp_c.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#endif
+
+struct Api {
+  int32_t(IDSP_C_CALL* create)(uint32_t, uint32_t, int32_t, idsp_converter**);
+  int32_t(IDSP_C_CALL* process)(idsp_converter*, uint8_t*, int32_t, const uint8_t*,
+                                const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t,
+                                const idsp_params*);
+  uint32_t(IDSP_C_CALL* class_id)(const idsp_converter*);
+  const char*(IDSP_C_CALL* class_name)(const idsp_converter*);
+  void(IDSP_C_CALL* destroy)(idsp_converter*);
+  int32_t(IDSP_C_CALL* get_cpu_info)(idsp_cpu_info*);
+  const char*(IDSP_C_CALL* version)(void);
+};
+
+static int failures = 0;
+
+#define CHECK(condition)                                               \
+  do {                                                                 \
+    if (!(condition)) {                                                \
+      ++failures;                                                      \
+      fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition); \
+    }                                                                  \
+  } while (0)
+
+static int LoadApi(struct Api* api) {
+#if defined(_WIN32)
+  HMODULE library = LoadLibraryA("idsp.dll");
+  if (library == NULL) {
+    fprintf(stderr, "cannot load idsp.dll (error %lu)\n", (unsigned long)GetLastError());
+    return 0;
+  }
+#  define IDSP_LOAD(field, name)                                               \
+    do {                                                                       \
+      FARPROC address = GetProcAddress(library, name);                         \
+      if (address == NULL) {                                                   \
+        fprintf(stderr, "idsp.dll does not export %s\n", name);                \
+        return 0;                                                              \
+      }                                                                        \
+      memcpy(&api->field, &address, sizeof address);                           \
+    } while (0)
+#else
+#  define IDSP_LOAD(field, name) api->field = &idsp_##field
+#endif
+  IDSP_LOAD(create, "idsp_create");
+  IDSP_LOAD(process, "idsp_process");
+  IDSP_LOAD(class_id, "idsp_class_id");
+  IDSP_LOAD(class_name, "idsp_class_name");
+  IDSP_LOAD(destroy, "idsp_destroy");
+  IDSP_LOAD(get_cpu_info, "idsp_get_cpu_info");
+  IDSP_LOAD(version, "idsp_version");
+  return 1;
+}
+
+/* The YV12 class the factory picks on this processor under a ceiling. */
+static const char* Yv12ClassUnder(int32_t ceiling, const idsp_cpu_info* cpu) {
+  const int unlimited = ceiling == IDSP_ISA_AUTO;
+  if ((unlimited || ceiling >= IDSP_ISA_AVX2) && cpu->has_avx2) return "CYv12ConverterAvx2";
+  if ((unlimited || ceiling >= IDSP_ISA_SSE2) && cpu->has_sse2) return "CYv12ConverterSse2";
+  if ((unlimited || ceiling >= IDSP_ISA_MMX) && cpu->has_mmx) return "CYv12ConverterMmx";
+  return "CYv12Converter";
+}
+
+/* A 6x4 frame through a YV12 converter under every ceiling: luma gets the
+ * offset, V lands before U, and the ceiling decides the class. */
+static void ConvertsUnderEveryCeiling(const struct Api* api) {
+  static const int32_t ceilings[] = {IDSP_ISA_AUTO, IDSP_ISA_SCALAR, IDSP_ISA_MMX,
+                                     IDSP_ISA_SSE,  IDSP_ISA_SSE2,   IDSP_ISA_AVX2};
+  enum { kWidth = 6, kHeight = 4, kLuma = kWidth * kHeight, kChroma = kLuma / 4 };
+  uint8_t y[kLuma], u[kChroma], v[kChroma];
+  idsp_cpu_info cpu;
+  size_t i, c;
+  CHECK(api->get_cpu_info(&cpu) == IDSP_S_OK);
+  for (i = 0; i < kLuma; ++i) y[i] = (uint8_t)(i * 10);
+  memset(u, 50, sizeof u);
+  memset(v, 200, sizeof v);
+  for (c = 0; c < sizeof ceilings / sizeof ceilings[0]; ++c) {
+    uint8_t out[kLuma + 2 * kChroma];
+    const idsp_params params = {5, 0};
+    idsp_converter* converter = NULL;
+    CHECK(api->create(IDSP_FORMAT_YV12, 0, ceilings[c], &converter) == IDSP_S_OK);
+    if (converter == NULL) continue;
+    CHECK(api->class_id(converter) == IDSP_FORMAT_YV12);
+    CHECK(strcmp(api->class_name(converter), Yv12ClassUnder(ceilings[c], &cpu)) == 0);
+    memset(out, 0, sizeof out);
+    CHECK(api->process(converter, out, kWidth, y, u, v, kWidth, kWidth, kHeight, &params) ==
+          IDSP_S_OK);
+    for (i = 0; i < kLuma; ++i) CHECK(out[i] == y[i] + 5);
+    for (i = 0; i < kChroma; ++i) {
+      CHECK(out[kLuma + i] == 200);
+      CHECK(out[kLuma + kChroma + i] == 50);
+    }
+    api->destroy(converter);
+  }
+}
+
+static void ReportsClassIdsOfTheVariants(const struct Api* api) {
+  idsp_converter* converter = NULL;
+  CHECK(api->create(IDSP_FORMAT_I420, 0, IDSP_ISA_AUTO, &converter) == IDSP_S_OK);
+  CHECK(api->class_id(converter) == IDSP_FORMAT_IYUV);
+  api->destroy(converter);
+}
+
+static void RejectsBadArguments(const struct Api* api) {
+  static const uint8_t plane[64];
+  uint8_t out[64];
+  const idsp_params params = {0, 0};
+  idsp_converter* converter = (idsp_converter*)&out; /* must be overwritten */
+  CHECK(api->create(0x3231565B /* "[V12" */, 0, IDSP_ISA_AUTO, &converter) == IDSP_E_INVALIDARG);
+  CHECK(converter == NULL);
+  CHECK(api->create(0x12345678, 2, IDSP_ISA_AUTO, &converter) == IDSP_E_INVALIDARG);
+  CHECK(api->create(IDSP_FORMAT_YV12, 0, -1, &converter) == IDSP_E_INVALIDARG);
+  CHECK(api->create(IDSP_FORMAT_YV12, 0, 99, &converter) == IDSP_E_INVALIDARG);
+  CHECK(converter == NULL);
+  CHECK(api->create(IDSP_FORMAT_YV12, 0, IDSP_ISA_AUTO, NULL) == IDSP_E_POINTER);
+
+  CHECK(api->create(IDSP_FORMAT_YV12, 0, IDSP_ISA_AUTO, &converter) == IDSP_S_OK);
+  CHECK(api->process(NULL, out, 4, plane, plane, plane, 4, 4, 4, &params) == IDSP_E_POINTER);
+  CHECK(api->process(converter, NULL, 4, plane, plane, plane, 4, 4, 4, &params) ==
+        IDSP_E_POINTER);
+  CHECK(api->process(converter, out, 4, NULL, plane, plane, 4, 4, 4, &params) == IDSP_E_POINTER);
+  CHECK(api->process(converter, out, 4, plane, NULL, plane, 4, 4, 4, &params) == IDSP_E_POINTER);
+  CHECK(api->process(converter, out, 4, plane, plane, NULL, 4, 4, 4, &params) == IDSP_E_POINTER);
+  CHECK(api->process(converter, out, 4, plane, plane, plane, 4, 4, 4, NULL) == IDSP_E_POINTER);
+  CHECK(api->process(converter, out, 4, plane, plane, plane, 4, -4, 4, &params) ==
+        IDSP_E_INVALIDARG);
+  CHECK(api->process(converter, out, 4, plane, plane, plane, 4, 4, -4, &params) ==
+        IDSP_E_INVALIDARG);
+  CHECK(api->process(converter, out, 3, plane, plane, plane, 4, 4, 4, &params) ==
+        IDSP_E_INVALIDARG);
+  CHECK(api->process(converter, out, 4, plane, plane, plane, 3, 4, 4, &params) ==
+        IDSP_E_INVALIDARG);
+  /* Strides are signed: a negative one walks upward. */
+  CHECK(api->process(converter, out + 48, -4, plane + 12, plane + 32, plane + 40, -4, 4, 4, &params) ==
+        IDSP_S_OK);
+  api->destroy(converter);
+
+  CHECK(api->class_id(NULL) == 0);
+  CHECK(strcmp(api->class_name(NULL), "") == 0);
+  api->destroy(NULL);
+  CHECK(api->get_cpu_info(NULL) == IDSP_E_POINTER);
+}
+
+static void DescribesTheProcessorAndVersion(const struct Api* api) {
+  idsp_cpu_info cpu;
+  size_t i;
+  memset(&cpu, 0x55, sizeof cpu);
+  CHECK(api->get_cpu_info(&cpu) == IDSP_S_OK);
+  CHECK(memchr(cpu.vendor_string, 0, sizeof cpu.vendor_string) != NULL);
+  CHECK(memchr(cpu.brand_string, 0, sizeof cpu.brand_string) != NULL);
+  CHECK(cpu.has_mmx == (int32_t)((cpu.feature_flags >> 23) & 1));
+  CHECK(cpu.has_sse == (int32_t)((cpu.feature_flags >> 25) & 1));
+  CHECK(cpu.has_sse2 == (int32_t)((cpu.feature_flags >> 26) & 1));
+  CHECK(!cpu.has_sse2 || cpu.has_sse);
+  for (i = 0; i < sizeof cpu.reserved / sizeof cpu.reserved[0]; ++i) CHECK(cpu.reserved[i] == 0);
+  CHECK(strlen(api->version()) >= 5 && strchr(api->version(), '.') != NULL);
+  printf("idsp %s on %s (%s)\n", api->version(), cpu.brand_string, cpu.vendor_string);
+}
+
+int main(void) {
+  struct Api api;
+  if (!LoadApi(&api)) return 1;
+  ConvertsUnderEveryCeiling(&api);
+  ReportsClassIdsOfTheVariants(&api);
+  RejectsBadArguments(&api);
+  DescribesTheProcessorAndVersion(&api);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# idsp-convert end to end: exit statuses and messages for usage errors and bad
+# input, the output of every format this build serves, threads, PNGs, pipes,
+# and, when FFmpeg is installed, streams made by FFmpeg compared with what the
+# library gives directly.
+# Usage: cli_test.sh IDSP_CONVERT DIRECT_CONVERT WORK_DIRECTORY
+set -uo pipefail
+tool=$(realpath "$1") direct=$(realpath "$2") work=$3
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect STATUS TEXT ARGS...: the tool exits with STATUS and says TEXT on stderr.
+expect() {
+  local status=$1 text=$2 rc=0
+  shift 2
+  "$tool" "$@" >stdout.txt 2>stderr.txt || rc=$?
+  [ "$rc" -eq "$status" ] || fail "idsp-convert $*: exit $rc, expected $status: $(cat stderr.txt)"
+  grep -qF -- "$text" stderr.txt || fail "idsp-convert $*: stderr lacks \"$text\": $(cat stderr.txt)"
+}
+
+same() {  # same FILE FILE WHAT
+  cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
+}
+
+size_is() {  # size_is FILE BYTES WHAT
+  local size
+  size=$(wc -c <"$1")
+  [ "$size" -eq "$2" ] || fail "$3: $1 has $size bytes, expected $2"
+}
+
+# The demo writes an interlaced 320x240 clip of 8 frames to work with.
+"$tool" --demo -o demo --quiet || fail "--demo failed"
+clip=demo/clip.y4m
+[ -s demo/contact_sheet.png ] || fail "--demo wrote no contact sheet"
+frame_bytes=$((320 * 240 * 3 / 2))
+
+# Usage errors: status 2.
+expect 2 "no input given"
+expect 2 "no output format" "$clip"
+expect 2 "unknown output format \"bogus\"" "$clip" -f bogus
+expect 2 "unknown output format \"[V12\"" "$clip" -f '[V12'
+expect 2 "unknown option --colour" "$clip" -f i420 --colour
+expect 2 "-f needs a value" "$clip" -f
+expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness abc
+expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
+expect 2 "--threads takes a whole number" "$clip" -f i420 --threads 0
+expect 2 "--frames takes a whole number" "$clip" -f i420 --frames -1
+expect 2 "--isa takes auto, scalar, mmx, sse, sse2 or avx2" "$clip" -f i420 --isa avx512
+expect 2 "--interlaced-chroma takes on or off" "$clip" -f i420 --interlaced-chroma maybe
+expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%s.png'
+expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%d_%d.png'
+expect 2 "--size: size \"10\" is not WxH" "$clip" -f i420 --size 10
+expect 2 "--size: width 0 out of range" "$clip" -f i420 --size 0x10
+expect 2 "YUV4MPEG2 output holds planar formats only" "$clip" -f rgb32 -o out.y4m
+expect 2 "--fields applies to the planar formats" "$clip" -f rgb24 --fields
+expect 2 "more than one input" "$clip" "$clip" -f i420
+
+# Bad input: status 1, naming the file and the frame; the frames before a bad
+# one are written.
+printf '' >empty.y4m
+printf 'YUV4MPEG2 W100000 H10\nFRAME\n' >huge.y4m
+printf 'YUV4MPEG2 W4 H4 Z1\nFRAME\n' >tag.y4m
+printf 'YUV4MPEG2 W4 H4 C422\nFRAME\n' >c422.y4m
+printf 'RIFF....AVI LIST' >not.y4m
+head -c $((60 + 2 * (frame_bytes + 6) + 1000)) "$clip" >cut.y4m
+head -c $((2 * frame_bytes + 10)) /dev/zero >cut.yuv
+expect 1 "nothing.y4m: No such file" nothing.y4m -f i420
+expect 1 "empty.y4m: header: empty input" empty.y4m -f i420
+expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420
+expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420
+expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420
+expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420
+expect 1 "cut.y4m: frame 3: truncated" cut.y4m -f i420 -o cut_out.yuv --threads 2
+size_is cut_out.yuv $((2 * frame_bytes)) "frames before a truncated one"
+expect 1 "standard input: frame 3: truncated" - -f i420 -o cut_stdin.yuv <cut.y4m
+size_is cut_stdin.yuv $((2 * frame_bytes)) "frames before a truncated one on stdin"
+expect 1 "cut.yuv: frame 3: truncated: 10 of" cut.yuv --size 320x240 -f i420 -o cut_raw.yuv
+size_is cut_raw.yuv $((2 * frame_bytes)) "raw frames before a truncated one"
+: >empty.yuv
+expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420
+
+# Every format the build serves, plain and deinterlacing, converts the clip;
+# the others are refused as not supported by this build (status 3).
+"$tool" --info >info.txt || fail "--info failed"
+grep -q "^processor: " info.txt || fail "--info names no processor"
+grep -q "MMX \(yes\|no\), SSE \(yes\|no\), SSE2 \(yes\|no\)" info.txt || fail "--info lists no instruction sets"
+raw_bytes() {
+  case $1 in
+    yuy2) echo $((320 * 240 * 2)) ;;
+    rgb32) echo $((320 * 240 * 4)) ;;
+    rgb24) echo $((320 * 240 * 3)) ;;
+    rgb565 | rgb555) echo $((320 * 240 * 2)) ;;
+    *) echo $frame_bytes ;;
+  esac
+}
+served=()
+for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb555; do
+  line=$(awk -v f="$format" '$1 == f' info.txt)
+  if [ -z "$line" ]; then
+    fail "--info does not list $format"
+    continue
+  fi
+  for deinterlace in "" --deinterlace; do
+    column=$([ -z "$deinterlace" ] && echo 1 || echo 2)
+    supported=$(awk -F'  +' -v c="$column" '{print $(c + 3)}' <<<"$line")
+    out="$format$deinterlace"
+    if [ "$supported" = "not supported by this build" ]; then
+      expect 3 "is not supported by this build" "$clip" -f "$format" $deinterlace -o "$out.raw"
+      continue
+    fi
+    served+=("$format $deinterlace")
+    expect 0 "8 frames 320x240 -> $format" "$clip" -f "$format" $deinterlace -o "$out.raw"
+    size_is "$out.raw" $((8 * $(raw_bytes "$format"))) "$format $deinterlace"
+    "$tool" "$clip" -f "$format" $deinterlace -o "$out.threads.raw" --threads 3 --quiet ||
+      fail "$format $deinterlace with 3 threads"
+    same "$out.raw" "$out.threads.raw" "$format $deinterlace with 3 threads"
+    for isa in scalar mmx sse sse2 avx2; do
+      "$tool" "$clip" -f "$format" $deinterlace --isa $isa --quiet -o "$out.$isa.raw" ||
+        fail "$format $deinterlace --isa $isa"
+    done
+    # The wide classes write exactly what the MMX and SSE classes they widen write.
+    for isa in sse2 avx2; do
+      same "$out.sse.raw" "$out.$isa.raw" "$format $deinterlace --isa $isa against --isa sse"
+    done
+  done
+done
+[ ${#served[@]} -gt 0 ] || fail "the build serves no format"
+
+# The instruction-set ceiling reaches the factory; a failed write is an error.
+expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar
+if [ -w /dev/full ]; then
+  expect 1 "/dev/full: write failed" "$clip" -f i420 -o /dev/full
+fi
+
+# Planar round trips: a planar Y4M output read back gives the same frames,
+# and raw I420 read with --size gives what the Y4M input gives.
+"$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"
+head -1 back.y4m | grep -q "^YUV4MPEG2 W320 H240 F25:1 It " || fail "Y4M header: $(head -1 back.y4m)"
+"$tool" "$clip" -f iyuv --deinterlace -o deint.y4m --quiet 2>/dev/null &&
+  { head -1 deint.y4m | grep -q " Ip " || fail "deinterlaced Y4M header: $(head -1 deint.y4m)"; }
+"$tool" back.y4m -f i420 -o back.raw --quiet || fail "reading the written Y4M"
+same i420.raw back.raw "Y4M written and read back"
+"$tool" i420.raw --size 320x240 -f i420 -o raw_again.raw --quiet || fail "raw input"
+same i420.raw raw_again.raw "raw I420 input"
+"$tool" - -f i420 -o - --quiet <"$clip" >piped.raw || fail "stdin to stdout"
+same i420.raw piped.raw "stdin to stdout"
+"$tool" "$clip" -f i420 --frames 2 -o two.raw --quiet || fail "--frames 2"
+size_is two.raw $((2 * frame_bytes)) "--frames 2"
+"$tool" "$clip" -f i420 --brightness 40 -o bright.raw --quiet || fail "--brightness"
+cmp -s i420.raw bright.raw && fail "--brightness 40 changed nothing"
+
+# PNGs, progress and quiet.
+"$tool" "$clip" -f i420 --frames 3 --png png/frame%03d.png --quiet || fail "--png"
+for n in 001 002 003; do
+  [ "$(head -c 4 png/frame$n.png | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "png/frame$n.png is no PNG"
+done
+[ -e png/frame004.png ] && fail "--frames 3 wrote a fourth PNG"
+"$tool" "$clip" -f i420 --progress 2>progress.txt >/dev/null || fail "--progress"
+grep -q "8/8 frames" progress.txt || fail "--progress shows no count: $(cat progress.txt)"
+"$tool" "$clip" -f i420 --quiet 2>quiet.txt >/dev/null || fail "--quiet"
+[ -s quiet.txt ] && fail "--quiet printed: $(cat quiet.txt)"
+
+# Streams made by FFmpeg: planar output is the stream itself, planar Y4M
+# output reads back in FFmpeg, and every output equals the library's own
+# output for the same frames (planar at the even size only).
+if command -v ffmpeg >/dev/null; then
+  ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
+  ff -f lavfi -i testsrc2=size=176x144:rate=25 -frames:v 5 -pix_fmt yuv420p -vf setfield=tff ff.y4m
+  ff -f lavfi -i testsrc2=size=128x96:rate=25 -frames:v 4 -vf scale=97:61 -pix_fmt yuv420p ff_odd.y4m
+  head -1 ff.y4m | grep -q " It " || fail "FFmpeg made no interlaced stream: $(head -1 ff.y4m)"
+  for stream in ff ff_odd; do
+    ff -i $stream.y4m -f rawvideo -pix_fmt yuv420p $stream.yuv
+  done
+  "$tool" ff.y4m -f i420 -o ff_i420.raw --quiet || fail "FFmpeg stream to i420"
+  same ff.yuv ff_i420.raw "i420 output of an FFmpeg stream"
+  "$tool" - -f yv12 -o - --y4m --quiet <ff.y4m >ff_yv12.y4m || fail "FFmpeg stream piped to yv12 Y4M"
+  ff -i ff_yv12.y4m -f rawvideo -pix_fmt yuv420p ff_yv12_back.yuv
+  same ff.yuv ff_yv12_back.yuv "yv12 Y4M output read by FFmpeg"
+  code_of() {
+    case $1 in
+      yv12) echo 0x32315659 ;; iyuv) echo 0x56555949 ;; i420) echo 0x30323449 ;;
+      yv12-fields) echo 0x3231565C ;; lyuv) echo 0x5655594C ;; l420) echo 0x3032344C ;;
+      yuy2) echo 0x32595559 ;; *) awk -v f="$1" '$1 == f {print $2}' info.txt ;;
+    esac
+  }
+  for entry in "${served[@]}"; do
+    read -r format deinterlace <<<"$entry"
+    mode=$([ -n "$deinterlace" ] && echo 2 || echo 0)
+    code=$(code_of "$format")
+    streams="ff:176:144 ff_odd:97:61"
+    case $format in yuy2 | rgb*) ;; *) streams="ff:176:144" ;; esac
+    for stream in $streams; do
+      IFS=: read -r name w h <<<"$stream"
+      for case in "0 on" "40 off" "-60 on"; do
+        read -r offset chroma <<<"$case"
+        interlaced=$([ "$chroma" = on ] && echo 1 || echo 0)
+        tag="$name.$format$deinterlace.$offset.$chroma"
+        "$tool" $name.y4m -f "$format" $deinterlace --brightness="$offset" \
+          --interlaced-chroma "$chroma" -o "$tag.tool" --quiet || fail "$tag through the tool"
+        "$direct" $name.yuv "$w" "$h" "$code" $mode "$offset" $interlaced "$tag.direct" ||
+          fail "$tag through the library"
+        same "$tag.tool" "$tag.direct" "$tag: the tool and the library"
+      done
+    done
+  done
+else
+  echo "ffmpeg not installed: skipping the FFmpeg stream checks"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "cli_test: $failures checks failed"
+  exit 1
+fi
+echo "cli_test: all checks passed (${#served[@]} format and mode pairs served by this build)"

@@ -1,0 +1,44 @@
+// One frame through a converter of the C interface into an output buffer.
+#ifndef IDSP_TOOLS_CONVERT_H
+#define IDSP_TOOLS_CONVERT_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "frame.h"
+#include "idsp/idsp_c.h"
+#include "output_format.h"
+
+namespace idsp_tool {
+
+// Owns a converter made for one output format.
+class Converter {
+ public:
+  Converter() = default;
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() { idsp_destroy(handle_); }
+
+  // Asks the library for the converter; returns its status (IDSP_E_INVALIDARG
+  // when this build does not serve the request).
+  int32_t Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling);
+
+  const OutputFormat& format() const { return *format_; }
+  uint32_t classId() const { return idsp_class_id(handle_); }
+  const char* className() const { return idsp_class_name(handle_); }
+
+  // Converts frame into *output (sized here); returns the library's status.
+  int32_t Convert(const Frame& frame, const idsp_params& params, OutputBuffer* output) const;
+
+ private:
+  const OutputFormat* format_ = nullptr;
+  idsp_converter* handle_ = nullptr;
+};
+
+// "rgb32 with deinterlacing" and the like, for messages.
+std::string DescribeRequest(const OutputFormat& format, bool deinterlace);
+
+}  // namespace idsp_tool
+
+#endif  // IDSP_TOOLS_CONVERT_H

@@ -1,0 +1,289 @@
+#include "y4m.h"
+
+#include <string.h>
+
+#include <vector>
+
+namespace idsp_tool {
+namespace {
+
+constexpr char kSignature[] = "YUV4MPEG2";
+constexpr char kFrameMarker[] = "FRAME";
+
+// The 4:2:0 colour spaces of 8-bit samples (they differ only in chroma siting).
+constexpr const char* kColourSpaces420[] = {"420jpeg", "420paldv", "420mpeg2", "420"};
+
+// Text from the input as it may appear in a message: at most 16 characters,
+// anything unprintable shown as '?'.
+std::string Quoted(const std::string& text) {
+  std::string shown = "\"";
+  for (size_t i = 0; i < text.size() && i < 16; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    shown.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  }
+  if (text.size() > 16) shown += "...";
+  return shown + "\"";
+}
+
+std::string NotY4m(const std::string& line) {
+  return "not a YUV4MPEG2 stream (it starts with " + Quoted(line.substr(0, line.find(' '))) +
+         "; for raw I420 give --size WxH)";
+}
+
+// A decimal number of at most nine digits, nothing else.
+bool ParseCount(const std::string& text, int64_t* value) {
+  if (text.empty() || text.size() > 9) return false;
+  int64_t result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    result = result * 10 + (c - '0');
+  }
+  *value = result;
+  return true;
+}
+
+// "N:D" with two counts.
+bool ParseRatio(const std::string& text) {
+  const size_t colon = text.find(':');
+  int64_t number = 0;
+  return colon != std::string::npos && ParseCount(text.substr(0, colon), &number) &&
+         ParseCount(text.substr(colon + 1), &number);
+}
+
+// Reads one line up to its newline. Distinguishes the end of the input before
+// the first byte (kEnd) from a line cut short or too long (kError).
+ReadStatus ReadLine(ByteSource& source, std::string* line, const char* what,
+                    std::string* error) {
+  line->clear();
+  uint8_t byte = 0;
+  while (source.Read(&byte, 1) == 1) {
+    if (byte == '\n') return ReadStatus::kFrame;
+    if (line->size() >= kMaxHeaderLength) {
+      *error = std::string(what) + " longer than " + std::to_string(kMaxHeaderLength) +
+               " bytes (no newline)";
+      return ReadStatus::kError;
+    }
+    line->push_back(static_cast<char>(byte));
+  }
+  if (source.Failed()) {
+    *error = std::string("read error in ") + what;
+    return ReadStatus::kError;
+  }
+  if (line->empty()) return ReadStatus::kEnd;
+  *error = std::string(what) + " cut short (no newline)";
+  return ReadStatus::kError;
+}
+
+// Reads the planes of one frame, each line with its own size, into the
+// even-pitched layout.
+ReadStatus ReadPlanes(ByteSource& source, Frame* frame, bool partialIsEnd, std::string* error) {
+  const int64_t expected = FrameBytes(frame->width(), frame->height());
+  int64_t got = 0;
+  auto readRows = [&](auto rowStart, int rows, int rowBytes) {
+    for (int r = 0; r < rows; ++r) {
+      const size_t n = source.Read(rowStart(r), static_cast<size_t>(rowBytes));
+      got += static_cast<int64_t>(n);
+      if (n != static_cast<size_t>(rowBytes)) return false;
+    }
+    return true;
+  };
+  const bool complete =
+      readRows([&](int r) { return frame->Y(r); }, frame->height(), frame->width()) &&
+      readRows([&](int r) { return frame->U(r); }, frame->chromaHeight(), frame->chromaWidth()) &&
+      readRows([&](int r) { return frame->V(r); }, frame->chromaHeight(), frame->chromaWidth());
+  if (complete) return ReadStatus::kFrame;
+  if (source.Failed()) {
+    *error = "read error";
+    return ReadStatus::kError;
+  }
+  if (got == 0 && partialIsEnd) return ReadStatus::kEnd;
+  *error = "truncated: " + std::to_string(got) + " of " + std::to_string(expected) +
+           " bytes of frame data";
+  return ReadStatus::kError;
+}
+
+}  // namespace
+
+size_t MemorySource::Read(uint8_t* out, size_t size) {
+  const size_t n = size < size_ - position_ ? size : size_ - position_;
+  if (n != 0) memcpy(out, data_ + position_, n);
+  position_ += n;
+  return n;
+}
+
+bool CheckFrameSize(int64_t width, int64_t height, std::string* error) {
+  if (width < 1 || width > kMaxDimension) {
+    *error = "width " + std::to_string(width) + " out of range 1.." + std::to_string(kMaxDimension);
+    return false;
+  }
+  if (height < 1 || height > kMaxDimension) {
+    *error = "height " + std::to_string(height) + " out of range 1.." +
+             std::to_string(kMaxDimension);
+    return false;
+  }
+  if (width * height > kMaxPixels) {
+    *error = "frame " + std::to_string(width) + "x" + std::to_string(height) + " has more than " +
+             std::to_string(kMaxPixels) + " pixels";
+    return false;
+  }
+  return true;
+}
+
+int64_t FrameBytes(int width, int height) {
+  const int64_t chroma = int64_t{(width + 1) / 2} * ((height + 1) / 2);
+  return int64_t{width} * height + 2 * chroma;
+}
+
+bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* error) {
+  StreamInfo parsed;
+  int64_t width = -1, height = -1;
+  size_t position = 0;
+  bool first = true;
+  while (position <= line.size()) {
+    size_t end = line.find(' ', position);
+    if (end == std::string::npos) end = line.size();
+    const std::string token = line.substr(position, end - position);
+    position = end + 1;
+    if (first) {
+      if (token != kSignature) {
+        *error = NotY4m(line);
+        return false;
+      }
+      first = false;
+      continue;
+    }
+    if (token.empty()) continue;
+    const std::string value = token.substr(1);
+    switch (token[0]) {
+      case 'W':
+      case 'H': {
+        int64_t count = 0;
+        if (!ParseCount(value, &count)) {
+          *error = std::string(token[0] == 'W' ? "width" : "height") + " " + Quoted(value) +
+                   " is not a number in range";
+          return false;
+        }
+        (token[0] == 'W' ? width : height) = count;
+        break;
+      }
+      case 'F':
+      case 'A':
+        if (!ParseRatio(value)) {
+          *error = std::string(token[0] == 'F' ? "frame rate" : "aspect ratio") + " " + Quoted(value) +
+                   " is not N:D";
+          return false;
+        }
+        (token[0] == 'F' ? parsed.frameRate : parsed.aspect) = value;
+        break;
+      case 'I':
+        if (value.size() != 1 || strchr("ptbm?", value[0]) == nullptr) {
+          *error = "interlace tag " + Quoted(token) + " is not one of Ip It Ib Im I?";
+          return false;
+        }
+        parsed.interlace = value[0];
+        break;
+      case 'C': {
+        bool known = false;
+        for (const char* space : kColourSpaces420) known = known || value == space;
+        if (!known) {
+          *error = "colour space " + Quoted(token) +
+                   " is not 4:2:0 with 8-bit samples (420jpeg, 420mpeg2, 420paldv); convert it "
+                   "first, e.g. ffmpeg -i IN -pix_fmt yuv420p -f yuv4mpegpipe -";
+          return false;
+        }
+        parsed.colourSpace = value;
+        break;
+      }
+      case 'X':
+        break;  // comments and extensions
+      default:
+        *error = "unknown tag " + Quoted(token);
+        return false;
+    }
+  }
+  if (first) {
+    *error = "empty header";
+    return false;
+  }
+  if (width < 0) {
+    *error = "no width (W tag)";
+    return false;
+  }
+  if (height < 0) {
+    *error = "no height (H tag)";
+    return false;
+  }
+  if (!CheckFrameSize(width, height, error)) return false;
+  parsed.width = static_cast<int>(width);
+  parsed.height = static_cast<int>(height);
+  *info = parsed;
+  return true;
+}
+
+bool Y4mReader::Open(std::string* error) {
+  std::string line;
+  const ReadStatus status = ReadLine(source_, &line, "stream header", error);
+  if (status == ReadStatus::kEnd) {
+    *error = "empty input (no YUV4MPEG2 header)";
+    return false;
+  }
+  if (status == ReadStatus::kError) {
+    // Binary data without a newline is no Y4M at all: say so first.
+    if (line.compare(0, strlen(kSignature), kSignature) != 0) *error = NotY4m(line);
+    return false;
+  }
+  headerBytes_ = static_cast<int64_t>(line.size()) + 1;
+  return ParseY4mHeader(line, &info_, error);
+}
+
+ReadStatus Y4mReader::Next(Frame* frame, std::string* error) {
+  std::string line;
+  const ReadStatus status = ReadLine(source_, &line, "frame header", error);
+  if (status != ReadStatus::kFrame) return status;
+  // "FRAME", then optional parameters that change nothing here.
+  if (line.compare(0, strlen(kFrameMarker), kFrameMarker) != 0 ||
+      (line.size() > strlen(kFrameMarker) && line[strlen(kFrameMarker)] != ' ')) {
+    *error = "bad frame header " + Quoted(line) + " (expected FRAME)";
+    return ReadStatus::kError;
+  }
+  frame->Resize(info_.width, info_.height);
+  return ReadPlanes(source_, frame, false, error);
+}
+
+RawI420Reader::RawI420Reader(ByteSource& source, int width, int height) : source_(source) {
+  info_.width = width;
+  info_.height = height;
+}
+
+ReadStatus RawI420Reader::Next(Frame* frame, std::string* error) {
+  frame->Resize(info_.width, info_.height);
+  const ReadStatus status = ReadPlanes(source_, frame, true, error);
+  if (status == ReadStatus::kEnd && !readAny_) {
+    *error = "empty input (no I420 frame)";
+    return ReadStatus::kError;
+  }
+  readAny_ = true;
+  return status;
+}
+
+bool ParseSize(const std::string& text, int* width, int* height, std::string* error) {
+  const size_t x = text.find_first_of("xX");
+  int64_t w = 0, h = 0;
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), &w) ||
+      !ParseCount(text.substr(x + 1), &h)) {
+    *error = "size " + Quoted(text) + " is not WxH";
+    return false;
+  }
+  if (!CheckFrameSize(w, h, error)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+std::string Y4mHeader(const StreamInfo& info) {
+  return std::string(kSignature) + " W" + std::to_string(info.width) + " H" +
+         std::to_string(info.height) + " F" + info.frameRate + " I" + info.interlace + " A" +
+         info.aspect + " C" + info.colourSpace + "\n";
+}
+
+}  // namespace idsp_tool
