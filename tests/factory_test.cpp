@@ -55,6 +55,14 @@ const Request kServed[] = {
     {idsp::kFormatLyuv, 1, kScalar, "CIyuvFieldsConverter", idsp::kFormatLyuv},
     {idsp::kFormatYv12Fields, 2, kMmxSse, "CYv12FieldsConverterMmx", idsp::kFormatYv12Fields},
     {idsp::kFormatYv12Fields, 0, kScalar, "CYv12FieldsConverter", idsp::kFormatYv12Fields},
+    {idsp::kFormatRgb565, 0, kAvx2, "CRgb565ConverterAvx2", idsp::kFormatRgb565},
+    {idsp::kFormatRgb565, 1, kSse2, "CRgb565ConverterSse2", idsp::kFormatRgb565},
+    {idsp::kFormatRgb555, 0, kAvx2, "CRgb555ConverterAvx2", idsp::kFormatRgb555},
+    {idsp::kFormatRgb555, 3, kSse2, "CRgb555ConverterSse2", idsp::kFormatRgb555},
+    {idsp::kFormatRgb24, 0, kAvx2, "CRgb24ConverterAvx2", idsp::kFormatRgb24},
+    {idsp::kFormatRgb24, 0, kSse2, "CRgb24ConverterSse2", idsp::kFormatRgb24},
+    {idsp::kFormatRgb32, 1, kAvx2, "CRgb32ConverterAvx2", idsp::kFormatRgb32},
+    {idsp::kFormatRgb32, 0, kSse2, "CRgb32ConverterSse2", idsp::kFormatRgb32},
     {idsp::kFormatRgb565, 0, kScalar, "CRgb565Converter", idsp::kFormatRgb565},
     {idsp::kFormatRgb565, 0, kMmx, "CRgb565ConverterMmx", idsp::kFormatRgb565},
     {idsp::kFormatRgb555, 1, kMmxSse, "CRgb555ConverterMmx", idsp::kFormatRgb555},
@@ -240,6 +248,12 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
       {idsp::kFormatIyuv, 2, IsaCeiling::kScalar, "CIyuvDeintConverter"},
       {idsp::kFormatLyuv, 0, IsaCeiling::kSse2, "CIyuvFieldsConverterSse2"},
       {idsp::kFormatLyuv, 0, IsaCeiling::kSse, "CIyuvFieldsConverterMmx"},
+      {idsp::kFormatRgb32, 0, IsaCeiling::kAuto, "CRgb32ConverterAvx2"},
+      {idsp::kFormatRgb24, 0, IsaCeiling::kAvx2, "CRgb24ConverterAvx2"},
+      {idsp::kFormatRgb565, 0, IsaCeiling::kSse2, "CRgb565ConverterSse2"},
+      {idsp::kFormatRgb555, 0, IsaCeiling::kSse, "CRgb555ConverterMmx"},
+      {idsp::kFormatRgb32, 0, IsaCeiling::kMmx, "CRgb32ConverterMmx"},
+      {idsp::kFormatRgb24, 0, IsaCeiling::kScalar, "CRgbConverter"},
   };
   idsp::CpuInfo cpu{};
   cpu.featureFlags = kAvx2.featureFlags;

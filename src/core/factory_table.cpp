@@ -5,6 +5,7 @@
 #include "planar/planar_fields.h"
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
+#include "rgb/rgb_converter_wide.h"
 #include "yuy2/yuy2_converter.h"
 #include "rgb/rgb_deint.h"
 #include "rgb/rgb_deint_sse.h"
@@ -55,21 +56,29 @@ constexpr Choice kYv12Fields = {{
 }};
 
 constexpr Choice kRgb565 = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb565ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb565ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb565ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565Converter)},
 }};
 
 constexpr Choice kRgb555 = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb555ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb555ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb555ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555Converter)},
 }};
 
 constexpr Choice kRgb24 = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb24ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb24ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb24ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24)},
 }};
 
 constexpr Choice kRgb32 = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb32ConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb32ConverterSse2)},
     {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb32ConverterMmx)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
 }};

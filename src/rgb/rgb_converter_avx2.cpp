@@ -46,6 +46,7 @@ struct Avx2Vectors {
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
+  static Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
@@ -82,6 +83,49 @@ struct Avx2Vectors {
   }
 };
 
+// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
+// blue, green and red channels: mask[piece][channel] picks the channel's
+// byte for every output byte that holds it (0x80, nothing, for the others).
+struct Rgb24Masks {
+  alignas(32) uint8_t mask[3][3][32];
+};
+
+constexpr Rgb24Masks MakeRgb24Masks() {
+  Rgb24Masks masks{};
+  for (int piece = 0; piece < 3; ++piece) {
+    for (int channel = 0; channel < 3; ++channel) {
+      for (int i = 0; i < 32; ++i) {
+        const int outByte = 16 * piece + i % 16;
+        masks.mask[piece][channel][i] =
+            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
+
+// 24-bit pixels gathered by byte shuffles, three per piece, instead of the
+// shifts the SSE2 layout closes the pixels up with.
+template <class V>
+struct Rgb24ByShuffles {
+  static constexpr int32_t kBytesPerPixel = 3;
+
+  static __m256i Piece(const idsp::wide::Channels<V>& channels, int piece) {
+    const auto mask = [piece](int channel) {
+      return _mm256_load_si256(reinterpret_cast<const __m256i*>(kRgb24Masks.mask[piece][channel]));
+    };
+    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(channels.blue, mask(0)),
+                                           _mm256_shuffle_epi8(channels.green, mask(1))),
+                           _mm256_shuffle_epi8(channels.red, mask(2)));
+  }
+
+  static void Store(const idsp::wide::Channels<V>& channels, uint8_t* out) {
+    V::StoreLaneTriples(out, Piece(channels, 0), Piece(channels, 1), Piece(channels, 2));
+  }
+};
+
 }  // namespace
 
 namespace idsp {
@@ -93,7 +137,7 @@ void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* 
 
 void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb24Layout>(luma, u, v, out, width, offset);
+  wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>(luma, u, v, out, width, offset);
 }
 
 void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,

@@ -42,6 +42,7 @@ struct Sse2Vectors {
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   static Vec MulHi16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
+  static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm_max_epi16(a, b); }
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }

@@ -47,16 +47,16 @@ struct ByteDelta {
 };
 
 // The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
-// for both pixels of the sample: the parts are 0 to 255, so a part in the low
-// byte of its lane, copied into the high byte, serves pixels 2m and 2m + 1.
+// for both pixels of the sample: the parts are 0 to 255, so a part times 257
+// holds it in both bytes of its lane, for pixels 2m and 2m + 1.
 template <class V>
 ByteDelta<V> DeltaOf(typename V::Vec term) {
   using Vec = typename V::Vec;
   const Vec delta = V::template Srai16<4>(term);
   const Vec positive = V::Max16(delta, V::Zero());
   const Vec negative = V::Sub16(positive, delta);
-  return ByteDelta<V>{V::Or(positive, V::template Slli16<8>(positive)),
-                      V::Or(negative, V::template Slli16<8>(negative))};
+  const Vec bothBytes = V::Set16(257);
+  return ByteDelta<V>{V::MulLo16(positive, bothBytes), V::MulLo16(negative, bothBytes)};
 }
 
 // The channel deltas of a block's pixels.
