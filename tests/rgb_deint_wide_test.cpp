@@ -72,12 +72,12 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
 }
 
-// Lines converted in several chunks: widths on both sides of one and two
-// chunks, and odd remainders after them, whose last pixel takes the last
-// chroma sample alone.
-TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesAcrossChunks) {
+// Lines converted in several segments of 4096 pixels: widths on both sides of
+// one and two segments, and odd remainders after them, whose last pixel takes
+// the last chroma sample alone.
+TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesAcrossSegments) {
   CaseOptions options;
-  options.widths = {511, 512, 513, 543, 1023, 1024, 1025, 1067};
+  options.widths = {4095, 4096, 4097, 4127, 8192, 8193, 8207};
   options.heights = {1, 2, 3, 4, 5, 6, 9};
   options.offsets = {-129, 0, 300};
   options.upwardDestination = true;

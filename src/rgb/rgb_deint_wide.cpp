@@ -8,11 +8,15 @@
 namespace idsp {
 namespace {
 
-// Pixels of a line pair blended and converted together: the local lines stay
-// in the first-level cache between the blend and the conversion. Even, so
-// every chunk starts on the first pixel of a chroma sample, and a multiple of
-// every block size so that only the last chunk of a line has a partial block.
-constexpr int32_t kChunkPixels = 512;
+// Pixels of a line pair blended and converted together. The chroma of a
+// segment is blended once for both lines of the pair, then each line is
+// blended and converted whole, so that the output is written one line after
+// the other, as the plain wide classes write it. Even, so every segment
+// starts on the first pixel of a chroma sample, and a multiple of every block
+// size so that only the last segment of a line has a partial block; the local
+// lines (8 KiB) stay in the first-level cache between the blend and the
+// conversion.
+constexpr int32_t kSegmentPixels = 4096;
 
 // count samples at at of a line (or row): the source itself when the line is
 // used as it is, else its blend, written to local.
@@ -35,28 +39,24 @@ int32_t ConvertDeintFrameWide(uint8_t* dst, int32_t dstStride, const uint8_t* sr
       MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel, false);
   // Applied by the line converter to the blended luma: once per sample.
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
-  const ptrdiff_t chunkBytes = static_cast<ptrdiff_t>(kChunkPixels) * frame.bytesPerPixel;
+  const ptrdiff_t segmentBytes = static_cast<ptrdiff_t>(kSegmentPixels) * frame.bytesPerPixel;
   ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
-    alignas(32) uint8_t upper[kChunkPixels];
-    alignas(32) uint8_t lower[kChunkPixels];
-    alignas(32) uint8_t u[kChunkPixels / 2];
-    alignas(32) uint8_t v[kChunkPixels / 2];
-    uint8_t* out0 = pair.out0;
-    uint8_t* out1 = pair.out1;
-    for (int32_t x = 0; x < width; x += kChunkPixels) {
-      const int32_t pixels = width - x < kChunkPixels ? width - x : kChunkPixels;
+    alignas(32) uint8_t luma[kSegmentPixels];
+    alignas(32) uint8_t u[kSegmentPixels / 2];
+    alignas(32) uint8_t v[kSegmentPixels / 2];
+    ptrdiff_t outAt = 0;
+    for (int32_t x = 0; x < width; x += kSegmentPixels, outAt += segmentBytes) {
+      const int32_t pixels = width - x < kSegmentPixels ? width - x : kSegmentPixels;
       // Sample (width - 1) >> 1 serves the last pixel of an odd width.
       const int32_t samples = (pixels + 1) >> 1;
       const ptrdiff_t sample = x >> 1;
       const uint8_t* chromaU = SamplesOf(pair.u, sample, samples, u, blend);
       const uint8_t* chromaV = SamplesOf(pair.v, sample, samples, v, blend);
-      convertLine(SamplesOf(pair.yUpper, x, pixels, upper, blend), chromaU, chromaV, out0, pixels,
-                  offset);
-      out0 += chunkBytes;
+      convertLine(SamplesOf(pair.yUpper, x, pixels, luma, blend), chromaU, chromaV,
+                  pair.out0 + outAt, pixels, offset);
       if (!pair.HasLower()) continue;
-      convertLine(SamplesOf(pair.yLower, x, pixels, lower, blend), chromaU, chromaV, out1, pixels,
-                  offset);
-      out1 += chunkBytes;
+      convertLine(SamplesOf(pair.yLower, x, pixels, luma, blend), chromaU, chromaV,
+                  pair.out1 + outAt, pixels, offset);
     }
   });
   return 0;

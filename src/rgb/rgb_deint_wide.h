@@ -1,11 +1,11 @@
 // The wide deinterlacing RGB converters: byte for byte the output of the SSE
 // deinterlacing classes, on 128-bit (SSE2) and 256-bit (AVX2) registers, with
 // the same class IDs. The frame is walked as by the SSE classes; each line
-// pair is converted in chunks: the luma of every blended line, and the chroma
-// of a blended pair, go through the same nested rounding byte averages into
-// small local lines, then the line converters of the wide RGB classes convert
-// them, applying the brightness once, to the blended luma. Lines and rows used
-// as they are go to the line converters straight from the source.
+// pair is converted in segments: the luma of every blended line, and the
+// chroma of a blended pair, go through the same nested rounding byte averages
+// into local lines, then the line converters of the wide RGB classes convert
+// them, applying the brightness once, to the blended luma. Lines and rows
+// used as they are go to the line converters straight from the source.
 #ifndef IDSP_RGB_RGB_DEINT_WIDE_H
 #define IDSP_RGB_RGB_DEINT_WIDE_H
 
