@@ -25,8 +25,7 @@ struct Avx2Vectors {
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span),
-                        _mm256_permute2x128_si256(a, b, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span), _mm256_permute2x128_si256(a, b, 0x31));
   }
   // Lane 0 of a, b, c, then lane 1 of a, b, c, in 96 consecutive bytes.
   static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
@@ -38,8 +37,6 @@ struct Avx2Vectors {
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Set8(char value) { return _mm256_set1_epi8(value); }
   static Vec Set16(int32_t value) { return _mm256_set1_epi16(static_cast<int16_t>(value)); }
-  static Vec Set64(int64_t value) { return _mm256_set1_epi64x(value); }
-  static Vec SetLow64Mask() { return _mm256_set_epi64x(0, -1, 0, -1); }
 
   static Vec AddsU8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubsU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
@@ -48,10 +45,7 @@ struct Avx2Vectors {
   static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
   static Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
-  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
-  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
-  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
   static Vec UnpackLo16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
@@ -67,19 +61,6 @@ struct Avx2Vectors {
   template <int kBits>
   static Vec Slli16(Vec a) {
     return _mm256_slli_epi16(a, kBits);
-  }
-  template <int kBits>
-  static Vec Srli64(Vec a) {
-    return _mm256_srli_epi64(a, kBits);
-  }
-  // Byte shifts within each lane.
-  template <int kBytes>
-  static Vec ByteSrl(Vec a) {
-    return _mm256_srli_si256(a, kBytes);
-  }
-  template <int kBytes>
-  static Vec ByteSll(Vec a) {
-    return _mm256_slli_si256(a, kBytes);
   }
 };
 
@@ -130,24 +111,11 @@ struct Rgb24ByShuffles {
 
 namespace idsp {
 
-void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb555LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
-}
+const RgbLineConverters kRgbLinesAvx2 = {
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
+};
 
 }  // namespace idsp

@@ -47,7 +47,6 @@ struct Sse2Vectors {
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
-  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
   static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
   static Vec UnpackLo16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
@@ -82,24 +81,11 @@ struct Sse2Vectors {
 
 namespace idsp {
 
-void ConvertRgb32LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb24LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb565LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>(luma, u, v, out, width, offset);
-}
-
-void ConvertRgb555LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset) {
-  wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>(luma, u, v, out, width, offset);
-}
+const RgbLineConverters kRgbLinesSse2 = {
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
+};
 
 }  // namespace idsp

@@ -24,22 +24,22 @@ int32_t ConvertRgbFrameByLines(uint8_t* dst, int32_t dstStride, const uint8_t* s
 
 }  // namespace idsp
 
-#define IDSP_WIDE_RGB_FRAME(Wide, convertLine)                                                         \
-  int32_t Wide::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,                \
-                             const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,         \
-                             int32_t width, int32_t height, int32_t bitsPerPixel,                 \
-                             const ProcParams* params) {                                          \
-    return idsp::ConvertRgbFrameByLines(dst, dstStride, srcY, srcU, srcV, srcStride, width,       \
-                                        height, bitsPerPixel, params, &idsp::convertLine);               \
+#define IDSP_WIDE_RGB_FRAME(Wide, convertLine)                                              \
+  int32_t Wide::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,          \
+                             const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,   \
+                             int32_t width, int32_t height, int32_t bitsPerPixel,           \
+                             const ProcParams* params) {                                    \
+    return idsp::ConvertRgbFrameByLines(dst, dstStride, srcY, srcU, srcV, srcStride, width, \
+                                        height, bitsPerPixel, params, idsp::convertLine);   \
   }
 
-IDSP_WIDE_RGB_FRAME(CRgb32ConverterSse2, ConvertRgb32LineSse2)
-IDSP_WIDE_RGB_FRAME(CRgb24ConverterSse2, ConvertRgb24LineSse2)
-IDSP_WIDE_RGB_FRAME(CRgb565ConverterSse2, ConvertRgb565LineSse2)
-IDSP_WIDE_RGB_FRAME(CRgb555ConverterSse2, ConvertRgb555LineSse2)
-IDSP_WIDE_RGB_FRAME(CRgb32ConverterAvx2, ConvertRgb32LineAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb24ConverterAvx2, ConvertRgb24LineAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb565ConverterAvx2, ConvertRgb565LineAvx2)
-IDSP_WIDE_RGB_FRAME(CRgb555ConverterAvx2, ConvertRgb555LineAvx2)
+IDSP_WIDE_RGB_FRAME(CRgb32ConverterSse2, kRgbLinesSse2.rgb32)
+IDSP_WIDE_RGB_FRAME(CRgb24ConverterSse2, kRgbLinesSse2.rgb24)
+IDSP_WIDE_RGB_FRAME(CRgb565ConverterSse2, kRgbLinesSse2.rgb565)
+IDSP_WIDE_RGB_FRAME(CRgb555ConverterSse2, kRgbLinesSse2.rgb555)
+IDSP_WIDE_RGB_FRAME(CRgb32ConverterAvx2, kRgbLinesAvx2.rgb32)
+IDSP_WIDE_RGB_FRAME(CRgb24ConverterAvx2, kRgbLinesAvx2.rgb24)
+IDSP_WIDE_RGB_FRAME(CRgb565ConverterAvx2, kRgbLinesAvx2.rgb565)
+IDSP_WIDE_RGB_FRAME(CRgb555ConverterAvx2, kRgbLinesAvx2.rgb555)
 
 #undef IDSP_WIDE_RGB_FRAME

@@ -1,6 +1,6 @@
 // The wide RGB converters: the arithmetic of the MMX classes (brightness by
-// saturating add and subtract, multiply-high chroma terms, floored channels,
-// saturating packs, fourth byte 0) on 128-bit (SSE2) and 256-bit (AVX2)
+// saturating add and subtract, multiply-high chroma terms, floored channels
+// clamped to 0..255, fourth byte 0) on 128-bit (SSE2) and 256-bit (AVX2)
 // registers, byte for byte the output of the MMX class each one extends, with
 // the same class ID. Each owns its frame loop with the packing inlined; the
 // walk over the lines is the plain code below, the kernels live in the files
@@ -28,37 +28,30 @@ int32_t ConvertRgbFrameByLines(uint8_t* dst, int32_t dstStride, const uint8_t* s
                                int32_t width, int32_t height, int32_t bitsPerPixel,
                                const ProcParams* params, RgbLineConverter convertLine);
 
-// The line converters of each layout, in the files compiled for their
-// instruction set.
-void ConvertRgb32LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset);
-void ConvertRgb24LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset);
-void ConvertRgb565LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset);
-void ConvertRgb555LineSse2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset);
-void ConvertRgb32LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset);
-void ConvertRgb24LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                          int32_t width, SaturatingOffset offset);
-void ConvertRgb565LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset);
-void ConvertRgb555LineAvx2(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                           int32_t width, SaturatingOffset offset);
+// The line converters of the four layouts for one instruction set, defined in
+// the file compiled for it.
+struct RgbLineConverters {
+  RgbLineConverter rgb32;
+  RgbLineConverter rgb24;
+  RgbLineConverter rgb565;
+  RgbLineConverter rgb555;
+};
+
+extern const RgbLineConverters kRgbLinesSse2;
+extern const RgbLineConverters kRgbLinesAvx2;
 
 }  // namespace idsp
 
 // A wide class: the frame loop of ConvertRgbFrameByLines with the line
 // converter of its layout and instruction set, which the processor must
 // offer.
-#define IDSP_WIDE_RGB_CLASS(Wide, Base)                                                         \
-  class Wide : public Base {                                                                    \
-   public:                                                                                      \
-    int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,                  \
-                         const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,           \
-                         int32_t width, int32_t height, int32_t bitsPerPixel,                   \
-                         const ProcParams* params) override;                                    \
+#define IDSP_WIDE_RGB_CLASS(Wide, Base)                                               \
+  class Wide : public Base {                                                          \
+   public:                                                                            \
+    int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,        \
+                         const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride, \
+                         int32_t width, int32_t height, int32_t bitsPerPixel,         \
+                         const ProcParams* params) override;                          \
   }
 
 // 16 pixels of a line per step (SSE2).

@@ -119,6 +119,8 @@ struct Rgb32Layout {
   }
 };
 
+// 24-bit pixels closed up by shifts and masks, for instruction sets without
+// byte shuffles.
 template <class V>
 struct Rgb24Layout {
   static constexpr int32_t kBytesPerPixel = 3;
@@ -144,10 +146,9 @@ struct Rgb24Layout {
     const Vec fourth = CloseUp(pixels.quad[3]);
     // Four groups of twelve bytes into three vectors of sixteen per lane: the
     // 48 bytes of the lane's pixels.
-    V::StoreLaneTriples(
-        out, V::Or(first, V::template ByteSll<12>(second)),
-        V::Or(V::template ByteSrl<4>(second), V::template ByteSll<8>(third)),
-        V::Or(V::template ByteSrl<8>(third), V::template ByteSll<4>(fourth)));
+    V::StoreLaneTriples(out, V::Or(first, V::template ByteSll<12>(second)),
+                        V::Or(V::template ByteSrl<4>(second), V::template ByteSll<8>(third)),
+                        V::Or(V::template ByteSrl<8>(third), V::template ByteSll<4>(fourth)));
   }
 };
 
