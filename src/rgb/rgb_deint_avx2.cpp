@@ -1,8 +1,8 @@
 // The line blend of the AVX2 deinterlacing RGB classes, 32 bytes at a time.
 #include <immintrin.h>
 
+#include "rgb/rgb_deint_blend.h"
 #include "rgb/rgb_deint_blend_wide.h"
-#include "rgb/rgb_deint_wide.h"
 
 namespace idsp {
 namespace {

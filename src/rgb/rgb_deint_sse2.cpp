@@ -1,8 +1,8 @@
 // The line blend of the SSE2 deinterlacing RGB classes, 16 bytes at a time.
 #include <emmintrin.h>
 
+#include "rgb/rgb_deint_blend.h"
 #include "rgb/rgb_deint_blend_wide.h"
-#include "rgb/rgb_deint_wide.h"
 
 namespace idsp {
 namespace {

@@ -10,18 +10,10 @@
 #define IDSP_RGB_RGB_DEINT_WIDE_H
 
 #include "rgb/rgb_converter_wide.h"
-#include "rgb/rgb_deint_frame.h"
+#include "rgb/rgb_deint_blend.h"
 #include "rgb/rgb_deint_sse.h"
 
 namespace idsp {
-
-// Writes avg(avg(p, m), avg(m, q)) of count samples of three lines to out,
-// avg being the rounding average of two unsigned bytes; reads only those
-// samples of the three lines.
-using LineBlender = void (*)(const BlendLines& lines, int32_t count, uint8_t* out);
-
-void BlendLineSse2(const BlendLines& lines, int32_t count, uint8_t* out);
-void BlendLineAvx2(const BlendLines& lines, int32_t count, uint8_t* out);
 
 // The wide deinterlacing walk with the blender and the line converter of one
 // instruction set and layout. Returns 0.
@@ -31,42 +23,48 @@ int32_t ConvertDeintFrameWide(uint8_t* dst, int32_t dstStride, const uint8_t* sr
                               const ProcParams* params, LineBlender blend,
                               RgbLineConverter convertLine);
 
-// The frame loop of one wide class, in the shape RgbDeintWalk calls.
-template <LineBlender kBlend, RgbLineConverter kConvertLine>
-int32_t ConvertDeintFrameWith(CRgbConverter&, uint8_t* dst, int32_t dstStride,
-                              const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                              int32_t srcStride, int32_t width, int32_t height,
-                              int32_t bitsPerPixel, const ProcParams* params) {
-  return ConvertDeintFrameWide(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                               bitsPerPixel, params, kBlend, kConvertLine);
-}
+// A wide class over the SSE class Base, whose class ID it keeps: the frame
+// loop above with the blender and the line converter of one instruction set
+// (the processor must offer it), the layout's converter taken from the set's
+// table.
+template <class Base, LineBlender kBlend, const RgbLineConverters& kLines,
+          RgbLineConverter RgbLineConverters::*kLayout>
+class WideRgbDeintConverter : public Base {
+ public:
+  int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                       const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                       int32_t bitsPerPixel, const ProcParams* params) override {
+    return ConvertDeintFrameWide(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                 bitsPerPixel, params, kBlend, kLines.*kLayout);
+  }
+};
+
+template <class Base, RgbLineConverter RgbLineConverters::*kLayout>
+using Sse2RgbDeint = WideRgbDeintConverter<Base, &BlendLineSse2, kRgbLinesSse2, kLayout>;
+template <class Base, RgbLineConverter RgbLineConverters::*kLayout>
+using Avx2RgbDeint = WideRgbDeintConverter<Base, &BlendLineAvx2, kRgbLinesAvx2, kLayout>;
 
 }  // namespace idsp
 
-// A wide class over the SSE class Base, whose class ID it keeps; the processor
-// must offer the instruction set of its kernels.
-#define IDSP_WIDE_RGB_DEINT_CLASS(Wide, Base, blend, convertLine)                    \
-  class Wide : public idsp::RgbDeintWalk<                                             \
-                   Base, &idsp::ConvertDeintFrameWith<&idsp::blend, &idsp::convertLine>> { \
-  }
-
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb32DeintConverterSse2, CRgb32DeintConverterSse, BlendLineSse2,
-                          ConvertRgb32LineSse2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb24DeintConverterSse2, CRgb24DeintConverterSse, BlendLineSse2,
-                          ConvertRgb24LineSse2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb565DeintConverterSse2, CRgb565DeintConverterSse, BlendLineSse2,
-                          ConvertRgb565LineSse2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb555DeintConverterSse2, CRgb555DeintConverterSse, BlendLineSse2,
-                          ConvertRgb555LineSse2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb32DeintConverterAvx2, CRgb32DeintConverterSse, BlendLineAvx2,
-                          ConvertRgb32LineAvx2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb24DeintConverterAvx2, CRgb24DeintConverterSse, BlendLineAvx2,
-                          ConvertRgb24LineAvx2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb565DeintConverterAvx2, CRgb565DeintConverterSse, BlendLineAvx2,
-                          ConvertRgb565LineAvx2);
-IDSP_WIDE_RGB_DEINT_CLASS(CRgb555DeintConverterAvx2, CRgb555DeintConverterSse, BlendLineAvx2,
-                          ConvertRgb555LineAvx2);
-
-#undef IDSP_WIDE_RGB_DEINT_CLASS
+class CRgb32DeintConverterSse2
+    : public idsp::Sse2RgbDeint<CRgb32DeintConverterSse, &idsp::RgbLineConverters::rgb32> {};
+class CRgb24DeintConverterSse2
+    : public idsp::Sse2RgbDeint<CRgb24DeintConverterSse, &idsp::RgbLineConverters::rgb24> {};
+class CRgb565DeintConverterSse2
+    : public idsp::Sse2RgbDeint<CRgb565DeintConverterSse, &idsp::RgbLineConverters::rgb565> {
+};
+class CRgb555DeintConverterSse2
+    : public idsp::Sse2RgbDeint<CRgb555DeintConverterSse, &idsp::RgbLineConverters::rgb555> {
+};
+class CRgb32DeintConverterAvx2
+    : public idsp::Avx2RgbDeint<CRgb32DeintConverterSse, &idsp::RgbLineConverters::rgb32> {};
+class CRgb24DeintConverterAvx2
+    : public idsp::Avx2RgbDeint<CRgb24DeintConverterSse, &idsp::RgbLineConverters::rgb24> {};
+class CRgb565DeintConverterAvx2
+    : public idsp::Avx2RgbDeint<CRgb565DeintConverterSse, &idsp::RgbLineConverters::rgb565> {
+};
+class CRgb555DeintConverterAvx2
+    : public idsp::Avx2RgbDeint<CRgb555DeintConverterSse, &idsp::RgbLineConverters::rgb555> {
+};
 
 #endif  // IDSP_RGB_RGB_DEINT_WIDE_H
