@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include "rgb/rgb_deint_frame.h"
+
 namespace idsp {
 namespace {
 
@@ -23,7 +25,8 @@ constexpr int32_t kSegmentPixels = 4096;
 const uint8_t* SamplesOf(const BlendLines& lines, ptrdiff_t at, int32_t count, uint8_t* local,
                          LineBlender blend) {
   if (lines.above == lines.self && lines.below == lines.self) return lines.self + at;
-  blend(BlendLines{lines.above + at, lines.self + at, lines.below + at}, count, local);
+  // An interior line: its neighbours one pitch above and below it.
+  blend(PlaneRun{local, 0, lines.self + at, lines.below - lines.self, count, 1});
   return local;
 }
 

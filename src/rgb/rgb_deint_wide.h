@@ -9,11 +9,14 @@
 #ifndef IDSP_RGB_RGB_DEINT_WIDE_H
 #define IDSP_RGB_RGB_DEINT_WIDE_H
 
+#include "planar/planar_deint_rows.h"
 #include "rgb/rgb_converter_wide.h"
-#include "rgb/rgb_deint_blend.h"
 #include "rgb/rgb_deint_sse.h"
 
 namespace idsp {
+
+// Blends the interior lines of a run (AverageInteriorLinesSse2 or Avx2).
+using LineBlender = void (*)(const PlaneRun& run);
 
 // The wide deinterlacing walk with the blender and the line converter of one
 // instruction set and layout. Returns 0.
@@ -40,9 +43,9 @@ class WideRgbDeintConverter : public Base {
 };
 
 template <class Base, RgbLineConverter RgbLineConverters::*kLayout>
-using Sse2RgbDeint = WideRgbDeintConverter<Base, &BlendLineSse2, kRgbLinesSse2, kLayout>;
+using Sse2RgbDeint = WideRgbDeintConverter<Base, &AverageInteriorLinesSse2, kRgbLinesSse2, kLayout>;
 template <class Base, RgbLineConverter RgbLineConverters::*kLayout>
-using Avx2RgbDeint = WideRgbDeintConverter<Base, &BlendLineAvx2, kRgbLinesAvx2, kLayout>;
+using Avx2RgbDeint = WideRgbDeintConverter<Base, &AverageInteriorLinesAvx2, kRgbLinesAvx2, kLayout>;
 
 }  // namespace idsp
 
