@@ -91,6 +91,14 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 2, 1u << 25, "CRgb555DeintConverterSse", idsp::kClassRgb555Deint},
     {idsp::kFormatRgb24, 2, kMmxSse, "CRgb24DeintConverterSse", idsp::kClassRgb24Deint},
     {idsp::kFormatRgb32, 2, kMmxSse, "CRgb32DeintConverterSse", idsp::kClassRgb32Deint},
+    {idsp::kFormatRgb565, 2, kAvx2, "CRgb565DeintConverterAvx2", idsp::kClassRgb565Deint},
+    {idsp::kFormatRgb565, 2, kSse2, "CRgb565DeintConverterSse2", idsp::kClassRgb565Deint},
+    {idsp::kFormatRgb555, 2, kAvx2, "CRgb555DeintConverterAvx2", idsp::kClassRgb555Deint},
+    {idsp::kFormatRgb555, 2, kSse2, "CRgb555DeintConverterSse2", idsp::kClassRgb555Deint},
+    {idsp::kFormatRgb24, 2, kAvx2, "CRgb24DeintConverterAvx2", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb24, 2, kSse2, "CRgb24DeintConverterSse2", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb32, 2, kAvx2, "CRgb32DeintConverterAvx2", idsp::kClassRgb32Deint},
+    {idsp::kFormatRgb32, 2, kSse2, "CRgb32DeintConverterSse2", idsp::kClassRgb32Deint},
 };
 
 class FactoryServes : public ::testing::TestWithParam<Request> {};
@@ -263,6 +271,10 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
       {idsp::kFormatRgb555, 0, IsaCeiling::kSse, "CRgb555ConverterMmx"},
       {idsp::kFormatRgb32, 0, IsaCeiling::kMmx, "CRgb32ConverterMmx"},
       {idsp::kFormatRgb24, 0, IsaCeiling::kScalar, "CRgbConverter"},
+      {idsp::kFormatRgb32, 2, IsaCeiling::kAvx2, "CRgb32DeintConverterAvx2"},
+      {idsp::kFormatRgb24, 2, IsaCeiling::kSse2, "CRgb24DeintConverterSse2"},
+      {idsp::kFormatRgb565, 2, IsaCeiling::kSse, "CRgb565DeintConverterSse"},
+      {idsp::kFormatRgb555, 2, IsaCeiling::kMmx, "CRgb555DeintConverter"},
   };
   idsp::CpuInfo cpu{};
   cpu.featureFlags = kAvx2.featureFlags;

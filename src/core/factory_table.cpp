@@ -9,6 +9,7 @@
 #include "yuy2/yuy2_converter.h"
 #include "rgb/rgb_deint.h"
 #include "rgb/rgb_deint_sse.h"
+#include "rgb/rgb_deint_wide.h"
 
 namespace idsp {
 namespace {
@@ -98,21 +99,29 @@ constexpr Choice kYuy2Deint = {{
 }};
 
 constexpr Choice kRgb565Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb565DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse2)},
     {kIsaSse, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565DeintConverter)},
 }};
 
 constexpr Choice kRgb555Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb555DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse2)},
     {kIsaSse, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555DeintConverter)},
 }};
 
 constexpr Choice kRgb24Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb24DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse2)},
     {kIsaSse, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24)},
 }};
 
 constexpr Choice kRgb32Deint = {{
+    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb32DeintConverterAvx2)},
+    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse2)},
     {kIsaSse, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse)},
     {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32)},
 }};

@@ -10,7 +10,7 @@
 //   Vector                     the vector type
 //   Load(p), Store(p, v)       unaligned loads and stores
 //   Splat(byte)                the byte in every lane
-//   AddSaturated, SubtractSaturated, And (bytes)
+//   AddSaturated, SubtractSaturated, And, Average (bytes; Average rounds up)
 //   ShiftRight<n>(v)           a logical right shift of lanes wider than a byte
 // Only files compiled with the flags of a wide set include this header.
 #ifndef IDSP_PLANAR_PLANAR_BLOCKS_WIDE_H
@@ -77,6 +77,18 @@ void BrightenPlaneWide(const PlaneRun& run, int32_t lumaOffset) {
   }
 }
 
+// Runs block on each of run.lines lines, the inputs being the source line and
+// the lines one pitch above and below it.
+template <class Ops, class Block>
+void RunInteriorLines(const PlaneRun& run, const Block& block) {
+  uint8_t* dst = run.dst;
+  const uint8_t* src = run.src;
+  for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+    const uint8_t* const lines[3] = {src - run.srcPitch, src, src + run.srcPitch};
+    RunWideLine<Ops>(dst, lines, run.width, block);
+  }
+}
+
 // The blend of the MMX kernel: (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1),
 // each term truncated, the sum (at most 253) formed with saturating adds that
 // never clip, then brightened. The masks keep bits from crossing into the
@@ -95,12 +107,18 @@ void BlendInteriorLinesWide(const PlaneRun& run, int32_t lumaOffset) {
     const Vector middlePart = Ops::template ShiftRight<1>(Ops::And(roundedMiddle, halfMask));
     return bright(Ops::AddSaturated(Ops::AddSaturated(abovePart, belowPart), middlePart));
   };
-  uint8_t* dst = run.dst;
-  const uint8_t* src = run.src;
-  for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
-    const uint8_t* const lines[3] = {src - run.srcPitch, src, src + run.srcPitch};
-    RunWideLine<Ops>(dst, lines, run.width, block);
-  }
+  RunInteriorLines<Ops>(run, block);
+}
+
+// The blend of the SSE deinterlacing RGB classes: avg(avg(p, m), avg(m, q))
+// with the rounding byte average, no brightness.
+template <class Ops>
+void AverageInteriorLinesWide(const PlaneRun& run) {
+  using Vector = typename Ops::Vector;
+  const auto block = [](const Vector (&in)[3]) {
+    return Ops::Average(Ops::Average(in[0], in[1]), Ops::Average(in[1], in[2]));
+  };
+  RunInteriorLines<Ops>(run, block);
 }
 
 }  // namespace idsp
