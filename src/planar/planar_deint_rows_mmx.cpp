@@ -1,7 +1,7 @@
 #include <mmintrin.h>
 #include <string.h>
 
-#include "core/brightness.h"
+#include "core/brightness_mmx.h"
 #include "planar/planar_deint_rows.h"
 
 namespace idsp {
@@ -15,8 +15,7 @@ constexpr int32_t kBlock = 8;
 // so the saturating adds that form it never clip. The offset is applied once,
 // to the blended value.
 struct BlendBlock {
-  __m64 add;
-  __m64 subtract;
+  BrightenBytes bright;
 
   __m64 operator()(__m64 above, __m64 middle, __m64 below) const {
     const __m64 quarterMask = _mm_set1_pi8(static_cast<char>(0xFC));
@@ -26,22 +25,15 @@ struct BlendBlock {
     const __m64 belowPart = _mm_srli_si64(_mm_and_si64(below, quarterMask), 2);
     const __m64 middlePart = _mm_srli_si64(_mm_and_si64(roundedMiddle, halfMask), 1);
     const __m64 blend = _mm_adds_pu8(_mm_adds_pu8(abovePart, belowPart), middlePart);
-    return _mm_subs_pu8(_mm_adds_pu8(blend, add), subtract);
+    return bright(blend);
   }
 };
-
-__m64 LoadBlock(const uint8_t* src) {
-  __m64 value;
-  memcpy(&value, src, kBlock);
-  return value;
-}
 
 void BlendLine(uint8_t* dst, const uint8_t* above, const uint8_t* middle, const uint8_t* below,
                int32_t width, const BlendBlock& blend) {
   int32_t x = 0;
   for (; x + kBlock <= width; x += kBlock) {
-    const __m64 value = blend(LoadBlock(above + x), LoadBlock(middle + x), LoadBlock(below + x));
-    memcpy(dst + x, &value, kBlock);
+    Store8(dst + x, blend(Load8(above + x), Load8(middle + x), Load8(below + x)));
   }
   const size_t rest = static_cast<size_t>(width - x);
   if (rest > 0) {
@@ -49,9 +41,7 @@ void BlendLine(uint8_t* dst, const uint8_t* above, const uint8_t* middle, const 
     memcpy(staged[0], above + x, rest);
     memcpy(staged[1], middle + x, rest);
     memcpy(staged[2], below + x, rest);
-    const __m64 value =
-        blend(LoadBlock(staged[0]), LoadBlock(staged[1]), LoadBlock(staged[2]));
-    memcpy(staged[0], &value, kBlock);
+    Store8(staged[0], blend(Load8(staged[0]), Load8(staged[1]), Load8(staged[2])));
     memcpy(dst + x, staged[0], rest);
   }
 }
@@ -59,9 +49,7 @@ void BlendLine(uint8_t* dst, const uint8_t* above, const uint8_t* middle, const 
 }  // namespace
 
 void BlendInteriorLinesMmx(const PlaneRun& run, int32_t lumaOffset) {
-  const SaturatingOffset offset = SplitLumaOffset(lumaOffset);
-  const BlendBlock blend{_mm_set1_pi8(static_cast<char>(offset.add)),
-                         _mm_set1_pi8(static_cast<char>(offset.subtract))};
+  const BlendBlock blend{BrightenBytes(lumaOffset)};
   uint8_t* dst = run.dst;
   const uint8_t* src = run.src;
   for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {

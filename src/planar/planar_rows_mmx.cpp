@@ -1,7 +1,7 @@
 #include <mmintrin.h>
 #include <string.h>
 
-#include "core/brightness.h"
+#include "core/brightness_mmx.h"
 #include "planar/planar_rows.h"
 
 namespace idsp {
@@ -13,31 +13,15 @@ struct CopyBlock {
   __m64 operator()(__m64 value) const { return value; }
 };
 
-struct BrightenBlock {
-  __m64 add;
-  __m64 subtract;
-  __m64 operator()(__m64 value) const {
-    return _mm_subs_pu8(_mm_adds_pu8(value, add), subtract);
-  }
-};
-
 template <class Kernel>
 void RunLine(uint8_t* dst, const uint8_t* src, int32_t width, const Kernel& kernel) {
   int32_t x = 0;
-  for (; x + kBlock <= width; x += kBlock) {
-    __m64 value;
-    memcpy(&value, src + x, kBlock);
-    value = kernel(value);
-    memcpy(dst + x, &value, kBlock);
-  }
+  for (; x + kBlock <= width; x += kBlock) Store8(dst + x, kernel(Load8(src + x)));
   const int32_t rest = width - x;
   if (rest > 0) {
     uint8_t staged[kBlock] = {};
     memcpy(staged, src + x, static_cast<size_t>(rest));
-    __m64 value;
-    memcpy(&value, staged, kBlock);
-    value = kernel(value);
-    memcpy(staged, &value, kBlock);
+    Store8(staged, kernel(Load8(staged)));
     memcpy(dst + x, staged, static_cast<size_t>(rest));
   }
 }
@@ -59,9 +43,7 @@ void RunPlane(const PlaneRun& run, const Kernel& kernel) {
 void CopyPlaneMmx(const PlaneRun& run) { RunPlane(run, CopyBlock{}); }
 
 void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset) {
-  const SaturatingOffset offset = SplitLumaOffset(lumaOffset);
-  RunPlane(run, BrightenBlock{_mm_set1_pi8(static_cast<char>(offset.add)),
-                              _mm_set1_pi8(static_cast<char>(offset.subtract))});
+  RunPlane(run, BrightenBytes(lumaOffset));
 }
 
 }  // namespace idsp

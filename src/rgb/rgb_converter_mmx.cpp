@@ -5,15 +5,15 @@
 
 #include "rgb/rgb_frame.h"
 #include "rgb/rgb_pack_mmx.h"
-#include "rgb/rgb_vectors_mmx.h"
+#include "core/brightness_mmx.h"
 
 namespace {
 
 using idsp::kRgbRunPixels;
-using idsp::LoadVector;
-using idsp::LumaBrightness;
+using idsp::BrightenBytes;
+using idsp::Load8;
 using idsp::RgbLinePair;
-using idsp::StoreVector;
+using idsp::Store8;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
@@ -34,12 +34,12 @@ struct RunPlaces {
 // Brightens the run's 16 luma samples of each line into four local groups and
 // converts them.
 void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
-                           int32_t bytesPerPixel, bool interlaced, const LumaBrightness& bright) {
+                           int32_t bytesPerPixel, bool interlaced, const BrightenBytes& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
-  StoreVector(luma[0], bright(LoadVector(run.yUpper)));
-  StoreVector(luma[1], bright(LoadVector(run.yUpper + kGroupPixels)));
-  StoreVector(luma[2], bright(LoadVector(run.yLower)));
-  StoreVector(luma[3], bright(LoadVector(run.yLower + kGroupPixels)));
+  Store8(luma[0], bright(Load8(run.yUpper)));
+  Store8(luma[1], bright(Load8(run.yUpper + kGroupPixels)));
+  Store8(luma[2], bright(Load8(run.yLower)));
+  Store8(luma[3], bright(Load8(run.yLower + kGroupPixels)));
   if (interlaced) {
     converter.ConvertRunInterlacedMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper,
                                       run.uLower, run.vLower, run.out0, run.out1, bytesPerPixel);
@@ -54,7 +54,7 @@ void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
 // and only the frame's own pixels are copied out.
 void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int32_t x,
                       int32_t pixels, int32_t bytesPerPixel, bool interlaced,
-                      const LumaBrightness& bright) {
+                      const BrightenBytes& bright) {
   alignas(8) uint8_t luma[2][kRgbRunPixels] = {};
   alignas(8) uint8_t chroma[4][kRunSamples] = {};
   alignas(8) uint8_t out[2][kRgbRunPixels * kMaxBytesPerPixel];
@@ -85,7 +85,7 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
     const idsp::RgbFrame frame =
         idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
                            params->interlaced != 0);
-    const LumaBrightness bright = idsp::LumaBrightnessOf(params->lumaOffset);
+    const BrightenBytes bright(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {

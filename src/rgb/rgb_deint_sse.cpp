@@ -5,16 +5,16 @@
 #include <xmmintrin.h>
 
 #include "rgb/rgb_deint_frame.h"
-#include "rgb/rgb_vectors_mmx.h"
+#include "core/brightness_mmx.h"
 
 namespace {
 
 using idsp::BlendLines;
 using idsp::kRgbRunPixels;
-using idsp::LoadVector;
-using idsp::LumaBrightness;
+using idsp::BrightenBytes;
+using idsp::Load8;
 using idsp::RgbDeintPair;
-using idsp::StoreVector;
+using idsp::Store8;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
@@ -23,9 +23,9 @@ constexpr int32_t kMaxBytesPerPixel = 4;
 // avg(avg(p, m), avg(m, q)) for eight samples at i of three lines; three
 // equal lines give the line itself.
 __m64 Blend(const BlendLines& lines, ptrdiff_t i) {
-  const __m64 middle = LoadVector(lines.self + i);
-  return _mm_avg_pu8(_mm_avg_pu8(LoadVector(lines.above + i), middle),
-                     _mm_avg_pu8(middle, LoadVector(lines.below + i)));
+  const __m64 middle = Load8(lines.self + i);
+  return _mm_avg_pu8(_mm_avg_pu8(Load8(lines.above + i), middle),
+                     _mm_avg_pu8(middle, Load8(lines.below + i)));
 }
 
 // One run of 16 pixels at pixel x of the pair's lines: the luma blended and
@@ -33,15 +33,15 @@ __m64 Blend(const BlendLines& lines, ptrdiff_t i) {
 // the run converter in local groups.
 void ConvertDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pair, ptrdiff_t x,
                      uint8_t* out0, uint8_t* out1, int32_t bytesPerPixel,
-                     const LumaBrightness& bright) {
+                     const BrightenBytes& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
   alignas(8) uint8_t chroma[2][kRunSamples];
-  StoreVector(luma[0], bright(Blend(pair.yUpper, x)));
-  StoreVector(luma[1], bright(Blend(pair.yUpper, x + kGroupPixels)));
-  StoreVector(luma[2], bright(Blend(pair.yLower, x)));
-  StoreVector(luma[3], bright(Blend(pair.yLower, x + kGroupPixels)));
-  StoreVector(chroma[0], Blend(pair.u, x >> 1));
-  StoreVector(chroma[1], Blend(pair.v, x >> 1));
+  Store8(luma[0], bright(Blend(pair.yUpper, x)));
+  Store8(luma[1], bright(Blend(pair.yUpper, x + kGroupPixels)));
+  Store8(luma[2], bright(Blend(pair.yLower, x)));
+  Store8(luma[3], bright(Blend(pair.yLower, x + kGroupPixels)));
+  Store8(chroma[0], Blend(pair.u, x >> 1));
+  Store8(chroma[1], Blend(pair.v, x >> 1));
   converter.ConvertRunMmx(luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1], out0, out1,
                           bytesPerPixel);
 }
@@ -62,7 +62,7 @@ BlendLines StageLines(const BlendLines& lines, ptrdiff_t i, size_t count,
 // same run code into a local block, and only the frame's own pixels are
 // copied out.
 void ConvertStagedDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pair, int32_t x,
-                           int32_t pixels, int32_t bytesPerPixel, const LumaBrightness& bright) {
+                           int32_t pixels, int32_t bytesPerPixel, const BrightenBytes& bright) {
   alignas(8) uint8_t upper[3][kRgbRunPixels] = {};
   alignas(8) uint8_t lower[3][kRgbRunPixels] = {};
   alignas(8) uint8_t u[3][kRunSamples] = {};
@@ -95,7 +95,7 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
   if (width > 0 && height > 0) {
     const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
                                         bitsPerPixel, false);
-    const LumaBrightness bright = LumaBrightnessOf(params->lumaOffset);
+    const BrightenBytes bright(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {

@@ -1,6 +1,6 @@
 #include "rgb/rgb_pack_mmx.h"
 
-#include "rgb/rgb_vectors_mmx.h"
+#include "core/brightness_mmx.h"
 
 namespace idsp {
 namespace {
@@ -15,11 +15,11 @@ struct Channels {
 // (luma16 + term) >> 4 per lane. The sums lie between -3629 and 7680, so the
 // saturating additions never saturate.
 __m64 Sixteenths(__m64 luma16, const Int16x4* term) {
-  return _mm_srai_pi16(_mm_adds_pi16(luma16, LoadVector(term)), 4);
+  return _mm_srai_pi16(_mm_adds_pi16(luma16, Load8(term)), 4);
 }
 
 __m64 GreenSixteenths(__m64 luma16, const Int16x4* greenU, const Int16x4* greenV) {
-  return _mm_srai_pi16(_mm_adds_pi16(_mm_adds_pi16(luma16, LoadVector(greenU)), LoadVector(greenV)),
+  return _mm_srai_pi16(_mm_adds_pi16(_mm_adds_pi16(luma16, Load8(greenU)), Load8(greenV)),
                        4);
 }
 
@@ -29,7 +29,7 @@ Channels ChannelsOf(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* r
                     const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                     const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi) {
   const __m64 zero = _mm_setzero_si64();
-  const __m64 bytes = LoadVector(luma);
+  const __m64 bytes = Load8(luma);
   const __m64 luma16Lo = _mm_slli_pi16(_mm_unpacklo_pi8(bytes, zero), 4);
   const __m64 luma16Hi = _mm_slli_pi16(_mm_unpackhi_pi8(bytes, zero), 4);
   return Channels{_mm_packs_pu16(Sixteenths(luma16Lo, blueLo), Sixteenths(luma16Hi, blueHi)),
@@ -75,10 +75,10 @@ __m64 Words(__m64 blue, __m64 green, __m64 red) {
 template <int kGreenBits, int kRedShift>
 void StoreWords(const Channels& channels, uint8_t* out) {
   const __m64 zero = _mm_setzero_si64();
-  StoreVector(out, Words<kGreenBits, kRedShift>(_mm_unpacklo_pi8(channels.blue, zero),
+  Store8(out, Words<kGreenBits, kRedShift>(_mm_unpacklo_pi8(channels.blue, zero),
                                                 _mm_unpacklo_pi8(channels.green, zero),
                                                 _mm_unpacklo_pi8(channels.red, zero)));
-  StoreVector(out + 8, Words<kGreenBits, kRedShift>(_mm_unpackhi_pi8(channels.blue, zero),
+  Store8(out + 8, Words<kGreenBits, kRedShift>(_mm_unpackhi_pi8(channels.blue, zero),
                                                     _mm_unpackhi_pi8(channels.green, zero),
                                                     _mm_unpackhi_pi8(channels.red, zero)));
 }
@@ -91,7 +91,7 @@ void PackRgb32Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* red
                   uint8_t* out) {
   const PixelPairs pixels = PairsOf(
       ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi));
-  for (int i = 0; i < 4; ++i) StoreVector(out + 8 * i, pixels.pair[i]);
+  for (int i = 0; i < 4; ++i) Store8(out + 8 * i, pixels.pair[i]);
 }
 
 void PackRgb24Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
@@ -105,9 +105,9 @@ void PackRgb24Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* red
   const __m64 second = CloseUp(pixels.pair[1]);
   const __m64 third = CloseUp(pixels.pair[2]);
   const __m64 fourth = CloseUp(pixels.pair[3]);
-  StoreVector(out, _mm_or_si64(first, _mm_slli_si64(second, 48)));
-  StoreVector(out + 8, _mm_or_si64(_mm_srli_si64(second, 16), _mm_slli_si64(third, 32)));
-  StoreVector(out + 16, _mm_or_si64(_mm_srli_si64(third, 32), _mm_slli_si64(fourth, 16)));
+  Store8(out, _mm_or_si64(first, _mm_slli_si64(second, 48)));
+  Store8(out + 8, _mm_or_si64(_mm_srli_si64(second, 16), _mm_slli_si64(third, 32)));
+  Store8(out + 16, _mm_or_si64(_mm_srli_si64(third, 32), _mm_slli_si64(fourth, 16)));
 }
 
 void PackRgb565Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,

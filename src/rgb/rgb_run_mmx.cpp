@@ -2,21 +2,21 @@
 // multiply-high, spread over pixel pairs and handed to PackPixels.
 #include "rgb/rgb_pixel.h"
 #include "rgb/rgb_simd.h"
-#include "rgb/rgb_vectors_mmx.h"
+#include "core/brightness_mmx.h"
 
 namespace {
 
 using idsp::Int16x4;
-using idsp::LoadVector;
-using idsp::StoreVector;
+using idsp::Load8;
+using idsp::Store8;
 
 // Eight chroma samples s as (s - 128) * 256 in 16-bit lanes: flipping the top
 // bit makes the signed byte s - 128, and unpacking it above a zero byte
 // multiplies it by 256. Samples 0-3 go to low, 4-7 to high.
 void CentreChroma(const uint8_t* row, Int16x4* low, Int16x4* high) {
-  const __m64 centred = _mm_xor_si64(LoadVector(row), _mm_set1_pi8(static_cast<char>(0x80)));
-  StoreVector(low, _mm_unpacklo_pi8(_mm_setzero_si64(), centred));
-  StoreVector(high, _mm_unpackhi_pi8(_mm_setzero_si64(), centred));
+  const __m64 centred = _mm_xor_si64(Load8(row), _mm_set1_pi8(static_cast<char>(0x80)));
+  Store8(low, _mm_unpacklo_pi8(_mm_setzero_si64(), centred));
+  Store8(high, _mm_unpackhi_pi8(_mm_setzero_si64(), centred));
 }
 
 // The terms of eight pixels: pixels 2m and 2m + 1 share the terms of sample m.
@@ -30,13 +30,13 @@ struct HalfRunTerms {
 // 0, 0, 1, 1 to low and 2, 2, 3, 3 to high.
 void SpreadTerm(__m64 centred, int16_t coefficient, Int16x4* low, Int16x4* high) {
   const __m64 term = _mm_mulhi_pi16(centred, _mm_set1_pi16(coefficient));
-  StoreVector(low, _mm_unpacklo_pi16(term, term));
-  StoreVector(high, _mm_unpackhi_pi16(term, term));
+  Store8(low, _mm_unpacklo_pi16(term, term));
+  Store8(high, _mm_unpackhi_pi16(term, term));
 }
 
 HalfRunTerms TermsOf(const Int16x4* uVec, const Int16x4* vVec) {
-  const __m64 u = LoadVector(uVec);
-  const __m64 v = LoadVector(vVec);
+  const __m64 u = Load8(uVec);
+  const __m64 v = Load8(vVec);
   HalfRunTerms terms;
   SpreadTerm(u, idsp::kBlueFromU, &terms.blueLo, &terms.blueHi);
   SpreadTerm(v, idsp::kRedFromV, &terms.redLo, &terms.redHi);

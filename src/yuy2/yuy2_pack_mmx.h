@@ -4,39 +4,14 @@
 #define IDSP_YUY2_YUY2_PACK_MMX_H
 
 #include <mmintrin.h>
-#include <string.h>
 
-#include "core/brightness.h"
+#include "core/brightness_mmx.h"
 
 namespace idsp {
 // Internal linkage: the files that include this header are compiled with
 // different instruction-set flags, and the linker must never pick a copy
 // built for a wider set than its caller was.
 namespace {
-
-inline __m64 Load8(const uint8_t* bytes) {
-  __m64 value;
-  memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-inline void Store8(uint8_t* bytes, __m64 value) { memcpy(bytes, &value, sizeof value); }
-
-// clamp(x + lumaOffset, 0, 255) in every byte lane: a saturating add of the
-// positive part, then a saturating subtract of the negative part.
-class BrightenBytes {
- public:
-  explicit BrightenBytes(int32_t lumaOffset) {
-    const SaturatingOffset offset = SplitLumaOffset(lumaOffset);
-    add_ = _mm_set1_pi8(static_cast<char>(offset.add));
-    subtract_ = _mm_set1_pi8(static_cast<char>(offset.subtract));
-  }
-  __m64 operator()(__m64 value) const { return _mm_subs_pu8(_mm_adds_pu8(value, add_), subtract_); }
-
- private:
-  __m64 add_;
-  __m64 subtract_;
-};
 
 // 16 pixels of one output line, Y U Y V: the 8 U and 8 V samples are
 // interleaved into U V pairs, then the 16 luma bytes with those pairs.
