@@ -296,9 +296,12 @@ void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines]
                             V::Set8(static_cast<char>(offset.subtract))};
   uint8_t* at[kLines];
   for (int i = 0; i < kLines; ++i) at[i] = out[i];
+  // A copy that only the inlined block code sees, so that the compiler keeps
+  // its pointers in registers rather than reloading them after every store.
+  const Sources blocks = sources;
   int32_t x = 0;
   for (; width - x >= kPixels; x += kPixels) {
-    ConvertBlock<V, Layout>(sources, x, at, bright);
+    ConvertBlock<V, Layout>(blocks, x, at, bright);
     for (int i = 0; i < kLines; ++i) at[i] += kBlockBytes;
   }
   if (x == width) return;
