@@ -121,14 +121,10 @@ struct Rgb24ByShuffles {
 namespace idsp {
 
 const RgbLineConverters kRgbLinesAvx2 = {
-    {&wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
-     &wide::ConvertPair<Avx2Vectors, wide::Rgb32Layout>},
-    {&wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
-     &wide::ConvertPair<Avx2Vectors, Rgb24ByShuffles>},
-    {&wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
-     &wide::ConvertPair<Avx2Vectors, wide::Rgb565Layout>},
-    {&wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
-     &wide::ConvertPair<Avx2Vectors, wide::Rgb555Layout>},
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
 };
 
 const RgbDeintPairConverters kRgbDeintPairsAvx2 = {

@@ -90,14 +90,10 @@ struct Sse2Vectors {
 namespace idsp {
 
 const RgbLineConverters kRgbLinesSse2 = {
-    {&wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
-     &wide::ConvertPair<Sse2Vectors, wide::Rgb32Layout>},
-    {&wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
-     &wide::ConvertPair<Sse2Vectors, wide::Rgb24Layout>},
-    {&wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
-     &wide::ConvertPair<Sse2Vectors, wide::Rgb565Layout>},
-    {&wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
-     &wide::ConvertPair<Sse2Vectors, wide::Rgb555Layout>},
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
 };
 
 const RgbDeintPairConverters kRgbDeintPairsSse2 = {

@@ -325,15 +325,6 @@ void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_
   ConvertLines<V, LayoutOf>(DirectLines<V, 1>{{luma}, u, v}, lines, width, offset);
 }
 
-// A pair converter (RgbPairConverter).
-template <class V, template <class> class LayoutOf>
-void ConvertPair(const uint8_t* lumaUpper, const uint8_t* lumaLower, const uint8_t* u,
-                 const uint8_t* v, uint8_t* out0, uint8_t* out1, int32_t width,
-                 SaturatingOffset offset) {
-  uint8_t* const lines[2] = {out0, out1};
-  ConvertLines<V, LayoutOf>(DirectLines<V, 2>{{lumaUpper, lumaLower}, u, v}, lines, width, offset);
-}
-
 // A deinterlacing pair converter (RgbDeintPairConverter): both lines of the
 // pair, or the upper one alone, blended and converted block by block.
 template <class V, template <class> class LayoutOf>
