@@ -67,12 +67,22 @@ class ConverterJob : public Job {
 
 using Construction = CIdspConverter* (*)(void*);
 
+// Every instruction set up to the highest one of isa: what a processor that
+// offers that set also offers (an SSE class runs where MMX does too).
+uint32_t IsaLevel(uint32_t isa) {
+  uint32_t level = 0;
+  for (uint32_t bit = 1; bit != 0 && bit <= isa; bit <<= 1) level |= bit;
+  return level;
+}
+
 // The plain case a field-separating or deinterlacing class is compared with:
-// the class the factory picks for the plain format with the same instruction
-// sets (the table lists the plain formats first).
+// the class the factory picks for the plain format on a processor offering
+// every instruction set up to the class's level (the table lists the plain
+// formats first).
 std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa,
                              const std::map<Construction, std::string>& caseNames) {
-  const idsp::ConverterClass* plain = idsp::ChooseConverterClass(plainFormat, 0, isa);
+  const idsp::ConverterClass* plain =
+      idsp::ChooseConverterClass(plainFormat, 0, IsaLevel(isa));
   if (plain == nullptr) return "";
   const auto named = caseNames.find(plain->construct);
   return " plain=" + (named != caseNames.end() ? named->second : std::string(plain->name));

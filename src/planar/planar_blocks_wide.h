@@ -10,7 +10,7 @@
 //   Vector                     the vector type
 //   Load(p), Store(p, v)       unaligned loads and stores
 //   Splat(byte)                the byte in every lane
-//   AddSaturated, SubtractSaturated, And, Average (bytes; Average rounds up)
+//   AddSaturated, SubtractSaturated, And (bytes)
 //   ShiftRight<n>(v)           a logical right shift of lanes wider than a byte
 // Only files compiled with the flags of a wide set include this header.
 #ifndef IDSP_PLANAR_PLANAR_BLOCKS_WIDE_H
@@ -106,17 +106,6 @@ void BlendInteriorLinesWide(const PlaneRun& run, int32_t lumaOffset) {
     const Vector belowPart = Ops::template ShiftRight<2>(Ops::And(in[2], quarterMask));
     const Vector middlePart = Ops::template ShiftRight<1>(Ops::And(roundedMiddle, halfMask));
     return bright(Ops::AddSaturated(Ops::AddSaturated(abovePart, belowPart), middlePart));
-  };
-  RunInteriorLines<Ops>(run, block);
-}
-
-// The blend of the SSE deinterlacing RGB classes: avg(avg(p, m), avg(m, q))
-// with the rounding byte average, no brightness.
-template <class Ops>
-void AverageInteriorLinesWide(const PlaneRun& run) {
-  using Vector = typename Ops::Vector;
-  const auto block = [](const Vector (&in)[3]) {
-    return Ops::Average(Ops::Average(in[0], in[1]), Ops::Average(in[1], in[2]));
   };
   RunInteriorLines<Ops>(run, block);
 }

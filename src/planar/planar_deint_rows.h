@@ -31,13 +31,6 @@ void BlendInteriorLinesMmx(const PlaneRun& run, int32_t lumaOffset);
 void BlendInteriorLinesSse2(const PlaneRun& run, int32_t lumaOffset);
 void BlendInteriorLinesAvx2(const PlaneRun& run, int32_t lumaOffset);
 
-// SSE2 and AVX2: the interior lines blended with nested rounding byte
-// averages, avg(avg(p, m), avg(m, q)) (the blend of the SSE deinterlacing RGB
-// classes, never below the exact 1-2-1 blend and at most 1 above it), without
-// brightness; the last partial block staged.
-void AverageInteriorLinesSse2(const PlaneRun& run);
-void AverageInteriorLinesAvx2(const PlaneRun& run);
-
 }  // namespace idsp
 
 #endif  // IDSP_PLANAR_PLANAR_DEINT_ROWS_H

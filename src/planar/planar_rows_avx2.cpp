@@ -18,7 +18,6 @@ struct Avx2Ops {
   static Vector AddSaturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
   static Vector SubtractSaturated(Vector a, Vector b) { return _mm256_subs_epu8(a, b); }
   static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
-  static Vector Average(Vector a, Vector b) { return _mm256_avg_epu8(a, b); }
   template <int kBits>
   static Vector ShiftRight(Vector value) {
     return _mm256_srli_epi64(value, kBits);
@@ -34,7 +33,5 @@ void BrightenPlaneAvx2(const PlaneRun& run, int32_t lumaOffset) {
 void BlendInteriorLinesAvx2(const PlaneRun& run, int32_t lumaOffset) {
   BlendInteriorLinesWide<Avx2Ops>(run, lumaOffset);
 }
-
-void AverageInteriorLinesAvx2(const PlaneRun& run) { AverageInteriorLinesWide<Avx2Ops>(run); }
 
 }  // namespace idsp

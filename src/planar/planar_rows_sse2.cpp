@@ -18,7 +18,6 @@ struct Sse2Ops {
   static Vector AddSaturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
   static Vector SubtractSaturated(Vector a, Vector b) { return _mm_subs_epu8(a, b); }
   static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
-  static Vector Average(Vector a, Vector b) { return _mm_avg_epu8(a, b); }
   template <int kBits>
   static Vector ShiftRight(Vector value) {
     return _mm_srli_epi64(value, kBits);
@@ -34,7 +33,5 @@ void BrightenPlaneSse2(const PlaneRun& run, int32_t lumaOffset) {
 void BlendInteriorLinesSse2(const PlaneRun& run, int32_t lumaOffset) {
   BlendInteriorLinesWide<Sse2Ops>(run, lumaOffset);
 }
-
-void AverageInteriorLinesSse2(const PlaneRun& run) { AverageInteriorLinesWide<Sse2Ops>(run); }
 
 }  // namespace idsp

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "rgb/rgb_converter_wide.h"
+#include "rgb/rgb_deint_wide.h"
 #include "rgb/rgb_wide_kernel.h"
 
 namespace {
@@ -11,17 +12,25 @@ struct Avx2Vectors {
   using Vec = __m256i;
   static constexpr int32_t kPixels = 32;
 
+  // 16 chroma samples, those of a block.
+  using Half = __m128i;
+
   static Vec LoadLuma(const uint8_t* from) {
     return _mm256_loadu_si256(reinterpret_cast<const Vec*>(from));
+  }
+  static Half LoadChroma(const uint8_t* from) {
+    return _mm_loadu_si128(reinterpret_cast<const Half*>(from));
   }
   // 16 samples s as (s - 128) * 256, samples 0-7 in lane 0 and 8-15 in
   // lane 1: widened to 16 bits, moved into the high byte, and the top bit
   // flipped, which is the signed byte s - 128 above a zero byte.
-  static Vec LoadCentredChroma(const uint8_t* from) {
-    const Vec samples =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-    return _mm256_xor_si256(_mm256_slli_epi16(samples, 8), _mm256_set1_epi16(-32768));
+  static Vec CentreChroma(Half samples) {
+    return _mm256_xor_si256(_mm256_slli_epi16(_mm256_cvtepu8_epi16(samples), 8),
+                            _mm256_set1_epi16(-32768));
   }
+  // The rounding byte average, (a + b + 1) >> 1.
+  static Vec Average(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
+  static Half Average(Half a, Half b) { return _mm_avg_epu8(a, b); }
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
@@ -116,6 +125,13 @@ const RgbLineConverters kRgbLinesAvx2 = {
     &wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
     &wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
     &wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
+};
+
+const RgbDeintPairConverters kRgbDeintPairsAvx2 = {
+    &wide::ConvertDeintPair<Avx2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertDeintPair<Avx2Vectors, Rgb24ByShuffles>,
+    &wide::ConvertDeintPair<Avx2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertDeintPair<Avx2Vectors, wide::Rgb555Layout>,
 };
 
 }  // namespace idsp

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "rgb/rgb_converter_wide.h"
+#include "rgb/rgb_deint_wide.h"
 #include "rgb/rgb_wide_kernel.h"
 
 namespace {
@@ -11,15 +12,22 @@ struct Sse2Vectors {
   using Vec = __m128i;
   static constexpr int32_t kPixels = 16;
 
+  // Eight chroma samples, those of a block, in the low half.
+  using Half = __m128i;
+
   static Vec LoadLuma(const uint8_t* from) {
     return _mm_loadu_si128(reinterpret_cast<const Vec*>(from));
   }
+  static Half LoadChroma(const uint8_t* from) {
+    return _mm_loadl_epi64(reinterpret_cast<const Half*>(from));
+  }
   // Eight samples s as (s - 128) * 256: the top bit flipped makes the
   // signed byte s - 128, unpacked above a zero byte it is multiplied by 256.
-  static Vec LoadCentredChroma(const uint8_t* from) {
-    const Vec samples = _mm_loadl_epi64(reinterpret_cast<const Vec*>(from));
+  static Vec CentreChroma(Half samples) {
     return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
+  // The rounding byte average, (a + b + 1) >> 1, for blocks and chroma alike.
+  static Vec Average(Vec a, Vec b) { return _mm_avg_epu8(a, b); }
   // a at out, b right after it; one lane, so span plays no part.
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
     _mm_storeu_si128(reinterpret_cast<Vec*>(out), a);
@@ -86,6 +94,13 @@ const RgbLineConverters kRgbLinesSse2 = {
     &wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
     &wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
     &wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
+};
+
+const RgbDeintPairConverters kRgbDeintPairsSse2 = {
+    &wide::ConvertDeintPair<Sse2Vectors, wide::Rgb32Layout>,
+    &wide::ConvertDeintPair<Sse2Vectors, wide::Rgb24Layout>,
+    &wide::ConvertDeintPair<Sse2Vectors, wide::Rgb565Layout>,
+    &wide::ConvertDeintPair<Sse2Vectors, wide::Rgb555Layout>,
 };
 
 }  // namespace idsp

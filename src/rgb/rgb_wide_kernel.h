@@ -29,6 +29,7 @@
 #include <string.h>
 
 #include "core/brightness.h"
+#include "rgb/rgb_deint_frame.h"
 #include "rgb/rgb_pixel.h"
 
 namespace idsp {
@@ -182,47 +183,168 @@ using Rgb565Layout = RgbWordLayout<V, 6, 11>;
 template <class V>
 using Rgb555Layout = RgbWordLayout<V, 5, 10>;
 
-// One block of a line. Inlined into the block loop, so that the constants
-// stay in registers from block to block.
-template <class V, class Layout>
-[[gnu::always_inline]] inline void ConvertBlock(const uint8_t* luma, const uint8_t* u,
-                                                const uint8_t* v, uint8_t* out,
+// Where the samples of a block come from: Sources, one of the two below,
+// gives kLines lines that share their chroma; Luma(i, x) is the block of line
+// i at pixel x, ChromaU(s) and ChromaV(s) the chroma bytes at sample s
+// (V::Half, half a vector), and
+// Stage(x, pixels, staging) the same sources for the last, partial block,
+// whose samples it copies into the zero-filled local rows of staging.
+
+// Lines used as they stand.
+template <class V, int kCount>
+struct DirectLines {
+  static constexpr int kLines = kCount;
+  const uint8_t* luma[kCount];
+  const uint8_t* u;
+  const uint8_t* v;
+
+  typename V::Vec Luma(int i, ptrdiff_t x) const { return V::LoadLuma(luma[i] + x); }
+  typename V::Half ChromaU(ptrdiff_t sample) const { return V::LoadChroma(u + sample); }
+  typename V::Half ChromaV(ptrdiff_t sample) const { return V::LoadChroma(v + sample); }
+
+  struct Staging {
+    alignas(32) uint8_t luma[kCount][V::kPixels] = {};
+    alignas(32) uint8_t u[V::kPixels / 2] = {};
+    alignas(32) uint8_t v[V::kPixels / 2] = {};
+  };
+  DirectLines Stage(ptrdiff_t x, int32_t pixels, Staging& staging) const {
+    DirectLines staged{{}, staging.u, staging.v};
+    for (int i = 0; i < kCount; ++i) {
+      memcpy(staging.luma[i], luma[i] + x, static_cast<size_t>(pixels));
+      staged.luma[i] = staging.luma[i];
+    }
+    const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+    memcpy(staging.u, u + x / 2, samples);
+    memcpy(staging.v, v + x / 2, samples);
+    return staged;
+  }
+};
+
+// Lines (and chroma) blended from three source lines each, above, self and
+// below, with nested rounding byte averages, avg(avg(above, self), avg(self,
+// below)): a line that names itself as both neighbours is its own blend.
+template <class V, int kCount>
+struct BlendedLines {
+  static constexpr int kLines = kCount;
+  // Source lines of output line i: luma[i][0] above, [1] self, [2] below.
+  const uint8_t* luma[kCount][3];
+  const uint8_t* u[3];
+  const uint8_t* v[3];
+
+  template <class T, class Load>
+  static T Blend(const uint8_t* const (&rows)[3], ptrdiff_t at, Load load) {
+    const T self = load(rows[1] + at);
+    return V::Average(V::Average(load(rows[0] + at), self), V::Average(self, load(rows[2] + at)));
+  }
+  typename V::Vec Luma(int i, ptrdiff_t x) const {
+    return Blend<typename V::Vec>(luma[i], x, [](const uint8_t* p) { return V::LoadLuma(p); });
+  }
+  typename V::Half ChromaU(ptrdiff_t sample) const {
+    return Blend<typename V::Half>(u, sample, [](const uint8_t* p) { return V::LoadChroma(p); });
+  }
+  typename V::Half ChromaV(ptrdiff_t sample) const {
+    return Blend<typename V::Half>(v, sample, [](const uint8_t* p) { return V::LoadChroma(p); });
+  }
+
+  struct Staging {
+    alignas(32) uint8_t luma[kCount][3][V::kPixels] = {};
+    alignas(32) uint8_t u[3][V::kPixels / 2] = {};
+    alignas(32) uint8_t v[3][V::kPixels / 2] = {};
+  };
+  BlendedLines Stage(ptrdiff_t x, int32_t pixels, Staging& staging) const {
+    BlendedLines staged{};
+    const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
+    for (int row = 0; row < 3; ++row) {
+      for (int i = 0; i < kCount; ++i) {
+        memcpy(staging.luma[i][row], luma[i][row] + x, static_cast<size_t>(pixels));
+        staged.luma[i][row] = staging.luma[i][row];
+      }
+      memcpy(staging.u[row], u[row] + x / 2, samples);
+      memcpy(staging.v[row], v[row] + x / 2, samples);
+      staged.u[row] = staging.u[row];
+      staged.v[row] = staging.v[row];
+    }
+    return staged;
+  }
+};
+
+// One block of every line of the sources, at pixel x: the chroma terms once
+// for all of them. Inlined into the block loop, so that the constants stay in
+// registers from block to block.
+template <class V, class Layout, class Sources>
+[[gnu::always_inline]] inline void ConvertBlock(const Sources& sources, ptrdiff_t x,
+                                                uint8_t* const (&out)[Sources::kLines],
                                                 const ByteDelta<V>& bright) {
-  const Deltas<V> deltas = DeltasOf<V>(V::LoadCentredChroma(u), V::LoadCentredChroma(v));
-  Layout::Store(ChannelsOf<V>(bright(V::LoadLuma(luma)), deltas), out);
+  const Deltas<V> deltas =
+      DeltasOf<V>(V::CentreChroma(sources.ChromaU(x / 2)), V::CentreChroma(sources.ChromaV(x / 2)));
+  for (int i = 0; i < Sources::kLines; ++i) {
+    Layout::Store(ChannelsOf<V>(bright(sources.Luma(i, x)), deltas), out[i]);
+  }
 }
 
-// A line converter (RgbLineConverter): whole blocks in place; the last,
-// partial block's samples copied into a zero-filled local block, converted
-// there by the same block code, and only the line's own pixels copied out.
-template <class V, template <class> class LayoutOf>
-void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
-                 int32_t width, SaturatingOffset offset) {
+// The lines of sources converted into out: whole blocks in place; the last,
+// partial block's samples copied into zero-filled local rows, converted there
+// by the same block code, and only the lines' own pixels copied out.
+template <class V, template <class> class LayoutOf, class Sources>
+void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines], int32_t width,
+                  SaturatingOffset offset) {
   using Layout = LayoutOf<V>;
+  constexpr int kLines = Sources::kLines;
   constexpr int32_t kPixels = V::kPixels;
   constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(kPixels) * Layout::kBytesPerPixel;
   const ByteDelta<V> bright{V::Set8(static_cast<char>(offset.add)),
                             V::Set8(static_cast<char>(offset.subtract))};
+  uint8_t* at[kLines];
+  for (int i = 0; i < kLines; ++i) at[i] = out[i];
+  // A copy that only the inlined block code sees, so that the compiler keeps
+  // its pointers in registers rather than reloading them after every store.
+  const Sources blocks = sources;
   int32_t x = 0;
   for (; width - x >= kPixels; x += kPixels) {
-    ConvertBlock<V, Layout>(luma, u, v, out, bright);
-    luma += kPixels;
-    u += kPixels / 2;
-    v += kPixels / 2;
-    out += kBlockBytes;
+    ConvertBlock<V, Layout>(blocks, x, at, bright);
+    for (int i = 0; i < kLines; ++i) at[i] += kBlockBytes;
   }
   if (x == width) return;
   const int32_t pixels = width - x;
-  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
-  alignas(32) uint8_t stagedLuma[kPixels] = {};
-  alignas(32) uint8_t stagedU[kPixels / 2] = {};
-  alignas(32) uint8_t stagedV[kPixels / 2] = {};
-  alignas(32) uint8_t stagedOut[kBlockBytes];
-  memcpy(stagedLuma, luma, static_cast<size_t>(pixels));
-  memcpy(stagedU, u, samples);
-  memcpy(stagedV, v, samples);
-  ConvertBlock<V, Layout>(stagedLuma, stagedU, stagedV, stagedOut, bright);
-  memcpy(out, stagedOut, static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
+  typename Sources::Staging staging;
+  const Sources staged = sources.Stage(x, pixels, staging);
+  alignas(32) uint8_t stagedOut[kLines][kBlockBytes];
+  uint8_t* stagedAt[kLines];
+  for (int i = 0; i < kLines; ++i) stagedAt[i] = stagedOut[i];
+  ConvertBlock<V, Layout>(staged, 0, stagedAt, bright);
+  for (int i = 0; i < kLines; ++i) {
+    memcpy(at[i], stagedOut[i], static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
+  }
+}
+
+// A line converter (RgbLineConverter).
+template <class V, template <class> class LayoutOf>
+void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_t* out,
+                 int32_t width, SaturatingOffset offset) {
+  uint8_t* const lines[1] = {out};
+  ConvertLines<V, LayoutOf>(DirectLines<V, 1>{{luma}, u, v}, lines, width, offset);
+}
+
+// A deinterlacing pair converter (RgbDeintPairConverter): both lines of the
+// pair, or the upper one alone, blended and converted block by block.
+template <class V, template <class> class LayoutOf>
+void ConvertDeintPair(const RgbDeintPair& pair, int32_t width, SaturatingOffset offset) {
+  const BlendLines& a = pair.yUpper;
+  const BlendLines& b = pair.yLower;
+  if (pair.HasLower()) {
+    uint8_t* const lines[2] = {pair.out0, pair.out1};
+    ConvertLines<V, LayoutOf>(
+        BlendedLines<V, 2>{{{a.above, a.self, a.below}, {b.above, b.self, b.below}},
+                           {pair.u.above, pair.u.self, pair.u.below},
+                           {pair.v.above, pair.v.self, pair.v.below}},
+        lines, width, offset);
+  } else {
+    uint8_t* const lines[1] = {pair.out0};
+    ConvertLines<V, LayoutOf>(BlendedLines<V, 1>{{{a.above, a.self, a.below}},
+                                                 {pair.u.above, pair.u.self, pair.u.below},
+                                                 {pair.v.above, pair.v.self, pair.v.below}},
+                              lines, width, offset);
+  }
 }
 
 }  // namespace wide
