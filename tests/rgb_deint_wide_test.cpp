@@ -72,10 +72,10 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
 }
 
-// Lines converted in several segments of 4096 pixels: widths on both sides of
-// one and two segments, and odd remainders after them, whose last pixel takes
-// the last chroma sample alone.
-TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesAcrossSegments) {
+// Very wide lines: widths on both sides of 4096 and 8192 pixels (powers of
+// two that whole blocks fill) and odd remainders after them, whose last pixel
+// takes the last chroma sample alone.
+TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnVeryWideLines) {
   CaseOptions options;
   options.widths = {4095, 4096, 4097, 4127, 8192, 8193, 8207};
   options.heights = {1, 2, 3, 4, 5, 6, 9};
