@@ -10,54 +10,33 @@
 #include "support/conversion_check.h"
 #include "support/make_converter.h"
 #include "support/reference_rgb.h"
+#include "support/wide_check.h"
 
 namespace idsp_test {
 namespace {
 
-using idsp::kModeDeinterlace;
+constexpr uint32_t kDeint = idsp::kModeDeinterlace;
 
-struct WideDeintClass {
-  const char* name;
-  const char* widens;
-  uint32_t format;
-  Features features;
-  ExtentOf extent;
+const WideClass kWideDeintClasses[] = {
+    {"CRgb32DeintConverterSse2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kDeint,
+     kSse2, kMmxSse, &RgbExtentOf<4>},
+    {"CRgb32DeintConverterAvx2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kDeint,
+     kAvx2, kMmxSse, &RgbExtentOf<4>},
+    {"CRgb24DeintConverterSse2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kDeint,
+     kSse2, kMmxSse, &RgbExtentOf<3>},
+    {"CRgb24DeintConverterAvx2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kDeint,
+     kAvx2, kMmxSse, &RgbExtentOf<3>},
+    {"CRgb565DeintConverterSse2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kDeint,
+     kSse2, kMmxSse, &RgbExtentOf<2>},
+    {"CRgb565DeintConverterAvx2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kDeint,
+     kAvx2, kMmxSse, &RgbExtentOf<2>},
+    {"CRgb555DeintConverterSse2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kDeint,
+     kSse2, kMmxSse, &RgbExtentOf<2>},
+    {"CRgb555DeintConverterAvx2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kDeint,
+     kAvx2, kMmxSse, &RgbExtentOf<2>},
 };
 
-const WideDeintClass kWideDeintClasses[] = {
-    {"CRgb32DeintConverterSse2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kSse2,
-     &RgbExtentOf<4>},
-    {"CRgb32DeintConverterAvx2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kAvx2,
-     &RgbExtentOf<4>},
-    {"CRgb24DeintConverterSse2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kSse2,
-     &RgbExtentOf<3>},
-    {"CRgb24DeintConverterAvx2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kAvx2,
-     &RgbExtentOf<3>},
-    {"CRgb565DeintConverterSse2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kSse2,
-     &RgbExtentOf<2>},
-    {"CRgb565DeintConverterAvx2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kAvx2,
-     &RgbExtentOf<2>},
-    {"CRgb555DeintConverterSse2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kSse2,
-     &RgbExtentOf<2>},
-    {"CRgb555DeintConverterAvx2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kAvx2,
-     &RgbExtentOf<2>},
-};
-
-class RgbDeintWideTest : public ::testing::TestWithParam<WideDeintClass> {
- protected:
-  void SetUp() override {
-    const WideDeintClass& wide = GetParam();
-    ASSERT_EQ(ChosenClass(wide.format, kModeDeinterlace, wide.features), wide.name);
-    ASSERT_EQ(ChosenClass(wide.format, kModeDeinterlace, kMmxSse), wide.widens);
-    if (!MachineHas(wide.features)) GTEST_SKIP() << "this machine cannot run " << wide.name;
-    converter_ = MakeConverter(wide.format, kModeDeinterlace, wide.features);
-    widened_ = MakeConverter(wide.format, kModeDeinterlace, kMmxSse);
-    ASSERT_EQ(converter_->GetClassID(), widened_->GetClassID());
-  }
-
-  std::unique_ptr<CIdsp> converter_;
-  std::unique_ptr<CIdsp> widened_;
-};
+class RgbDeintWideTest : public WideClassTest {};
 
 // The kit's sizes (heights 1 to 10: no interior line, a last line alone, one
 // or more blended chroma rows) and widths around the 16- and 32-pixel blocks,
@@ -94,7 +73,7 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintWideTest, ::testing::ValuesIn(kWideDeintClasses),
-                         [](const ::testing::TestParamInfo<WideDeintClass>& info) {
+                         [](const ::testing::TestParamInfo<WideClass>& info) {
                            return std::string(info.param.name);
                          });
 

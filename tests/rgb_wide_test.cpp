@@ -11,44 +11,31 @@
 #include "support/conversion_check.h"
 #include "support/make_converter.h"
 #include "support/reference_rgb.h"
+#include "support/wide_check.h"
 
 namespace idsp_test {
 namespace {
 
-struct WideClass {
-  const char* name;
-  const char* widens;
-  uint32_t format;
-  Features features;
-  ExtentOf extent;
-};
-
 const WideClass kWideClasses[] = {
-    {"CRgb32ConverterSse2", "CRgb32ConverterMmx", idsp::kFormatRgb32, kSse2, &RgbExtentOf<4>},
-    {"CRgb32ConverterAvx2", "CRgb32ConverterMmx", idsp::kFormatRgb32, kAvx2, &RgbExtentOf<4>},
-    {"CRgb24ConverterSse2", "CRgb24ConverterMmx", idsp::kFormatRgb24, kSse2, &RgbExtentOf<3>},
-    {"CRgb24ConverterAvx2", "CRgb24ConverterMmx", idsp::kFormatRgb24, kAvx2, &RgbExtentOf<3>},
-    {"CRgb565ConverterSse2", "CRgb565ConverterMmx", idsp::kFormatRgb565, kSse2, &RgbExtentOf<2>},
-    {"CRgb565ConverterAvx2", "CRgb565ConverterMmx", idsp::kFormatRgb565, kAvx2, &RgbExtentOf<2>},
-    {"CRgb555ConverterSse2", "CRgb555ConverterMmx", idsp::kFormatRgb555, kSse2, &RgbExtentOf<2>},
-    {"CRgb555ConverterAvx2", "CRgb555ConverterMmx", idsp::kFormatRgb555, kAvx2, &RgbExtentOf<2>},
+    {"CRgb32ConverterSse2", "CRgb32ConverterMmx", idsp::kFormatRgb32, 0, kSse2, kMmx,
+     &RgbExtentOf<4>},
+    {"CRgb32ConverterAvx2", "CRgb32ConverterMmx", idsp::kFormatRgb32, 0, kAvx2, kMmx,
+     &RgbExtentOf<4>},
+    {"CRgb24ConverterSse2", "CRgb24ConverterMmx", idsp::kFormatRgb24, 0, kSse2, kMmx,
+     &RgbExtentOf<3>},
+    {"CRgb24ConverterAvx2", "CRgb24ConverterMmx", idsp::kFormatRgb24, 0, kAvx2, kMmx,
+     &RgbExtentOf<3>},
+    {"CRgb565ConverterSse2", "CRgb565ConverterMmx", idsp::kFormatRgb565, 0, kSse2, kMmx,
+     &RgbExtentOf<2>},
+    {"CRgb565ConverterAvx2", "CRgb565ConverterMmx", idsp::kFormatRgb565, 0, kAvx2, kMmx,
+     &RgbExtentOf<2>},
+    {"CRgb555ConverterSse2", "CRgb555ConverterMmx", idsp::kFormatRgb555, 0, kSse2, kMmx,
+     &RgbExtentOf<2>},
+    {"CRgb555ConverterAvx2", "CRgb555ConverterMmx", idsp::kFormatRgb555, 0, kAvx2, kMmx,
+     &RgbExtentOf<2>},
 };
 
-class RgbWideTest : public ::testing::TestWithParam<WideClass> {
- protected:
-  void SetUp() override {
-    const WideClass& wide = GetParam();
-    ASSERT_EQ(ChosenClass(wide.format, 0, wide.features), wide.name);
-    ASSERT_EQ(ChosenClass(wide.format, 0, kMmx), wide.widens);
-    if (!MachineHas(wide.features)) GTEST_SKIP() << "this machine cannot run " << wide.name;
-    converter_ = MakeConverter(wide.format, 0, wide.features);
-    widened_ = MakeConverter(wide.format, 0, kMmx);
-    ASSERT_EQ(converter_->GetClassID(), widened_->GetClassID());
-  }
-
-  std::unique_ptr<CIdsp> converter_;
-  std::unique_ptr<CIdsp> widened_;
-};
+class RgbWideTest : public WideClassTest {};
 
 // The kit's sizes and widths around the 16- and 32-pixel blocks, both chroma
 // sitings, padded and upward strides, and brightness offsets on both sides of

@@ -11,19 +11,10 @@
 #include "support/reference_planar.h"
 #include "support/reference_planar_deint.h"
 #include "support/reference_yuy2.h"
+#include "support/wide_check.h"
 
 namespace idsp_test {
 namespace {
-
-struct WideClass {
-  const char* name;
-  const char* widens;  // the class whose output it must reproduce
-  uint32_t format;
-  uint32_t mode;
-  Features features;
-  Features widenedFeatures;
-  ExtentOf extent;
-};
 
 constexpr uint32_t kDeint = idsp::kModeDeinterlace;
 
@@ -60,21 +51,6 @@ const WideClass kWideClasses[] = {
      kMmxSse, &Yuy2Extent},
 };
 
-class WideClassTest : public ::testing::TestWithParam<WideClass> {
- protected:
-  void SetUp() override {
-    const WideClass& wide = GetParam();
-    ASSERT_EQ(ChosenClass(wide.format, wide.mode, wide.features), wide.name);
-    ASSERT_EQ(ChosenClass(wide.format, wide.mode, wide.widenedFeatures), wide.widens);
-    if (!MachineHas(wide.features)) GTEST_SKIP() << "this machine cannot run " << wide.name;
-    converter_ = MakeConverter(wide.format, wide.mode, wide.features);
-    widened_ = MakeConverter(wide.format, wide.mode, wide.widenedFeatures);
-    ASSERT_EQ(converter_->GetClassID(), widened_->GetClassID());
-  }
-
-  std::unique_ptr<CIdsp> converter_;
-  std::unique_ptr<CIdsp> widened_;
-};
 
 // The kit's sizes, and widths around the wide blocks: 16 and 32 bytes of a
 // plane, 32 and 64 luma samples for chroma planes of half the width, 16 and 32
