@@ -1,8 +1,8 @@
 // The plane kernels of the wide instruction sets, written once for every
 // vector width: the brighten kernel and the interior-line blend of the
 // deinterlacing filter, with the arithmetic of the MMX kernels (saturating
-// add then subtract of the offset; masked shifts whose quarter and half terms
-// truncate) on vectors of sizeof(Ops::Vector) bytes.
+// add then subtract of the offset; quarter and half terms that truncate) on
+// vectors of sizeof(Ops::Vector) bytes.
 //
 // Ops, defined in the file of one instruction set (inside an unnamed
 // namespace, so that every template instantiated here with it is that file's
@@ -10,8 +10,7 @@
 //   Vector                     the vector type
 //   Load(p), Store(p, v)       unaligned loads and stores
 //   Splat(byte)                the byte in every lane
-//   AddSaturated, SubtractSaturated, And (bytes)
-//   ShiftRight<n>(v)           a logical right shift of lanes wider than a byte
+//   AddSaturated, SubtractSaturated, And, Average (bytes; Average rounds up)
 // Only files compiled with the flags of a wide set include this header.
 #ifndef IDSP_PLANAR_PLANAR_BLOCKS_WIDE_H
 #define IDSP_PLANAR_PLANAR_BLOCKS_WIDE_H
@@ -34,6 +33,7 @@ void RunWideLine(uint8_t* dst, const uint8_t* const (&lines)[kInputs], int32_t w
   constexpr int32_t kBlock = sizeof(Vector);
   Vector in[kInputs];
   int32_t x = 0;
+#pragma GCC unroll 4
   for (; x + kBlock <= width; x += kBlock) {
     for (int i = 0; i < kInputs; ++i) in[i] = Ops::Load(lines[i] + x);
     Ops::Store(dst + x, block(in));
@@ -90,24 +90,33 @@ void RunInteriorLines(const PlaneRun& run, const Block& block) {
 }
 
 // The blend of the MMX kernel: (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1),
-// each term truncated, the sum (at most 253) formed with saturating adds that
-// never clip, then brightened. The masks keep bits from crossing into the
-// neighbouring byte, so the lane width of the shift does not matter.
-template <class Ops>
-void BlendInteriorLinesWide(const PlaneRun& run, int32_t lumaOffset) {
+// each term truncated, then brightened. It is formed from the rounding byte
+// average, which adds in nine bits: p & 0xFC and q & 0xFC are multiples of 4,
+// so their average 2 * ((p >> 2) + (q >> 2)) is exact and even; with the
+// middle term's even part min(m + 1, 255) & 0xFE the second average is exact
+// too, and halves the sum back to the three terms (at most 253).
+template <class Ops, class Bright>
+void BlendInteriorLinesWith(const PlaneRun& run, const Bright& bright) {
   using Vector = typename Ops::Vector;
-  const WideOffset<Ops> bright(lumaOffset);
   const Vector quarterMask = Ops::Splat(0xFC);
   const Vector halfMask = Ops::Splat(0xFE);
   const Vector one = Ops::Splat(1);
   const auto block = [&](const Vector (&in)[3]) {
-    const Vector roundedMiddle = Ops::AddSaturated(in[1], one);
-    const Vector abovePart = Ops::template ShiftRight<2>(Ops::And(in[0], quarterMask));
-    const Vector belowPart = Ops::template ShiftRight<2>(Ops::And(in[2], quarterMask));
-    const Vector middlePart = Ops::template ShiftRight<1>(Ops::And(roundedMiddle, halfMask));
-    return bright(Ops::AddSaturated(Ops::AddSaturated(abovePart, belowPart), middlePart));
+    const Vector outerTwice =
+        Ops::Average(Ops::And(in[0], quarterMask), Ops::And(in[2], quarterMask));
+    const Vector middleEven = Ops::And(Ops::AddSaturated(in[1], one), halfMask);
+    return bright(Ops::Average(outerTwice, middleEven));
   };
   RunInteriorLines<Ops>(run, block);
+}
+
+template <class Ops>
+void BlendInteriorLinesWide(const PlaneRun& run, int32_t lumaOffset) {
+  if (LimitLumaOffset(lumaOffset) == 0) {
+    BlendInteriorLinesWith<Ops>(run, [](typename Ops::Vector value) { return value; });
+  } else {
+    BlendInteriorLinesWith<Ops>(run, WideOffset<Ops>(lumaOffset));
+  }
 }
 
 }  // namespace idsp

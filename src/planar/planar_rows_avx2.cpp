@@ -18,10 +18,7 @@ struct Avx2Ops {
   static Vector AddSaturated(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
   static Vector SubtractSaturated(Vector a, Vector b) { return _mm256_subs_epu8(a, b); }
   static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
-  template <int kBits>
-  static Vector ShiftRight(Vector value) {
-    return _mm256_srli_epi64(value, kBits);
-  }
+  static Vector Average(Vector a, Vector b) { return _mm256_avg_epu8(a, b); }
 };
 
 }  // namespace

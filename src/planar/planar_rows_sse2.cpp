@@ -18,10 +18,7 @@ struct Sse2Ops {
   static Vector AddSaturated(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
   static Vector SubtractSaturated(Vector a, Vector b) { return _mm_subs_epu8(a, b); }
   static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
-  template <int kBits>
-  static Vector ShiftRight(Vector value) {
-    return _mm_srli_epi64(value, kBits);
-  }
+  static Vector Average(Vector a, Vector b) { return _mm_avg_epu8(a, b); }
 };
 
 }  // namespace
