@@ -31,16 +31,24 @@ struct Avx2Vectors {
   // The rounding byte average, (a + b + 1) >> 1.
   static Vec Average(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
   static Half Average(Half a, Half b) { return _mm_avg_epu8(a, b); }
+  static void Store(uint8_t* at, Vec value) {
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(at), value);
+  }
+  static void Stream(uint8_t* at, Vec value) {
+    _mm256_stream_si256(reinterpret_cast<Vec*>(at), value);
+  }
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
+  template <class Stores>
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + span), _mm256_permute2x128_si256(a, b, 0x31));
+    Stores::Put(out, _mm256_permute2x128_si256(a, b, 0x20));
+    Stores::Put(out + span, _mm256_permute2x128_si256(a, b, 0x31));
   }
   // Lane 0 of a, b, c, then lane 1 of a, b, c, in 96 consecutive bytes.
+  template <class Stores>
   static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out), _mm256_permute2x128_si256(a, b, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + 32), _mm256_permute2x128_si256(c, a, 0x30));
-    _mm256_storeu_si256(reinterpret_cast<Vec*>(out + 64), _mm256_permute2x128_si256(b, c, 0x31));
+    Stores::Put(out, _mm256_permute2x128_si256(a, b, 0x20));
+    Stores::Put(out + 32, _mm256_permute2x128_si256(c, a, 0x30));
+    Stores::Put(out + 64, _mm256_permute2x128_si256(b, c, 0x31));
   }
 
   static Vec Zero() { return _mm256_setzero_si256(); }
@@ -111,8 +119,10 @@ struct Rgb24ByShuffles {
                            _mm256_shuffle_epi8(channels.red, mask(2)));
   }
 
+  template <class Stores>
   static void Store(const idsp::wide::Channels<V>& channels, uint8_t* out) {
-    V::StoreLaneTriples(out, Piece(channels, 0), Piece(channels, 1), Piece(channels, 2));
+    V::template StoreLaneTriples<Stores>(out, Piece(channels, 0), Piece(channels, 1),
+                                         Piece(channels, 2));
   }
 };
 
@@ -121,10 +131,14 @@ struct Rgb24ByShuffles {
 namespace idsp {
 
 const RgbLineConverters kRgbLinesAvx2 = {
-    &wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
-    &wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
-    &wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
-    &wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
+    {&wide::ConvertLine<Avx2Vectors, wide::Rgb32Layout>,
+     &wide::ConvertPair<Avx2Vectors, wide::Rgb32Layout>},
+    {&wide::ConvertLine<Avx2Vectors, Rgb24ByShuffles>,
+     &wide::ConvertPair<Avx2Vectors, Rgb24ByShuffles>},
+    {&wide::ConvertLine<Avx2Vectors, wide::Rgb565Layout>,
+     &wide::ConvertPair<Avx2Vectors, wide::Rgb565Layout>},
+    {&wide::ConvertLine<Avx2Vectors, wide::Rgb555Layout>,
+     &wide::ConvertPair<Avx2Vectors, wide::Rgb555Layout>},
 };
 
 const RgbDeintPairConverters kRgbDeintPairsAvx2 = {

@@ -28,15 +28,21 @@ struct Sse2Vectors {
   }
   // The rounding byte average, (a + b + 1) >> 1, for blocks and chroma alike.
   static Vec Average(Vec a, Vec b) { return _mm_avg_epu8(a, b); }
-  // a at out, b right after it; one lane, so span plays no part.
-  static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
-    _mm_storeu_si128(reinterpret_cast<Vec*>(out), a);
-    _mm_storeu_si128(reinterpret_cast<Vec*>(out + 16), b);
+  static void Store(uint8_t* at, Vec value) { _mm_storeu_si128(reinterpret_cast<Vec*>(at), value); }
+  static void Stream(uint8_t* at, Vec value) {
+    _mm_stream_si128(reinterpret_cast<Vec*>(at), value);
   }
+  // a at out, b right after it; one lane, so span plays no part.
+  template <class Stores>
+  static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
+    Stores::Put(out, a);
+    Stores::Put(out + 16, b);
+  }
+  template <class Stores>
   static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
-    _mm_storeu_si128(reinterpret_cast<Vec*>(out), a);
-    _mm_storeu_si128(reinterpret_cast<Vec*>(out + 16), b);
-    _mm_storeu_si128(reinterpret_cast<Vec*>(out + 32), c);
+    Stores::Put(out, a);
+    Stores::Put(out + 16, b);
+    Stores::Put(out + 32, c);
   }
 
   static Vec Zero() { return _mm_setzero_si128(); }
@@ -89,11 +95,17 @@ struct Sse2Vectors {
 
 namespace idsp {
 
+void FinishStreamingStores() { _mm_sfence(); }
+
 const RgbLineConverters kRgbLinesSse2 = {
-    &wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
-    &wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
-    &wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
-    &wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
+    {&wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,
+     &wide::ConvertPair<Sse2Vectors, wide::Rgb32Layout>},
+    {&wide::ConvertLine<Sse2Vectors, wide::Rgb24Layout>,
+     &wide::ConvertPair<Sse2Vectors, wide::Rgb24Layout>},
+    {&wide::ConvertLine<Sse2Vectors, wide::Rgb565Layout>,
+     &wide::ConvertPair<Sse2Vectors, wide::Rgb565Layout>},
+    {&wide::ConvertLine<Sse2Vectors, wide::Rgb555Layout>,
+     &wide::ConvertPair<Sse2Vectors, wide::Rgb555Layout>},
 };
 
 const RgbDeintPairConverters kRgbDeintPairsSse2 = {

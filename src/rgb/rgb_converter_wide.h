@@ -18,33 +18,49 @@ namespace idsp {
 // and writing only the line's own samples and pixels.
 using RgbLineConverter = void (*)(const uint8_t* luma, const uint8_t* u, const uint8_t* v,
                                   uint8_t* out, int32_t width, SaturatingOffset offset);
+// The same for two lines that share their chroma row, converted together so
+// that the chroma terms are computed once for both.
+using RgbPairConverter = void (*)(const uint8_t* lumaUpper, const uint8_t* lumaLower,
+                                  const uint8_t* u, const uint8_t* v, uint8_t* out0, uint8_t* out1,
+                                  int32_t width, SaturatingOffset offset);
 
-// The frame loop of the wide classes: the lines of the plain walk, each with
-// the chroma row that serves it, converted one after the other. Line by line
-// rather than in pairs: the chroma terms are computed once per line, a cheap
-// price for writing a single output stream at a time. Returns 0.
-int32_t ConvertRgbFrameByLines(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                               int32_t width, int32_t height, int32_t bitsPerPixel,
-                               const ProcParams* params, RgbLineConverter convertLine);
-
-// The line converters of the four layouts for one instruction set, defined in
-// the file compiled for it.
-struct RgbLineConverters {
-  RgbLineConverter rgb32;
-  RgbLineConverter rgb24;
-  RgbLineConverter rgb565;
-  RgbLineConverter rgb555;
+// The converters of one layout and instruction set.
+struct RgbLayoutConverters {
+  RgbLineConverter line;
+  RgbPairConverter pair;
 };
+
+// The frame loop of the wide classes: the line pairs of the plain walk, both
+// lines of a pair converted together when they share a chroma row, else (an
+// interlaced frame, a last line alone) each with the row that serves it.
+// Returns 0.
+int32_t ConvertRgbFrameWide(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                            const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                            int32_t width, int32_t height, int32_t bitsPerPixel,
+                            const ProcParams* params, const RgbLayoutConverters& converters);
+
+// The converters of the four layouts for one instruction set, defined in the
+// file compiled for it.
+struct RgbLineConverters {
+  RgbLayoutConverters rgb32;
+  RgbLayoutConverters rgb24;
+  RgbLayoutConverters rgb565;
+  RgbLayoutConverters rgb555;
+};
+
+// The wide kernels stream whole blocks past the cache where the output lines
+// are aligned for it; streaming stores are weakly ordered, so every frame
+// loop ends with this fence, which makes them visible to other threads
+// before Process returns. Defined in the SSE2 file: the caller must run SSE2.
+void FinishStreamingStores();
 
 extern const RgbLineConverters kRgbLinesSse2;
 extern const RgbLineConverters kRgbLinesAvx2;
 
 }  // namespace idsp
 
-// A wide class: the frame loop of ConvertRgbFrameByLines with the line
-// converter of its layout and instruction set, which the processor must
-// offer.
+// A wide class: the frame loop of ConvertRgbFrameWide with the converters of
+// its layout and instruction set, which the processor must offer.
 #define IDSP_WIDE_RGB_CLASS(Wide, Base)                                               \
   class Wide : public Base {                                                          \
    public:                                                                            \

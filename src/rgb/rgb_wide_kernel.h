@@ -113,10 +113,12 @@ template <class V>
 struct Rgb32Layout {
   static constexpr int32_t kBytesPerPixel = 4;
 
+  template <class Stores>
   static void Store(const Channels<V>& channels, uint8_t* out) {
     const PixelQuads<V> pixels = QuadsOf(channels);
-    V::StoreLanePairs(out, pixels.quad[0], pixels.quad[1], 16 * kBytesPerPixel);
-    V::StoreLanePairs(out + 32, pixels.quad[2], pixels.quad[3], 16 * kBytesPerPixel);
+    V::template StoreLanePairs<Stores>(out, pixels.quad[0], pixels.quad[1], 16 * kBytesPerPixel);
+    V::template StoreLanePairs<Stores>(out + 32, pixels.quad[2], pixels.quad[3],
+                                       16 * kBytesPerPixel);
   }
 };
 
@@ -138,6 +140,7 @@ struct Rgb24Layout {
     return V::Or(V::And(halves, lowHalf), V::template ByteSrl<2>(V::AndNot(lowHalf, halves)));
   }
 
+  template <class Stores>
   static void Store(const Channels<V>& channels, uint8_t* out) {
     using Vec = typename V::Vec;
     const PixelQuads<V> pixels = QuadsOf(channels);
@@ -147,9 +150,10 @@ struct Rgb24Layout {
     const Vec fourth = CloseUp(pixels.quad[3]);
     // Four groups of twelve bytes into three vectors of sixteen per lane: the
     // 48 bytes of the lane's pixels.
-    V::StoreLaneTriples(out, V::Or(first, V::template ByteSll<12>(second)),
-                        V::Or(V::template ByteSrl<4>(second), V::template ByteSll<8>(third)),
-                        V::Or(V::template ByteSrl<8>(third), V::template ByteSll<4>(fourth)));
+    V::template StoreLaneTriples<Stores>(
+        out, V::Or(first, V::template ByteSll<12>(second)),
+        V::Or(V::template ByteSrl<4>(second), V::template ByteSll<8>(third)),
+        V::Or(V::template ByteSrl<8>(third), V::template ByteSll<4>(fourth)));
   }
 };
 
@@ -167,14 +171,16 @@ struct RgbWordLayout {
     return V::Or(V::Or(blueBits, greenBits), redBits);
   }
 
+  template <class Stores>
   static void Store(const Channels<V>& channels, uint8_t* out) {
     const typename V::Vec zero = V::Zero();
-    V::StoreLanePairs(out,
-                      Words(V::UnpackLo8(channels.blue, zero), V::UnpackLo8(channels.green, zero),
-                            V::UnpackLo8(channels.red, zero)),
-                      Words(V::UnpackHi8(channels.blue, zero), V::UnpackHi8(channels.green, zero),
-                            V::UnpackHi8(channels.red, zero)),
-                      16 * kBytesPerPixel);
+    V::template StoreLanePairs<Stores>(
+        out,
+        Words(V::UnpackLo8(channels.blue, zero), V::UnpackLo8(channels.green, zero),
+              V::UnpackLo8(channels.red, zero)),
+        Words(V::UnpackHi8(channels.blue, zero), V::UnpackHi8(channels.green, zero),
+              V::UnpackHi8(channels.red, zero)),
+        16 * kBytesPerPixel);
   }
 };
 
@@ -268,42 +274,76 @@ struct BlendedLines {
   }
 };
 
+// How the vectors of a block reach the output lines: ordinary stores, or
+// streaming stores, which go past the cache. A converter's output is not read
+// again by it, and a streaming store of whole cache lines spares the memory
+// system reading each line in before it is overwritten; it needs addresses
+// aligned to the vector size, and a fence before the frame is handed over
+// (FinishStreamingStores).
+template <class V>
+struct OrdinaryStores {
+  static void Put(uint8_t* at, typename V::Vec value) { V::Store(at, value); }
+};
+template <class V>
+struct StreamingStores {
+  static void Put(uint8_t* at, typename V::Vec value) { V::Stream(at, value); }
+};
+
 // One block of every line of the sources, at pixel x: the chroma terms once
 // for all of them. Inlined into the block loop, so that the constants stay in
 // registers from block to block.
-template <class V, class Layout, class Sources>
+template <class V, class Layout, class Stores, class Sources>
 [[gnu::always_inline]] inline void ConvertBlock(const Sources& sources, ptrdiff_t x,
                                                 uint8_t* const (&out)[Sources::kLines],
                                                 const ByteDelta<V>& bright) {
   const Deltas<V> deltas =
       DeltasOf<V>(V::CentreChroma(sources.ChromaU(x / 2)), V::CentreChroma(sources.ChromaV(x / 2)));
   for (int i = 0; i < Sources::kLines; ++i) {
-    Layout::Store(ChannelsOf<V>(bright(sources.Luma(i, x)), deltas), out[i]);
+    Layout::template Store<Stores>(ChannelsOf<V>(bright(sources.Luma(i, x)), deltas), out[i]);
   }
 }
 
-// The lines of sources converted into out: whole blocks in place; the last,
-// partial block's samples copied into zero-filled local rows, converted there
-// by the same block code, and only the lines' own pixels copied out.
+// The whole blocks of the lines, converted in place; at advances past them.
+// Returns the pixels done.
+template <class V, class Layout, class Stores, class Sources>
+int32_t ConvertWholeBlocks(const Sources& sources, uint8_t* (&at)[Sources::kLines], int32_t width,
+                           const ByteDelta<V>& bright) {
+  constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(V::kPixels) * Layout::kBytesPerPixel;
+  // A copy that only the inlined block code sees, so that the compiler keeps
+  // its pointers in registers rather than reloading them after every store.
+  const Sources blocks = sources;
+  int32_t x = 0;
+  for (; width - x >= V::kPixels; x += V::kPixels) {
+    ConvertBlock<V, Layout, Stores>(blocks, x, at, bright);
+    for (int i = 0; i < Sources::kLines; ++i) at[i] += kBlockBytes;
+  }
+  return x;
+}
+
+// The lines of sources converted into out: whole blocks in place, streamed
+// when every line starts on a vector boundary (a block's stores then all land
+// on boundaries too, as a block is a multiple of the vector size), else with
+// ordinary stores; the last, partial block's samples copied into zero-filled
+// local rows, converted there by the same block code, and only the lines' own
+// pixels copied out.
 template <class V, template <class> class LayoutOf, class Sources>
 void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines], int32_t width,
                   SaturatingOffset offset) {
   using Layout = LayoutOf<V>;
   constexpr int kLines = Sources::kLines;
-  constexpr int32_t kPixels = V::kPixels;
-  constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(kPixels) * Layout::kBytesPerPixel;
+  constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(V::kPixels) * Layout::kBytesPerPixel;
+  static_assert(kBlockBytes % sizeof(typename V::Vec) == 0, "blocks keep the stores aligned");
   const ByteDelta<V> bright{V::Set8(static_cast<char>(offset.add)),
                             V::Set8(static_cast<char>(offset.subtract))};
   uint8_t* at[kLines];
-  for (int i = 0; i < kLines; ++i) at[i] = out[i];
-  // A copy that only the inlined block code sees, so that the compiler keeps
-  // its pointers in registers rather than reloading them after every store.
-  const Sources blocks = sources;
-  int32_t x = 0;
-  for (; width - x >= kPixels; x += kPixels) {
-    ConvertBlock<V, Layout>(blocks, x, at, bright);
-    for (int i = 0; i < kLines; ++i) at[i] += kBlockBytes;
+  bool aligned = true;
+  for (int i = 0; i < kLines; ++i) {
+    at[i] = out[i];
+    aligned = aligned && reinterpret_cast<uintptr_t>(out[i]) % sizeof(typename V::Vec) == 0;
   }
+  const int32_t x =
+      aligned ? ConvertWholeBlocks<V, Layout, StreamingStores<V>>(sources, at, width, bright)
+              : ConvertWholeBlocks<V, Layout, OrdinaryStores<V>>(sources, at, width, bright);
   if (x == width) return;
   const int32_t pixels = width - x;
   typename Sources::Staging staging;
@@ -311,7 +351,7 @@ void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines]
   alignas(32) uint8_t stagedOut[kLines][kBlockBytes];
   uint8_t* stagedAt[kLines];
   for (int i = 0; i < kLines; ++i) stagedAt[i] = stagedOut[i];
-  ConvertBlock<V, Layout>(staged, 0, stagedAt, bright);
+  ConvertBlock<V, Layout, OrdinaryStores<V>>(staged, 0, stagedAt, bright);
   for (int i = 0; i < kLines; ++i) {
     memcpy(at[i], stagedOut[i], static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
   }
@@ -323,6 +363,15 @@ void ConvertLine(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint8_
                  int32_t width, SaturatingOffset offset) {
   uint8_t* const lines[1] = {out};
   ConvertLines<V, LayoutOf>(DirectLines<V, 1>{{luma}, u, v}, lines, width, offset);
+}
+
+// A pair converter (RgbPairConverter).
+template <class V, template <class> class LayoutOf>
+void ConvertPair(const uint8_t* lumaUpper, const uint8_t* lumaLower, const uint8_t* u,
+                 const uint8_t* v, uint8_t* out0, uint8_t* out1, int32_t width,
+                 SaturatingOffset offset) {
+  uint8_t* const lines[2] = {out0, out1};
+  ConvertLines<V, LayoutOf>(DirectLines<V, 2>{{lumaUpper, lumaLower}, u, v}, lines, width, offset);
 }
 
 // A deinterlacing pair converter (RgbDeintPairConverter): both lines of the
