@@ -13,6 +13,8 @@
 //   AddSaturated, SubtractSaturated (Luma bytes)
 //   Average(a, b)              the rounding byte average of two Luma or Chroma
 //   StorePixels(dst, y, u, v)  the block's 2 * kPixels bytes, Y U Y V
+//   StreamPixels(dst, y, u, v) the same with streaming stores, dst aligned to
+//                              sizeof(Luma)
 // Only files compiled with the flags of a wide set include this header.
 #ifndef IDSP_YUY2_YUY2_BLOCKS_WIDE_H
 #define IDSP_YUY2_YUY2_BLOCKS_WIDE_H
@@ -65,6 +67,11 @@ class WidePackKernel {
   WideBrighten<Ops> brighten_;
 };
 
+// Whole blocks of output lines that start on a vector boundary go out with
+// streaming stores: a frame larger than the cache then costs no reading in of
+// the output lines, and the deinterlacer does enough work per byte that the
+// memory's write bandwidth does not limit it when the frame is in the cache.
+// The caller ends a frame with a store fence.
 template <class Ops>
 class WideDeintKernel {
  public:
@@ -75,25 +82,51 @@ class WideDeintKernel {
 
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
-    RunBlocks<Ops::kPixels>(section, width_, [this](const Yuy2Section& lines, int32_t x) {
-      const ptrdiff_t chromaX = x / 2;
-      Chroma u = Ops::LoadChroma(lines.u[1] + chromaX);
-      Chroma v = Ops::LoadChroma(lines.v[1] + chromaX);
-      if (ChromaIsBlended(kShape)) {
-        u = Blend(Ops::LoadChroma(lines.u[0] + chromaX), u,
-                  Ops::Average(u, Ops::LoadChroma(lines.u[2] + chromaX)));
-        v = Blend(Ops::LoadChroma(lines.v[0] + chromaX), v,
-                  Ops::Average(v, Ops::LoadChroma(lines.v[2] + chromaX)));
-      }
-      Luma luma[2] = {};
-      Lines<kShape>(lines, x, luma);
-      const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
-      Ops::StorePixels(lines.dst[0] + out, brighten_(luma[0]), u, v);
-      if (HasBottomLine(kShape)) Ops::StorePixels(lines.dst[1] + out, brighten_(luma[1]), u, v);
-    });
+    const auto ordinary = [this](const Yuy2Section& lines, int32_t x) {
+      ConvertBlock<kShape, false>(lines, x);
+    };
+    if (IsAligned(section.dst[0]) && (section.dst[1] == nullptr || IsAligned(section.dst[1]))) {
+      RunBlocks<Ops::kPixels>(
+          section, width_,
+          [this](const Yuy2Section& lines, int32_t x) { ConvertBlock<kShape, true>(lines, x); },
+          ordinary);
+    } else {
+      RunBlocks<Ops::kPixels>(section, width_, ordinary);
+    }
   }
 
  private:
+  static bool IsAligned(const uint8_t* line) {
+    return reinterpret_cast<uintptr_t>(line) % sizeof(Luma) == 0;
+  }
+
+  template <bool kStream>
+  static void Store(uint8_t* dst, Luma y, Chroma u, Chroma v) {
+    if (kStream) {
+      Ops::StreamPixels(dst, y, u, v);
+    } else {
+      Ops::StorePixels(dst, y, u, v);
+    }
+  }
+
+  template <SectionShape kShape, bool kStream>
+  void ConvertBlock(const Yuy2Section& lines, int32_t x) const {
+    const ptrdiff_t chromaX = x / 2;
+    Chroma u = Ops::LoadChroma(lines.u[1] + chromaX);
+    Chroma v = Ops::LoadChroma(lines.v[1] + chromaX);
+    if (ChromaIsBlended(kShape)) {
+      u = Blend(Ops::LoadChroma(lines.u[0] + chromaX), u,
+                Ops::Average(u, Ops::LoadChroma(lines.u[2] + chromaX)));
+      v = Blend(Ops::LoadChroma(lines.v[0] + chromaX), v,
+                Ops::Average(v, Ops::LoadChroma(lines.v[2] + chromaX)));
+    }
+    Luma luma[2] = {};
+    Lines<kShape>(lines, x, luma);
+    const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
+    Store<kStream>(lines.dst[0] + out, brighten_(luma[0]), u, v);
+    if (HasBottomLine(kShape)) Store<kStream>(lines.dst[1] + out, brighten_(luma[1]), u, v);
+  }
+
   // avg(avg(outer, own), sharedAverage), where sharedAverage is avg(own,
   // other neighbour): for luma the average of the pair's two lines, computed
   // once for both of them.

@@ -28,14 +28,26 @@ struct Avx2Ops {
   static __m128i Average(__m128i a, __m128i b) { return _mm_avg_epu8(a, b); }
 
   static void StorePixels(uint8_t* dst, Luma y, Chroma u, Chroma v) {
+    __m256i pixels[2];
+    Interleave(y, u, v, pixels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), pixels[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), pixels[1]);
+  }
+  static void StreamPixels(uint8_t* dst, Luma y, Chroma u, Chroma v) {
+    __m256i pixels[2];
+    Interleave(y, u, v, pixels);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst), pixels[0]);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + 32), pixels[1]);
+  }
+
+ private:
+  static void Interleave(Luma y, Chroma u, Chroma v, __m256i pixels[2]) {
     const __m256i chroma = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(u, v)),
                                                    _mm_unpackhi_epi8(u, v), 1);
     const __m256i low = _mm256_unpacklo_epi8(y, chroma);   // pixels 0-7 and 16-23
     const __m256i high = _mm256_unpackhi_epi8(y, chroma);  // pixels 8-15 and 24-31
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
-                        _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32),
-                        _mm256_permute2x128_si256(low, high, 0x31));
+    pixels[0] = _mm256_permute2x128_si256(low, high, 0x20);
+    pixels[1] = _mm256_permute2x128_si256(low, high, 0x31);
   }
 };
 
@@ -47,6 +59,7 @@ void PackYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlac
 
 void DeinterlaceYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset) {
   DeinterlaceFrame(frame, WideDeintKernel<Avx2Ops>(frame.width, lumaOffset));
+  _mm_sfence();
 }
 
 }  // namespace idsp

@@ -29,6 +29,11 @@ struct Sse2Ops {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(y, chroma));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi8(y, chroma));
   }
+  static void StreamPixels(uint8_t* dst, Luma y, Chroma u, Chroma v) {
+    const __m128i chroma = _mm_unpacklo_epi8(u, v);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(y, chroma));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi8(y, chroma));
+  }
 };
 
 }  // namespace
@@ -39,6 +44,7 @@ void PackYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlac
 
 void DeinterlaceYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset) {
   DeinterlaceFrame(frame, WideDeintKernel<Sse2Ops>(frame.width, lumaOffset));
+  _mm_sfence();
 }
 
 }  // namespace idsp
