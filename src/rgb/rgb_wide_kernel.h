@@ -29,6 +29,7 @@
 #include <string.h>
 
 #include "core/brightness.h"
+#include "core/streaming.h"
 #include "rgb/rgb_deint_frame.h"
 #include "rgb/rgb_pixel.h"
 
@@ -275,9 +276,7 @@ struct BlendedLines {
 };
 
 // How the vectors of a block reach the output lines: ordinary stores, or
-// streaming stores, which go past the cache. A converter's output is not read
-// again by it, and a streaming store of whole cache lines spares the memory
-// system reading each line in before it is overwritten; it needs addresses
+// streaming stores, which go past the cache. Streaming stores need addresses
 // aligned to the vector size, and a fence before the frame is handed over
 // (FinishStreamingStores).
 template <class V>
@@ -303,17 +302,16 @@ template <class V, class Layout, class Stores, class Sources>
   }
 }
 
-// The whole blocks of the lines, converted in place; at advances past them.
-// Returns the pixels done.
+// The whole blocks of the lines from pixel x up to pixel end, converted in
+// place; at advances past them. Returns the pixel after the last block done.
 template <class V, class Layout, class Stores, class Sources>
-int32_t ConvertWholeBlocks(const Sources& sources, uint8_t* (&at)[Sources::kLines], int32_t width,
-                           const ByteDelta<V>& bright) {
+int32_t ConvertWholeBlocks(const Sources& sources, uint8_t* (&at)[Sources::kLines], int32_t x,
+                           int32_t end, const ByteDelta<V>& bright) {
   constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(V::kPixels) * Layout::kBytesPerPixel;
   // A copy that only the inlined block code sees, so that the compiler keeps
   // its pointers in registers rather than reloading them after every store.
   const Sources blocks = sources;
-  int32_t x = 0;
-  for (; width - x >= V::kPixels; x += V::kPixels) {
+  for (; end - x >= V::kPixels; x += V::kPixels) {
     ConvertBlock<V, Layout, Stores>(blocks, x, at, bright);
     for (int i = 0; i < Sources::kLines; ++i) at[i] += kBlockBytes;
   }
@@ -321,11 +319,11 @@ int32_t ConvertWholeBlocks(const Sources& sources, uint8_t* (&at)[Sources::kLine
 }
 
 // The lines of sources converted into out: whole blocks in place, streamed
-// when every line starts on a vector boundary (a block's stores then all land
-// on boundaries too, as a block is a multiple of the vector size), else with
-// ordinary stores; the last, partial block's samples copied into zero-filled
-// local rows, converted there by the same block code, and only the lines' own
-// pixels copied out.
+// when every line starts on a cache line, as far as they fill whole cache
+// lines (core/streaming.h; a block is a multiple of the vector size, so its
+// stores stay aligned), the others with ordinary stores; the last, partial
+// block's samples copied into zero-filled local rows, converted there by the
+// same block code, and only the lines' own pixels copied out.
 template <class V, template <class> class LayoutOf, class Sources>
 void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines], int32_t width,
                   SaturatingOffset offset) {
@@ -333,17 +331,21 @@ void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines]
   constexpr int kLines = Sources::kLines;
   constexpr ptrdiff_t kBlockBytes = static_cast<ptrdiff_t>(V::kPixels) * Layout::kBytesPerPixel;
   static_assert(kBlockBytes % sizeof(typename V::Vec) == 0, "blocks keep the stores aligned");
+  static_assert(kCacheLineBytes % sizeof(typename V::Vec) == 0, "cache lines align the vectors");
   const ByteDelta<V> bright{V::Set8(static_cast<char>(offset.add)),
                             V::Set8(static_cast<char>(offset.subtract))};
   uint8_t* at[kLines];
-  bool aligned = true;
+  bool streams = true;
   for (int i = 0; i < kLines; ++i) {
     at[i] = out[i];
-    aligned = aligned && reinterpret_cast<uintptr_t>(out[i]) % sizeof(typename V::Vec) == 0;
+    streams = streams && StartsCacheLine(out[i]);
   }
-  const int32_t x =
-      aligned ? ConvertWholeBlocks<V, Layout, StreamingStores<V>>(sources, at, width, bright)
-              : ConvertWholeBlocks<V, Layout, OrdinaryStores<V>>(sources, at, width, bright);
+  int32_t x = 0;
+  if (streams) {
+    x = ConvertWholeBlocks<V, Layout, StreamingStores<V>>(
+        sources, at, x, StreamedPixels(width, V::kPixels, Layout::kBytesPerPixel), bright);
+  }
+  x = ConvertWholeBlocks<V, Layout, OrdinaryStores<V>>(sources, at, x, width, bright);
   if (x == width) return;
   const int32_t pixels = width - x;
   typename Sources::Staging staging;

@@ -23,6 +23,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "core/streaming.h"
 #include "yuy2/yuy2_section.h"
 
 namespace idsp {
@@ -67,39 +68,44 @@ class WidePackKernel {
   WideBrighten<Ops> brighten_;
 };
 
-// Whole blocks of output lines that start on a vector boundary go out with
-// streaming stores: a frame larger than the cache then costs no reading in of
-// the output lines, and the deinterlacer does enough work per byte that the
-// memory's write bandwidth does not limit it when the frame is in the cache.
-// The caller ends a frame with a store fence.
+// When every output line of a section starts on a cache line, its leading
+// whole blocks go out with streaming stores (core/streaming.h): a frame larger
+// than the cache then costs no reading in of the output lines, and the
+// deinterlacer does enough work per byte that the memory's write bandwidth
+// does not limit it much when the frame is in the cache. The caller ends a
+// frame with a store fence.
 template <class Ops>
 class WideDeintKernel {
  public:
   using Luma = typename Ops::Luma;
   using Chroma = typename Ops::Chroma;
 
-  WideDeintKernel(int32_t width, int32_t lumaOffset) : width_(width), brighten_(lumaOffset) {}
+  WideDeintKernel(int32_t width, int32_t lumaOffset)
+      : width_(width), streamed_(StreamedPixels(width, Ops::kPixels, 2)), brighten_(lumaOffset) {}
 
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
     const auto ordinary = [this](const Yuy2Section& lines, int32_t x) {
       ConvertBlock<kShape, false>(lines, x);
     };
-    if (IsAligned(section.dst[0]) && (section.dst[1] == nullptr || IsAligned(section.dst[1]))) {
-      RunBlocks<Ops::kPixels>(
-          section, width_,
-          [this](const Yuy2Section& lines, int32_t x) { ConvertBlock<kShape, true>(lines, x); },
-          ordinary);
-    } else {
+    if (!StartsCacheLine(section.dst[0]) ||
+        (section.dst[1] != nullptr && !StartsCacheLine(section.dst[1]))) {
       RunBlocks<Ops::kPixels>(section, width_, ordinary);
+      return;
     }
+    RunBlocks<Ops::kPixels>(
+        section, width_,
+        [this](const Yuy2Section& lines, int32_t x) {
+          if (x < streamed_) {
+            ConvertBlock<kShape, true>(lines, x);
+          } else {
+            ConvertBlock<kShape, false>(lines, x);
+          }
+        },
+        ordinary);
   }
 
  private:
-  static bool IsAligned(const uint8_t* line) {
-    return reinterpret_cast<uintptr_t>(line) % sizeof(Luma) == 0;
-  }
-
   template <bool kStream>
   static void Store(uint8_t* dst, Luma y, Chroma u, Chroma v) {
     if (kStream) {
@@ -151,6 +157,7 @@ class WideDeintKernel {
   }
 
   int32_t width_;
+  int32_t streamed_;
   WideBrighten<Ops> brighten_;
 };
 
