@@ -2,12 +2,16 @@
 
 #include "planar/planar_blocks_wide.h"
 #include "planar/planar_deint_rows.h"
+#include "planar/planar_ops_128.h"
 
 namespace idsp {
 namespace {
 
+// Blocks of 32 bytes; the ends of lines go on in 16- and 8-byte blocks.
 struct Avx2Ops {
   using Vector = __m256i;
+  using Narrower = Ops128;
+  static constexpr int32_t kBytes = 32;
   static Vector Load(const uint8_t* src) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
   }
