@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
 #include "yuy2/yuy2_blocks_wide.h"
+#include "yuy2/yuy2_ops_128.h"
 #include "yuy2/yuy2_rows.h"
 
 namespace idsp {
@@ -9,9 +10,10 @@ namespace {
 // Blocks of 32 pixels: 32 luma bytes, 16 U and 16 V samples. The interleaved
 // chroma pairs are placed so that each 128-bit lane holds those of its own 16
 // pixels; the byte unpacks then work within lanes, and only the stores cross
-// them.
+// them. Lines end in blocks of 16 pixels.
 struct Avx2Ops {
   static constexpr int32_t kPixels = 32;
+  using Narrower = Yuy2Ops128;
   using Luma = __m256i;
   using Chroma = __m128i;
 
