@@ -56,6 +56,25 @@ template <class Ops>
 using TailOps =
     std::conditional_t<std::is_void_v<typename Ops::Narrower>, Ops, typename Ops::Narrower>;
 
+// The offset for the blocks of a line: those of Ops and those of its tail.
+template <class Ops>
+class WideLineBrighten {
+ public:
+  explicit WideLineBrighten(int32_t lumaOffset) : whole_(lumaOffset), tail_(lumaOffset) {}
+  template <class O>
+  const WideBrighten<O>& For() const {
+    if constexpr (std::is_same_v<O, Ops>) {
+      return whole_;
+    } else {
+      return tail_;
+    }
+  }
+
+ private:
+  WideBrighten<Ops> whole_;
+  WideBrighten<TailOps<Ops>> tail_;
+};
+
 // Names an Ops type for a generic block function: block(OpsTag<O>{}, lines, x).
 template <class O>
 struct OpsTag {
@@ -102,8 +121,7 @@ void RunWideBlocks(const Yuy2Section& section, int32_t width, const WholeBlock& 
 template <class Ops>
 class WidePackKernel {
  public:
-  WidePackKernel(int32_t width, int32_t lumaOffset)
-      : width_(width), brighten_(lumaOffset), tailBrighten_(lumaOffset) {}
+  WidePackKernel(int32_t width, int32_t lumaOffset) : width_(width), brighten_(lumaOffset) {}
 
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
@@ -111,25 +129,15 @@ class WidePackKernel {
     const auto block = [this](auto ops, const Yuy2Section& lines, int32_t x) {
       using O = typename decltype(ops)::Type;
       O::StorePixels(lines.dst[0] + 2 * static_cast<ptrdiff_t>(x),
-                     BrightenFor<O>()(O::LoadLuma(lines.luma[1] + x)),
+                     brighten_.template For<O>()(O::LoadLuma(lines.luma[1] + x)),
                      O::LoadChroma(lines.u[1] + x / 2), O::LoadChroma(lines.v[1] + x / 2));
     };
     RunWideBlocks<Ops>(section, width_, block, block);
   }
 
  private:
-  template <class O>
-  const WideBrighten<O>& BrightenFor() const {
-    if constexpr (std::is_same_v<O, Ops>) {
-      return brighten_;
-    } else {
-      return tailBrighten_;
-    }
-  }
-
   int32_t width_;
-  WideBrighten<Ops> brighten_;
-  WideBrighten<TailOps<Ops>> tailBrighten_;
+  WideLineBrighten<Ops> brighten_;
 };
 
 // When every output line of a section starts on a cache line, its leading
@@ -142,10 +150,7 @@ template <class Ops>
 class WideDeintKernel {
  public:
   WideDeintKernel(int32_t width, int32_t lumaOffset)
-      : width_(width),
-        streamed_(StreamedPixels(width, Ops::kPixels, 2)),
-        brighten_(lumaOffset),
-        tailBrighten_(lumaOffset) {}
+      : width_(width), streamed_(StreamedPixels(width, Ops::kPixels, 2)), brighten_(lumaOffset) {}
 
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
@@ -194,7 +199,7 @@ class WideDeintKernel {
     }
     typename O::Luma luma[2] = {};
     Lines<O, kShape>(lines, x, luma);
-    const WideBrighten<O>& bright = BrightenFor<O>();
+    const WideBrighten<O>& bright = brighten_.template For<O>();
     const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
     Store<O, kStream>(lines.dst[0] + out, bright(luma[0]), u, v);
     if (HasBottomLine(kShape)) Store<O, kStream>(lines.dst[1] + out, bright(luma[1]), u, v);
@@ -224,19 +229,9 @@ class WideDeintKernel {
     if (BottomIsBlended(kShape)) result[1] = Blend<O>(O::LoadLuma(lines.luma[3] + x), bottom, pair);
   }
 
-  template <class O>
-  const WideBrighten<O>& BrightenFor() const {
-    if constexpr (std::is_same_v<O, Ops>) {
-      return brighten_;
-    } else {
-      return tailBrighten_;
-    }
-  }
-
   int32_t width_;
   int32_t streamed_;
-  WideBrighten<Ops> brighten_;
-  WideBrighten<TailOps<Ops>> tailBrighten_;
+  WideLineBrighten<Ops> brighten_;
 };
 
 }  // namespace idsp
