@@ -21,6 +21,13 @@ struct Avx2Vectors {
   static Half LoadChroma(const uint8_t* from) {
     return _mm_loadu_si128(reinterpret_cast<const Half*>(from));
   }
+  // The first half of a block: 16 luma bytes in lane 0, 8 chroma samples.
+  static Vec LoadLumaHalf(const uint8_t* from) {
+    return _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+  static Half LoadChromaHalf(const uint8_t* from) {
+    return _mm_loadl_epi64(reinterpret_cast<const Half*>(from));
+  }
   // 16 samples s as (s - 128) * 256, samples 0-7 in lane 0 and 8-15 in
   // lane 1: widened to 16 bits, moved into the high byte, and the top bit
   // flipped, which is the signed byte s - 128 above a zero byte.

@@ -1,6 +1,7 @@
 // The SSE2 RGB converters: the wide kernels on 128-bit registers, 16 pixels
 // of a line per block.
 #include <emmintrin.h>
+#include <string.h>
 
 #include "rgb/rgb_converter_wide.h"
 #include "rgb/rgb_deint_wide.h"
@@ -20,6 +21,16 @@ struct Sse2Vectors {
   }
   static Half LoadChroma(const uint8_t* from) {
     return _mm_loadl_epi64(reinterpret_cast<const Half*>(from));
+  }
+  // The first half of a block: 8 luma bytes, 4 chroma samples, in the low
+  // bytes.
+  static Vec LoadLumaHalf(const uint8_t* from) {
+    return _mm_loadl_epi64(reinterpret_cast<const Vec*>(from));
+  }
+  static Half LoadChromaHalf(const uint8_t* from) {
+    int32_t samples;
+    memcpy(&samples, from, sizeof(samples));
+    return _mm_cvtsi32_si128(samples);
   }
   // Eight samples s as (s - 128) * 256: the top bit flipped makes the
   // signed byte s - 128, unpacked above a zero byte it is multiplied by 256.

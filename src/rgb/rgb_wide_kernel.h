@@ -193,21 +193,38 @@ using Rgb555Layout = RgbWordLayout<V, 5, 10>;
 // Where the samples of a block come from: Sources, one of the two below,
 // gives kLines lines that share their chroma; Luma(i, x) is the block of line
 // i at pixel x, ChromaU(s) and ChromaV(s) the chroma bytes at sample s
-// (V::Half, half a vector), and
-// Stage(x, pixels, staging) the same sources for the last, partial block,
-// whose samples it copies into the zero-filled local rows of staging.
+// (V::Half, half a vector), all read through Loads: those of whole blocks or
+// of the first half of a block, the rest zero (Halves() gives the same
+// sources read that way). Stage(x, pixels, staging) gives the same sources
+// for the last, partial block, whose samples it copies into the zero-filled
+// local rows of staging.
+template <class V>
+struct BlockLoads {
+  static typename V::Vec Luma(const uint8_t* from) { return V::LoadLuma(from); }
+  static typename V::Half Chroma(const uint8_t* from) { return V::LoadChroma(from); }
+};
+template <class V>
+struct HalfBlockLoads {
+  static typename V::Vec Luma(const uint8_t* from) { return V::LoadLumaHalf(from); }
+  static typename V::Half Chroma(const uint8_t* from) { return V::LoadChromaHalf(from); }
+};
 
 // Lines used as they stand.
-template <class V, int kCount>
+template <class V, int kCount, class Loads = BlockLoads<V>>
 struct DirectLines {
   static constexpr int kLines = kCount;
   const uint8_t* luma[kCount];
   const uint8_t* u;
   const uint8_t* v;
 
-  typename V::Vec Luma(int i, ptrdiff_t x) const { return V::LoadLuma(luma[i] + x); }
-  typename V::Half ChromaU(ptrdiff_t sample) const { return V::LoadChroma(u + sample); }
-  typename V::Half ChromaV(ptrdiff_t sample) const { return V::LoadChroma(v + sample); }
+  typename V::Vec Luma(int i, ptrdiff_t x) const { return Loads::Luma(luma[i] + x); }
+  typename V::Half ChromaU(ptrdiff_t sample) const { return Loads::Chroma(u + sample); }
+  typename V::Half ChromaV(ptrdiff_t sample) const { return Loads::Chroma(v + sample); }
+  DirectLines<V, kCount, HalfBlockLoads<V>> Halves() const {
+    DirectLines<V, kCount, HalfBlockLoads<V>> halves{{}, u, v};
+    for (int i = 0; i < kCount; ++i) halves.luma[i] = luma[i];
+    return halves;
+  }
 
   struct Staging {
     alignas(32) uint8_t luma[kCount][V::kPixels] = {};
@@ -230,7 +247,7 @@ struct DirectLines {
 // Lines (and chroma) blended from three source lines each, above, self and
 // below, with nested rounding byte averages, avg(avg(above, self), avg(self,
 // below)): a line that names itself as both neighbours is its own blend.
-template <class V, int kCount>
+template <class V, int kCount, class Loads = BlockLoads<V>>
 struct BlendedLines {
   static constexpr int kLines = kCount;
   // Source lines of output line i: luma[i][0] above, [1] self, [2] below.
@@ -244,13 +261,22 @@ struct BlendedLines {
     return V::Average(V::Average(load(rows[0] + at), self), V::Average(self, load(rows[2] + at)));
   }
   typename V::Vec Luma(int i, ptrdiff_t x) const {
-    return Blend<typename V::Vec>(luma[i], x, [](const uint8_t* p) { return V::LoadLuma(p); });
+    return Blend<typename V::Vec>(luma[i], x, [](const uint8_t* p) { return Loads::Luma(p); });
   }
   typename V::Half ChromaU(ptrdiff_t sample) const {
-    return Blend<typename V::Half>(u, sample, [](const uint8_t* p) { return V::LoadChroma(p); });
+    return Blend<typename V::Half>(u, sample, [](const uint8_t* p) { return Loads::Chroma(p); });
   }
   typename V::Half ChromaV(ptrdiff_t sample) const {
-    return Blend<typename V::Half>(v, sample, [](const uint8_t* p) { return V::LoadChroma(p); });
+    return Blend<typename V::Half>(v, sample, [](const uint8_t* p) { return Loads::Chroma(p); });
+  }
+  BlendedLines<V, kCount, HalfBlockLoads<V>> Halves() const {
+    BlendedLines<V, kCount, HalfBlockLoads<V>> halves{};
+    for (int row = 0; row < 3; ++row) {
+      for (int i = 0; i < kCount; ++i) halves.luma[i][row] = luma[i][row];
+      halves.u[row] = u[row];
+      halves.v[row] = v[row];
+    }
+    return halves;
   }
 
   struct Staging {
@@ -318,12 +344,42 @@ int32_t ConvertWholeBlocks(const Sources& sources, uint8_t* (&at)[Sources::kLine
   return x;
 }
 
+// The ends of the lines from pixel x on, less than a block: the first half of
+// a block where it fits, converted in registers and copied out for its own
+// pixels; then the last, partial block's samples copied into zero-filled
+// local rows, converted there by the same block code, and only the lines' own
+// pixels copied out. Kept out of the line loop, which most widths never leave.
+template <class V, class Layout, class Sources>
+[[gnu::noinline]] void ConvertLineEnds(const Sources& sources, uint8_t* (&at)[Sources::kLines],
+                                       int32_t x, int32_t width, const ByteDelta<V>& bright) {
+  constexpr int kLines = Sources::kLines;
+  constexpr int32_t kHalf = V::kPixels / 2;
+  constexpr size_t kHalfBytes = static_cast<size_t>(kHalf) * Layout::kBytesPerPixel;
+  alignas(32) uint8_t local[kLines][V::kPixels * Layout::kBytesPerPixel];
+  uint8_t* localAt[kLines];
+  for (int i = 0; i < kLines; ++i) localAt[i] = local[i];
+  if (width - x >= kHalf) {
+    ConvertBlock<V, Layout, OrdinaryStores<V>>(sources.Halves(), x, localAt, bright);
+    for (int i = 0; i < kLines; ++i) {
+      memcpy(at[i], local[i], kHalfBytes);
+      at[i] += kHalfBytes;
+    }
+    x += kHalf;
+    if (x == width) return;
+  }
+  const int32_t pixels = width - x;
+  typename Sources::Staging staging;
+  ConvertBlock<V, Layout, OrdinaryStores<V>>(sources.Stage(x, pixels, staging), 0, localAt, bright);
+  for (int i = 0; i < kLines; ++i) {
+    memcpy(at[i], local[i], static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
+  }
+}
+
 // The lines of sources converted into out: whole blocks in place, streamed
 // when every line starts on a cache line, as far as they fill whole cache
 // lines (core/streaming.h; a block is a multiple of the vector size, so its
-// stores stay aligned), the others with ordinary stores; the last, partial
-// block's samples copied into zero-filled local rows, converted there by the
-// same block code, and only the lines' own pixels copied out.
+// stores stay aligned), the others with ordinary stores; then the ends of the
+// lines.
 template <class V, template <class> class LayoutOf, class Sources>
 void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines], int32_t width,
                   SaturatingOffset offset) {
@@ -346,17 +402,7 @@ void ConvertLines(const Sources& sources, uint8_t* const (&out)[Sources::kLines]
         sources, at, x, StreamedPixels(width, V::kPixels, Layout::kBytesPerPixel), bright);
   }
   x = ConvertWholeBlocks<V, Layout, OrdinaryStores<V>>(sources, at, x, width, bright);
-  if (x == width) return;
-  const int32_t pixels = width - x;
-  typename Sources::Staging staging;
-  const Sources staged = sources.Stage(x, pixels, staging);
-  alignas(32) uint8_t stagedOut[kLines][kBlockBytes];
-  uint8_t* stagedAt[kLines];
-  for (int i = 0; i < kLines; ++i) stagedAt[i] = stagedOut[i];
-  ConvertBlock<V, Layout, OrdinaryStores<V>>(staged, 0, stagedAt, bright);
-  for (int i = 0; i < kLines; ++i) {
-    memcpy(at[i], stagedOut[i], static_cast<size_t>(pixels) * Layout::kBytesPerPixel);
-  }
+  if (x < width) ConvertLineEnds<V, Layout>(sources, at, x, width, bright);
 }
 
 // A line converter (RgbLineConverter).
