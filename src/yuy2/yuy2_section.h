@@ -138,18 +138,17 @@ void DeinterlaceFrame(const Yuy2Frame& frame, const Kernel& kernel) {
   }
 }
 
-// Runs wholeBlock(section, x), which converts pixels x to x + kBlock - 1 of
-// every line of the section, on each whole block of a line. The last partial
-// block goes through stagedBlock, the same conversion with ordinary stores, on
-// a staged copy: the remaining source samples are copied into zero-filled
-// local blocks and only the output bytes of the frame's own pixels are copied
-// back, so nothing past width pixels is read or written. An odd width ends
-// with a pixel whose pair holds its luma and U sample only.
-template <int32_t kBlock, class WholeBlock, class StagedBlock>
-void RunBlocks(const Yuy2Section& section, int32_t width, const WholeBlock& wholeBlock,
-               const StagedBlock& stagedBlock) {
+// Runs block(section, x), which converts pixels x to x + kBlock - 1 of every
+// line of the section, on each whole block of a line. The last partial block
+// goes through the same block code on a staged copy: the remaining source
+// samples are copied into zero-filled local blocks and only the output bytes
+// of the frame's own pixels are copied back, so nothing past width pixels is
+// read or written. An odd width ends with a pixel whose pair holds its luma
+// and U sample only.
+template <int32_t kBlock, class Block>
+void RunBlocks(const Yuy2Section& section, int32_t width, const Block& block) {
   int32_t x = 0;
-  for (; x + kBlock <= width; x += kBlock) wholeBlock(section, x);
+  for (; x + kBlock <= width; x += kBlock) block(section, x);
   const int32_t rest = width - x;
   if (rest <= 0) return;
 
@@ -172,17 +171,12 @@ void RunBlocks(const Yuy2Section& section, int32_t width, const WholeBlock& whol
     staged.v[i] = v[i];
   }
   for (int i = 0; i < 2; ++i) staged.dst[i] = section.dst[i] != nullptr ? out[i] : nullptr;
-  stagedBlock(staged, 0);
+  block(staged, 0);
   for (int i = 0; i < 2; ++i) {
     if (section.dst[i] != nullptr) {
       memcpy(section.dst[i] + 2 * static_cast<ptrdiff_t>(x), out[i], 2 * static_cast<size_t>(rest));
     }
   }
-}
-
-template <int32_t kBlock, class Block>
-void RunBlocks(const Yuy2Section& section, int32_t width, const Block& block) {
-  RunBlocks<kBlock>(section, width, block, block);
 }
 
 }  // namespace idsp
