@@ -1,21 +1,22 @@
 #include "planar/planar_deint.h"
 
-#include "planar/planar_deint_rows.h"
-#include "planar/planar_layout.h"
+namespace idsp {
 
-namespace {
-
-using PlaneFilter = void (*)(const idsp::PlaneRun& plane, int32_t lumaOffset);
-
-int32_t FilterPlaneWith(PlaneFilter filter, uint8_t* dstPlane, int32_t dstPlaneStride,
-                        const uint8_t* srcPlane, int32_t srcPlaneStride, int32_t planeWidth,
-                        int32_t planeHeight, const ProcParams* params) {
-  filter({dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
-         params->lumaOffset);
-  return 0;
+// Line 0 copied, lines 1 to H - 2 blended, line H - 1 copied, for a plane of
+// H lines. The copies and the blends cover disjoint lines, so each line is
+// written exactly once.
+void DeinterlacePlane(const PlaneKernels& kernels, const PlaneRun& plane, int32_t lumaOffset) {
+  if (plane.width <= 0 || plane.lines <= 0) return;
+  const auto line = [&plane](int32_t index, int32_t lines) {
+    return PlaneRun{plane.dst + plane.dstPitch * index, plane.dstPitch,
+                    plane.src + plane.srcPitch * index, plane.srcPitch, plane.width, lines};
+  };
+  CopyBrightened(kernels, line(0, 1), lumaOffset);
+  if (plane.lines >= 3) kernels.blendInterior(line(1, plane.lines - 2), lumaOffset);
+  if (plane.lines >= 2) CopyBrightened(kernels, line(plane.lines - 1, 1), lumaOffset);
 }
 
-}  // namespace
+}  // namespace idsp
 
 CYv12DeintConverter::CYv12DeintConverter() { classId = idsp::kClassYv12Deint; }
 
@@ -24,15 +25,18 @@ CYv12DeintConverter::CYv12DeintConverter() { classId = idsp::kClassYv12Deint; }
 int32_t CYv12DeintConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                      int32_t width, int32_t height, const ProcParams* params) {
-  const idsp::PlanarDestination out = idsp::DeintLayout(dst, dstStride, height);
-  const int32_t chromaPitch = dstStride >> 1;
-  const int32_t chromaStride = srcStride >> 1;
-  FilterPlane(out.luma, dstStride, srcY, srcStride, width, height, params);
+  constexpr idsp::OutputLayout kLayout{idsp::DestinationLayout::kPlanarDeinterlaced, true, 1};
+  const idsp::Frame frame = idsp::DescribeFrame(kLayout, dst, dstStride, srcY, srcU, srcV,
+                                                srcStride, width, height, params);
+  const auto filter = [this](const idsp::DestinationPlane& out, const idsp::SourcePlane& in,
+                             int32_t planeWidth, int32_t planeHeight, const ProcParams* planeParams) {
+    FilterPlane(out.data, static_cast<int32_t>(out.pitch), in.data, static_cast<int32_t>(in.pitch),
+                planeWidth, planeHeight, planeParams);
+  };
+  filter(frame.luma, frame.y, width, height, params);
   const ProcParams chromaParams{};
-  FilterPlane(out.firstChroma, chromaPitch, srcV, chromaStride, width >> 1, height >> 1,
-              &chromaParams);
-  FilterPlane(out.secondChroma, chromaPitch, srcU, chromaStride, width >> 1, height >> 1,
-              &chromaParams);
+  filter(frame.vDestination, frame.v, width >> 1, height >> 1, &chromaParams);
+  filter(frame.uDestination, frame.u, width >> 1, height >> 1, &chromaParams);
   return 0;
 }
 
@@ -40,43 +44,16 @@ int32_t CYv12DeintConverter::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStri
                                          const uint8_t* srcPlane, int32_t srcPlaneStride,
                                          int32_t planeWidth, int32_t planeHeight,
                                          const ProcParams* params) {
-  return FilterPlaneWith(&idsp::DeinterlacePlane, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
-                         planeWidth, planeHeight, params);
+  return FilterPlaneWith(idsp::kScalarPlaneKernels, dstPlane, dstPlaneStride, srcPlane,
+                         srcPlaneStride, planeWidth, planeHeight, params);
 }
 
-CYv12DeintConverterMmx::CYv12DeintConverterMmx() { classId = idsp::kClassYv12Deint; }
-
-int32_t CYv12DeintConverterMmx::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStride,
-                                            const uint8_t* srcPlane, int32_t srcPlaneStride,
-                                            int32_t planeWidth, int32_t planeHeight,
-                                            const ProcParams* params) {
-  return FilterPlaneWith(&idsp::DeinterlacePlaneMmx, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
-                         planeWidth, planeHeight, params);
-}
-
-CIyuvDeintConverter::CIyuvDeintConverter() { classId = idsp::kClassIyuvDeint; }
-
-int32_t CIyuvDeintConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                                     int32_t width, int32_t height, const ProcParams* params) {
-  return CYv12DeintConverter::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width, height,
-                                      params);
-}
-
-CIyuvDeintConverterMmx::CIyuvDeintConverterMmx() { classId = idsp::kClassIyuvDeint; }
-
-int32_t CIyuvDeintConverterMmx::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                        const uint8_t* srcU, const uint8_t* srcV,
-                                        int32_t srcStride, int32_t width, int32_t height,
-                                        const ProcParams* params) {
-  return CYv12DeintConverter::Process(dst, dstStride, srcY, srcV, srcU, srcStride, width, height,
-                                      params);
-}
-
-int32_t CIyuvDeintConverterMmx::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStride,
-                                            const uint8_t* srcPlane, int32_t srcPlaneStride,
-                                            int32_t planeWidth, int32_t planeHeight,
-                                            const ProcParams* params) {
-  return FilterPlaneWith(&idsp::DeinterlacePlaneMmx, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
-                         planeWidth, planeHeight, params);
+int32_t CYv12DeintConverter::FilterPlaneWith(const idsp::PlaneKernels& kernels, uint8_t* dstPlane,
+                                             int32_t dstPlaneStride, const uint8_t* srcPlane,
+                                             int32_t srcPlaneStride, int32_t planeWidth,
+                                             int32_t planeHeight, const ProcParams* params) {
+  idsp::DeinterlacePlane(kernels,
+                         {dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
+                         params->lumaOffset);
+  return 0;
 }

@@ -3,68 +3,29 @@
 #ifndef IDSP_PLANAR_PLANAR_FIELDS_H
 #define IDSP_PLANAR_PLANAR_FIELDS_H
 
-#include "core/converter.h"
-
-namespace idsp {
-struct PlaneKernels;
-}
+#include "core/widen.h"
+#include "planar/planar_converter.h"
 
 // Output planes Y, V, U.
-class CYv12FieldsConverter : public CIdspConverter {
- public:
-  CYv12FieldsConverter();
-  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                  const ProcParams* params) override;
-};
-
+class CYv12FieldsConverter
+    : public idsp::PlanarConverter<&idsp::SeparatePlanarFields, idsp::kScalarPlaneKernels,
+                                   idsp::kFormatYv12Fields> {};
 // Output planes Y, U, V.
-class CIyuvFieldsConverter : public CYv12FieldsConverter {
- public:
-  CIyuvFieldsConverter();
-  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                  const ProcParams* params) override;
-};
+class CIyuvFieldsConverter : public idsp::UvSwapped<CYv12FieldsConverter, idsp::kFormatLyuv> {};
 
-// The SIMD classes of one plane order differ only in their kernels.
-class CYv12FieldsConverterMmx : public CIdspConverter {
- public:
-  CYv12FieldsConverterMmx();
-  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                  const ProcParams* params) override;
+class CYv12FieldsConverterMmx
+    : public idsp::PlanarConverter<&idsp::SeparatePlanarFields, idsp::kMmxPlaneKernels,
+                                   idsp::kFormatYv12Fields> {};
+class CIyuvFieldsConverterMmx
+    : public idsp::UvSwapped<CYv12FieldsConverterMmx, idsp::kFormatLyuv> {};
 
- protected:
-  virtual const idsp::PlaneKernels& Kernels() const;
-};
-
-class CIyuvFieldsConverterMmx : public CYv12FieldsConverterMmx {
- public:
-  CIyuvFieldsConverterMmx();
-  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                  const ProcParams* params) override;
-};
-
-class CYv12FieldsConverterSse2 : public CYv12FieldsConverterMmx {
- protected:
-  const idsp::PlaneKernels& Kernels() const override;
-};
-
-class CYv12FieldsConverterAvx2 : public CYv12FieldsConverterMmx {
- protected:
-  const idsp::PlaneKernels& Kernels() const override;
-};
-
-class CIyuvFieldsConverterSse2 : public CIyuvFieldsConverterMmx {
- protected:
-  const idsp::PlaneKernels& Kernels() const override;
-};
-
-class CIyuvFieldsConverterAvx2 : public CIyuvFieldsConverterMmx {
- protected:
-  const idsp::PlaneKernels& Kernels() const override;
-};
+class CYv12FieldsConverterSse2
+    : public idsp::WidenProcess<CYv12FieldsConverterMmx, idsp::kSse2PlaneKernels> {};
+class CYv12FieldsConverterAvx2
+    : public idsp::WidenProcess<CYv12FieldsConverterMmx, idsp::kAvx2PlaneKernels> {};
+class CIyuvFieldsConverterSse2
+    : public idsp::WidenProcess<CIyuvFieldsConverterMmx, idsp::kSse2PlaneKernels> {};
+class CIyuvFieldsConverterAvx2
+    : public idsp::WidenProcess<CIyuvFieldsConverterMmx, idsp::kAvx2PlaneKernels> {};
 
 #endif  // IDSP_PLANAR_PLANAR_FIELDS_H

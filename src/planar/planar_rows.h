@@ -1,10 +1,14 @@
-// Plane kernels shared by the planar converters: copy and brighten a run of
-// lines. Pitches are signed byte distances between successive lines.
+// The plane kernels of the planar converters and the walks over them. A
+// kernel converts a run of lines of one plane; pitches are signed byte
+// distances between successive lines. Every instruction set fills one table
+// of kernels (in the file compiled for it), and the walks take the table.
 #ifndef IDSP_PLANAR_PLANAR_ROWS_H
 #define IDSP_PLANAR_PLANAR_ROWS_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "core/frame.h"
 
 namespace idsp {
 
@@ -17,41 +21,51 @@ struct PlaneRun {
   int32_t lines;
 };
 
-// Scalar: exactly width bytes per line, a block copy or clamp(x + offset).
-void CopyPlane(const PlaneRun& run);
-void BrightenPlane(const PlaneRun& run, int32_t lumaOffset);
-
-// MMX: whole 8-byte blocks, the last partial block of a line staged through a
-// local block so that no byte past width is read or written.
-void CopyPlaneMmx(const PlaneRun& run);
-void BrightenPlaneMmx(const PlaneRun& run, int32_t lumaOffset);
-
-// SSE2 and AVX2: the MMX arithmetic on 16- and 32-byte blocks, the last
-// partial block staged the same way.
-void BrightenPlaneSse2(const PlaneRun& run, int32_t lumaOffset);
-void BrightenPlaneAvx2(const PlaneRun& run, int32_t lumaOffset);
-
-// The copy and brighten kernels of one instruction set.
+// Every kernel writes exactly width bytes on each line and reads only the
+// source bytes under them.
 struct PlaneKernels {
+  // The lines as they are.
   void (*copy)(const PlaneRun& run);
+  // clamp(x + lumaOffset, 0, 255).
   void (*brighten)(const PlaneRun& run, int32_t lumaOffset);
+  // Each line blended 1-2-1 with the source lines one pitch above and below
+  // it, then brightened. Scalar: (p + 2m + q + 2) >> 2 of the brightened
+  // samples. SIMD: (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1), each term
+  // truncated, brightened once (255 lines blend to 253).
+  void (*blendInterior)(const PlaneRun& run, int32_t lumaOffset);
 };
 
-inline constexpr PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane};
-inline constexpr PlaneKernels kMmxPlaneKernels{&CopyPlaneMmx, &BrightenPlaneMmx};
-// The wide sets copy with the C library's memcpy, which is as fast as it gets.
-inline constexpr PlaneKernels kSse2PlaneKernels{&CopyPlane, &BrightenPlaneSse2};
-inline constexpr PlaneKernels kAvx2PlaneKernels{&CopyPlane, &BrightenPlaneAvx2};
+extern const PlaneKernels kScalarPlaneKernels;
+// Blocks of 8 bytes, the last partial block of a line staged.
+extern const PlaneKernels kMmxPlaneKernels;
+// The MMX arithmetic on blocks of 16 and 32 bytes; lines end in 16- and
+// 8-byte blocks. The copies are the C library's, as fast as it gets.
+extern const PlaneKernels kSse2PlaneKernels;
+extern const PlaneKernels kAvx2PlaneKernels;
+
+// The scalar copy, shared by the wide sets.
+void CopyPlane(const PlaneRun& run);
 
 // Lines brightened by lumaOffset: a plain copy when it is 0.
-inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run,
-                           int32_t lumaOffset) {
+inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run, int32_t lumaOffset) {
   if (lumaOffset == 0) {
     kernels.copy(run);
   } else {
     kernels.brighten(run, lumaOffset);
   }
 }
+
+// The walks. The copy: luma brightened, (height >> 1) chroma rows of
+// (width >> 1) samples copied (the last row and column of a frame of odd
+// size are not).
+void CopyPlanarFrame(const PlaneKernels& kernels, const Frame& frame);
+// The fields: every plane's even lines, then its odd lines.
+void SeparatePlanarFields(const PlaneKernels& kernels, const Frame& frame);
+// One plane deinterlaced: its first and last lines copied (brightened), every
+// line with a neighbour above and below inside the plane blended with them;
+// a plane of 1 or 2 lines is thus only copied, and nothing outside it is
+// touched.
+void DeinterlacePlane(const PlaneKernels& kernels, const PlaneRun& plane, int32_t lumaOffset);
 
 }  // namespace idsp
 

@@ -1,0 +1,53 @@
+// "A wider class is the narrower class with other kernels": the one way a
+// class of a wider instruction set is made from the class whose output it
+// reproduces byte for byte. Each family widens one agreed slot: Process
+// (planar copy, fields, YUY2), FilterPlane (deinterlacing planar) or
+// ConvertFrame (RGB); the base runs its own walk with the kernel table it is
+// given, through a non-virtual ProcessWith / FilterPlaneWith /
+// ConvertFrameWith, and everything else (class ID, plane order, the slots
+// the walk calls) stays the base's.
+#ifndef IDSP_CORE_WIDEN_H
+#define IDSP_CORE_WIDEN_H
+
+#include <stdint.h>
+
+#include "idsp/idsp.h"
+
+namespace idsp {
+
+template <class Base, const auto& kKernels>
+class WidenProcess : public Base {
+ public:
+  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                  const ProcParams* params) override {
+    return Base::ProcessWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                             params);
+  }
+};
+
+template <class Base, const auto& kKernels>
+class WidenFilterPlane : public Base {
+ public:
+  int32_t FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStride, const uint8_t* srcPlane,
+                      int32_t srcPlaneStride, int32_t planeWidth, int32_t planeHeight,
+                      const ProcParams* params) override {
+    return Base::FilterPlaneWith(kKernels, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
+                                 planeWidth, planeHeight, params);
+  }
+};
+
+template <class Base, const auto& kKernels>
+class WidenConvertFrame : public Base {
+ public:
+  int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                       const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                       int32_t bitsPerPixel, const ProcParams* params) override {
+    return Base::ConvertFrameWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                                  height, bitsPerPixel, params);
+  }
+};
+
+}  // namespace idsp
+
+#endif  // IDSP_CORE_WIDEN_H

@@ -1,0 +1,114 @@
+// The SIMD plane kernels, written once over the vector operations of any
+// width: Kernels<Wide, Narrower...>::kTable is the kernel table of the
+// instruction set whose ops header the including file has, with blocks of
+// Wide and line ends in the Narrower widths. Only files compiled with SIMD
+// flags include this header.
+#ifndef IDSP_PLANAR_PLANAR_KERNELS_H
+#define IDSP_PLANAR_PLANAR_KERNELS_H
+
+#include <stdint.h>
+
+#include "core/brightness.h"
+#include "planar/planar_rows.h"
+#include "simd/line.h"
+#include "simd/pixel_ops.h"
+
+namespace idsp {
+namespace {
+
+using PlaneLine = simd::LineSet<1, 0, 1>;
+using BlendedPlaneLine = simd::LineSet<3, 0, 1>;  // the source lines above, at and below
+
+template <class O>
+struct CopyBlock {
+  static constexpr int32_t kOutBytes = 1;
+  static constexpr int kUnroll = 4;
+  explicit CopyBlock(int32_t) {}
+  template <class Stores>
+  void Run(const PlaneLine& lines, int32_t x) const {
+    O::Store(lines.out[0] + x, O::Load(lines.luma[0] + x));
+  }
+};
+
+template <class O>
+struct BrightenBlock {
+  static constexpr int32_t kOutBytes = 1;
+  static constexpr int kUnroll = 4;
+  explicit BrightenBlock(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
+  template <class Stores>
+  void Run(const PlaneLine& lines, int32_t x) const {
+    O::Store(lines.out[0] + x, bright(O::Load(lines.luma[0] + x)));
+  }
+  simd::SaturatingDelta<O> bright;
+};
+
+template <class O>
+struct BlendBlock {
+  static constexpr int32_t kOutBytes = 1;
+  static constexpr int kUnroll = 4;
+  explicit BlendBlock(int32_t) {}
+  template <class Stores>
+  void Run(const BlendedPlaneLine& lines, int32_t x) const {
+    O::Store(lines.out[0] + x, Blend(lines, x));
+  }
+  static typename O::Vec Blend(const BlendedPlaneLine& lines, int32_t x) {
+    return simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
+                                 O::Load(lines.luma[2] + x));
+  }
+};
+
+template <class O>
+struct BrightBlendBlock : BrightenBlock<O> {
+  using BrightenBlock<O>::BrightenBlock;
+  template <class Stores>
+  void Run(const BlendedPlaneLine& lines, int32_t x) const {
+    O::Store(lines.out[0] + x, this->bright(BlendBlock<O>::Blend(lines, x)));
+  }
+};
+
+template <class... Widths>
+struct Kernels {
+  template <template <class> class Block>
+  static void RunPlane(const PlaneRun& run, int32_t lumaOffset) {
+    if (run.width <= 0) return;
+    uint8_t* dst = run.dst;
+    const uint8_t* src = run.src;
+    for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+      simd::ConvertLine<Block, Widths...>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
+    }
+  }
+
+  static void Copy(const PlaneRun& run) { RunPlane<CopyBlock>(run, 0); }
+
+  static void Brighten(const PlaneRun& run, int32_t lumaOffset) {
+    RunPlane<BrightenBlock>(run, lumaOffset);
+  }
+
+  template <template <class> class Block>
+  static void RunInterior(const PlaneRun& run, int32_t lumaOffset) {
+    if (run.width <= 0) return;
+    uint8_t* dst = run.dst;
+    const uint8_t* src = run.src;
+    for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+      simd::ConvertLine<Block, Widths...>(
+          BlendedPlaneLine{{src - run.srcPitch, src, src + run.srcPitch}, {}, {dst}}, run.width,
+          lumaOffset);
+    }
+  }
+
+  // No brightness pass at all at offset 0.
+  static void BlendInterior(const PlaneRun& run, int32_t lumaOffset) {
+    if (LimitLumaOffset(lumaOffset) == 0) {
+      RunInterior<BlendBlock>(run, lumaOffset);
+    } else {
+      RunInterior<BrightBlendBlock>(run, lumaOffset);
+    }
+  }
+
+  static constexpr PlaneKernels kTable{&CopyPlane, &Brighten, &BlendInterior};
+};
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_PLANAR_PLANAR_KERNELS_H

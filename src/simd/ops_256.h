@@ -1,0 +1,126 @@
+// The vector operations of ops_128.h on 256-bit AVX2 registers: the same
+// names, two 128-bit lanes per register. Every operation but the loads of
+// halves and the lane stores works within each lane, as AVX2's integer
+// instructions do, so a kernel written for both widths gives the same bytes
+// on either: lane k of a block holds what a 128-bit block would at k * 16.
+// Internal linkage throughout, as in ops_128.h.
+#ifndef IDSP_SIMD_OPS_256_H
+#define IDSP_SIMD_OPS_256_H
+
+#ifndef __AVX2__
+#error "ops_256.h needs the AVX2 instruction set (a file name ending in _avx2)"
+#endif
+
+#include <immintrin.h>
+#include <stddef.h>
+#include <stdint.h>
+
+namespace idsp {
+namespace simd {
+namespace {
+
+struct Ops256 {
+  using Vec = __m256i;
+  using Half = __m128i;  // sixteen bytes: those of lane 0, then those of lane 1
+  static constexpr int32_t kBytes = 32;
+
+  static Vec Load(const uint8_t* from) {
+    return _mm256_loadu_si256(reinterpret_cast<const Vec*>(from));
+  }
+  static Half LoadHalf(const uint8_t* from) {
+    return _mm_loadu_si128(reinterpret_cast<const Half*>(from));
+  }
+  static void Store(uint8_t* at, Vec value) {
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(at), value);
+  }
+  // A store past the cache; at must be 32-byte aligned, and the frame must
+  // end with Fence().
+  static void Stream(uint8_t* at, Vec value) {
+    _mm256_stream_si256(reinterpret_cast<Vec*>(at), value);
+  }
+  static void Fence() { _mm_sfence(); }
+
+  static Vec Zero() { return _mm256_setzero_si256(); }
+  static Vec Splat8(uint8_t value) { return _mm256_set1_epi8(static_cast<char>(value)); }
+  static Vec Splat16(int32_t value) { return _mm256_set1_epi16(static_cast<int16_t>(value)); }
+  static Vec Splat64(int64_t value) { return _mm256_set1_epi64x(value); }
+  static Vec LowHalfMask() { return _mm256_set_epi64x(0, -1, 0, -1); }
+
+  static Vec AddSaturatedU8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+  static Vec SubtractSaturatedU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec Average(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
+  static Half Average(Half a, Half b) { return _mm_avg_epu8(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+  static Vec Subtract16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+  static Vec MultiplyHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
+  static Vec MultiplyLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic16(Vec a) {
+    return _mm256_srai_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftRight16(Vec a) {
+    return _mm256_srli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftLeft16(Vec a) {
+    return _mm256_slli_epi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftRight64(Vec a) {
+    return _mm256_srli_epi64(a, kBits);
+  }
+  template <int kBytes>
+  static Vec ShiftBytesRight(Vec a) {
+    return _mm256_bsrli_epi128(a, kBytes);
+  }
+  template <int kBytes>
+  static Vec ShiftBytesLeft(Vec a) {
+    return _mm256_bslli_epi128(a, kBytes);
+  }
+  static Vec InterleaveLow8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
+  static Vec InterleaveHigh8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+  static Vec InterleaveLow16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+  static Vec InterleaveHigh16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+  // Picks bytes within each lane: index byte i names the byte of a (in its
+  // own lane) for output byte i, 0x80 a zero.
+  static Vec ShuffleBytes(Vec a, Vec indices) { return _mm256_shuffle_epi8(a, indices); }
+
+  // The bytes of two halves interleaved, a0 b0 a1 b1 ..., in lane order:
+  // the first sixteen pairs in lane 0, the others in lane 1.
+  static Vec InterleaveHalves(Half a, Half b) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(a, b)),
+                                   _mm_unpackhi_epi8(a, b), 1);
+  }
+  // Each chroma sample s of a half as (s - 128) * 256 in a 16-bit lane,
+  // samples 0-7 in lane 0 and 8-15 in lane 1: widened to 16 bits, moved into
+  // the high byte, and the top bit flipped.
+  static Vec CentredWords(Half samples) {
+    return _mm256_xor_si256(_mm256_slli_epi16(_mm256_cvtepu8_epi16(samples), 8),
+                            _mm256_set1_epi16(-32768));
+  }
+
+  // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
+  template <class Stores>
+  static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t span) {
+    Stores::Put(out, _mm256_permute2x128_si256(a, b, 0x20));
+    Stores::Put(out + span, _mm256_permute2x128_si256(a, b, 0x31));
+  }
+  // Lane 0 of a, b, c, then lane 1 of a, b, c, in 96 consecutive bytes.
+  template <class Stores>
+  static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
+    Stores::Put(out, _mm256_permute2x128_si256(a, b, 0x20));
+    Stores::Put(out + 32, _mm256_permute2x128_si256(c, a, 0x30));
+    Stores::Put(out + 64, _mm256_permute2x128_si256(b, c, 0x31));
+  }
+};
+
+}  // namespace
+}  // namespace simd
+}  // namespace idsp
+
+#endif  // IDSP_SIMD_OPS_256_H

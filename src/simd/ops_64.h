@@ -1,0 +1,86 @@
+// The vector operations of ops_128.h on 64-bit MMX registers, for the MMX
+// kernels and, with the SSE instructions on MMX registers (the rounding byte
+// average), for the SSE ones. A block is 8 bytes; the whole register is one
+// lane. The caller empties the MMX state (Finish) before it returns to code
+// that may use the x87 unit. Internal linkage throughout, as in ops_128.h.
+#ifndef IDSP_SIMD_OPS_64_H
+#define IDSP_SIMD_OPS_64_H
+
+#ifndef __MMX__
+#error "ops_64.h needs the MMX instruction set (a file name ending in _mmx or wider)"
+#endif
+
+#include <mmintrin.h>
+#include <stdint.h>
+#include <string.h>
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
+
+namespace idsp {
+namespace simd {
+namespace {
+
+struct Ops64 {
+  using Vec = __m64;
+  static constexpr int32_t kBytes = 8;
+
+  // Unaligned: through memcpy, which the compiler turns into one move.
+  static Vec Load(const void* from) {
+    Vec value;
+    memcpy(&value, from, sizeof value);
+    return value;
+  }
+  static void Store(void* at, Vec value) { memcpy(at, &value, sizeof value); }
+  static void Finish() { _mm_empty(); }
+
+  static Vec Zero() { return _mm_setzero_si64(); }
+  static Vec Splat8(uint8_t value) { return _mm_set1_pi8(static_cast<char>(value)); }
+  static Vec Splat16(int32_t value) { return _mm_set1_pi16(static_cast<int16_t>(value)); }
+  static Vec Set32(int32_t high, int32_t low) { return _mm_set_pi32(high, low); }
+
+  static Vec AddSaturatedU8(Vec a, Vec b) { return _mm_adds_pu8(a, b); }
+  static Vec SubtractSaturatedU8(Vec a, Vec b) { return _mm_subs_pu8(a, b); }
+  static Vec AddSaturated16(Vec a, Vec b) { return _mm_adds_pi16(a, b); }
+  static Vec MultiplyHigh16(Vec a, Vec b) { return _mm_mulhi_pi16(a, b); }
+  static Vec And(Vec a, Vec b) { return _mm_and_si64(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm_or_si64(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm_xor_si64(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic16(Vec a) {
+    return _mm_srai_pi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftRight16(Vec a) {
+    return _mm_srli_pi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftLeft16(Vec a) {
+    return _mm_slli_pi16(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftRight64(Vec a) {
+    return _mm_srli_si64(a, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftLeft64(Vec a) {
+    return _mm_slli_si64(a, kBits);
+  }
+  // Signed 16-bit lanes of a then b to unsigned bytes, clamped to 0..255.
+  static Vec PackSaturatedU16(Vec a, Vec b) { return _mm_packs_pu16(a, b); }
+  static Vec InterleaveLow8(Vec a, Vec b) { return _mm_unpacklo_pi8(a, b); }
+  static Vec InterleaveHigh8(Vec a, Vec b) { return _mm_unpackhi_pi8(a, b); }
+  static Vec InterleaveLow16(Vec a, Vec b) { return _mm_unpacklo_pi16(a, b); }
+  static Vec InterleaveHigh16(Vec a, Vec b) { return _mm_unpackhi_pi16(a, b); }
+
+#ifdef __SSE__
+  // The rounding byte average, (a + b + 1) >> 1 (an SSE instruction).
+  static Vec Average(Vec a, Vec b) { return _mm_avg_pu8(a, b); }
+#endif
+};
+
+}  // namespace
+}  // namespace simd
+}  // namespace idsp
+
+#endif  // IDSP_SIMD_OPS_64_H
