@@ -19,10 +19,12 @@ namespace {
 using PlaneLine = simd::LineSet<1, 0, 1>;
 using BlendedPlaneLine = simd::LineSet<3, 0, 1>;  // the source lines above, at and below
 
+// Bytes of a plane, a block a vector; the light kernels run four blocks a step.
 template <class O>
-struct CopyBlock {
-  static constexpr int32_t kOutBytes = 1;
-  static constexpr int kUnroll = 4;
+using PlaneBlock = simd::BlockShape<O, O::kBytes, 1, 4>;
+
+template <class O>
+struct CopyBlock : PlaneBlock<O> {
   explicit CopyBlock(int32_t) {}
   template <class Stores>
   void Run(const PlaneLine& lines, int32_t x) const {
@@ -31,9 +33,7 @@ struct CopyBlock {
 };
 
 template <class O>
-struct BrightenBlock {
-  static constexpr int32_t kOutBytes = 1;
-  static constexpr int kUnroll = 4;
+struct BrightenBlock : PlaneBlock<O> {
   explicit BrightenBlock(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
   template <class Stores>
   void Run(const PlaneLine& lines, int32_t x) const {
@@ -43,9 +43,7 @@ struct BrightenBlock {
 };
 
 template <class O>
-struct BlendBlock {
-  static constexpr int32_t kOutBytes = 1;
-  static constexpr int kUnroll = 4;
+struct BlendBlock : PlaneBlock<O> {
   explicit BlendBlock(int32_t) {}
   template <class Stores>
   void Run(const BlendedPlaneLine& lines, int32_t x) const {
