@@ -2,7 +2,6 @@
 #ifndef IDSP_PLANAR_PLANAR_COPY_H
 #define IDSP_PLANAR_PLANAR_COPY_H
 
-#include "core/widen.h"
 #include "planar/planar_converter.h"
 
 // Output planes Y, V, U.

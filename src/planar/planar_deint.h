@@ -6,7 +6,6 @@
 #ifndef IDSP_PLANAR_PLANAR_DEINT_H
 #define IDSP_PLANAR_PLANAR_DEINT_H
 
-#include "core/widen.h"
 #include "planar/planar_converter.h"
 
 // Output planes Y, V, U; scalar filter.

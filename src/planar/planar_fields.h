@@ -3,7 +3,6 @@
 #ifndef IDSP_PLANAR_PLANAR_FIELDS_H
 #define IDSP_PLANAR_PLANAR_FIELDS_H
 
-#include "core/widen.h"
 #include "planar/planar_converter.h"
 
 // Output planes Y, V, U.

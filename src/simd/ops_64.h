@@ -11,6 +11,7 @@
 #endif
 
 #include <mmintrin.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 #ifdef __SSE__
@@ -23,6 +24,7 @@ namespace {
 
 struct Ops64 {
   using Vec = __m64;
+  using Half = __m64;  // four bytes in the low half
   static constexpr int32_t kBytes = 8;
 
   // Unaligned: through memcpy, which the compiler turns into one move.
@@ -30,6 +32,11 @@ struct Ops64 {
     Vec value;
     memcpy(&value, from, sizeof value);
     return value;
+  }
+  static Half LoadHalf(const void* from) {
+    int32_t bytes;
+    memcpy(&bytes, from, sizeof bytes);
+    return _mm_cvtsi32_si64(bytes);
   }
   static void Store(void* at, Vec value) { memcpy(at, &value, sizeof value); }
   static void Finish() { _mm_empty(); }
@@ -72,6 +79,15 @@ struct Ops64 {
   static Vec InterleaveHigh8(Vec a, Vec b) { return _mm_unpackhi_pi8(a, b); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm_unpacklo_pi16(a, b); }
   static Vec InterleaveHigh16(Vec a, Vec b) { return _mm_unpackhi_pi16(a, b); }
+
+  // The bytes of two halves interleaved, a0 b0 a1 b1 ...
+  static Vec InterleaveHalves(Half a, Half b) { return _mm_unpacklo_pi8(a, b); }
+  // a at out and b right after it.
+  template <class Stores>
+  static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
+    Stores::Put(out, a);
+    Stores::Put(out + 8, b);
+  }
 
 #ifdef __SSE__
   // The rounding byte average, (a + b + 1) >> 1 (an SSE instruction).

@@ -92,11 +92,11 @@ class ScalarKernel {
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
     constexpr bool kChromaBlended = ChromaIsBlended(kShape);
-    const uint8_t* const* luma = section.luma;
-    WriteLine<TopIsBlended(kShape), kChromaBlended>(section.dst[0], luma[0], luma[1], luma[2],
+    const auto& luma = section.luma;
+    WriteLine<TopIsBlended(kShape), kChromaBlended>(section.out[0], luma[0], luma[1], luma[2],
                                                     section);
     if (HasBottomLine(kShape)) {
-      WriteLine<BottomIsBlended(kShape), kChromaBlended>(section.dst[1], luma[1], luma[2],
+      WriteLine<BottomIsBlended(kShape), kChromaBlended>(section.out[1], luma[1], luma[2],
                                                          luma[3], section);
     }
   }
@@ -108,10 +108,12 @@ class ScalarKernel {
     return static_cast<uint8_t>((above + 2 * own + below + 2) >> 2);
   }
 
-  // Chroma sample k of a section: its own row, or the blend of three rows.
+  // Chroma sample k of a section's U or V rows: its own row, or the blend of
+  // three rows.
   template <bool kBlended>
-  static uint8_t Chroma(const uint8_t* const* rows, int32_t k) {
-    return kBlended ? Blend(rows[0][k], rows[1][k], rows[2][k]) : rows[1][k];
+  static uint8_t Chroma(const Yuy2Section& section, int rows, int32_t k) {
+    const auto& row = section.chroma;
+    return kBlended ? Blend(row[rows][k], row[rows + 1][k], row[rows + 2][k]) : row[rows + 1][k];
   }
 
   template <bool kBlended>
@@ -125,19 +127,20 @@ class ScalarKernel {
                  const Yuy2Section& section) const {
     int32_t x = 0;
     if (!kLumaBlended && !kChromaBlended) {
-      x = PackWholeRuns(dst, own, section.u[1], section.v[1], width_, brightenRun_);
+      x = PackWholeRuns(dst, own, section.chroma[kURows + 1], section.chroma[kVRows + 1], width_,
+                        brightenRun_);
       dst += 2 * static_cast<ptrdiff_t>(x);
     }
     for (; x + 1 < width_; x += 2, dst += 4) {
       const int32_t k = x >> 1;
       dst[0] = Luma<kLumaBlended>(above, own, below, x);
-      dst[1] = Chroma<kChromaBlended>(section.u, k);
+      dst[1] = Chroma<kChromaBlended>(section, kURows, k);
       dst[2] = Luma<kLumaBlended>(above, own, below, x + 1);
-      dst[3] = Chroma<kChromaBlended>(section.v, k);
+      dst[3] = Chroma<kChromaBlended>(section, kVRows, k);
     }
     if (x < width_) {
       dst[0] = Luma<kLumaBlended>(above, own, below, x);
-      dst[1] = Chroma<kChromaBlended>(section.u, x >> 1);
+      dst[1] = Chroma<kChromaBlended>(section, kURows, x >> 1);
     }
   }
 
@@ -146,14 +149,20 @@ class ScalarKernel {
   BrightenRun brightenRun_;
 };
 
+template <SectionShape kShape>
+void ConvertSection(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+  ScalarKernel(width, lumaOffset).Run<kShape>(section);
+}
+
 }  // namespace
 
-void PackYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced) {
-  PackFrame(frame, interlaced, ScalarKernel(frame.width, lumaOffset));
-}
+const Yuy2Kernels kScalarYuy2Pack{
+    {&ConvertSection<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, nullptr};
 
-void DeinterlaceYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset) {
-  DeinterlaceFrame(frame, ScalarKernel(frame.width, lumaOffset));
-}
+const Yuy2Kernels kScalarYuy2Deint{
+    {&ConvertSection<SectionShape::kSingleLine>, &ConvertSection<SectionShape::kCopiedPair>,
+     &ConvertSection<SectionShape::kFirstPair>, &ConvertSection<SectionShape::kInteriorPair>,
+     &ConvertSection<SectionShape::kLastPair>},
+    nullptr};
 
 }  // namespace idsp

@@ -1,5 +1,8 @@
-// The frame conversions behind the YUY2 classes, one per instruction set. All
-// write exactly width pixels on each of the frame's lines, and take the
+// The kernels behind the YUY2 classes and the two walks over them. A walk
+// goes through the frame in sections of one or two output lines, each with
+// the source lines and chroma rows it is made from, and hands each to the
+// kernel of its shape from the table of one instruction set. Every kernel
+// writes exactly width pixels on each line of its section and takes the
 // brightness offset exactly: clamp(Y + lumaOffset, 0, 255) on every luma
 // sample; chroma is never changed by it.
 #ifndef IDSP_YUY2_YUY2_ROWS_H
@@ -7,26 +10,78 @@
 
 #include <stdint.h>
 
-#include "yuy2/yuy2_section.h"
+#include "core/frame.h"
+#include "simd/line_set.h"
 
 namespace idsp {
 
-// Chroma rows repeated: every line packed with the row the siting rule gives.
-void PackYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
-// MMX: blocks of 16 pixels. SSE2 and AVX2: the same arithmetic on blocks of
-// 16 and 32 pixels.
-void PackYuy2FrameMmx(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
-void PackYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
-void PackYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced);
+// The lines of a section. Luma: above the top line, top, bottom, below the
+// bottom line. Chroma: the U rows above, own and below, then the V rows.
+// Output: top, bottom. Rows a section's shape does not use are null.
+using Yuy2Section = simd::LineSet<4, 6, 2>;
+constexpr int kURows = 0;
+constexpr int kVRows = 3;
+
+// What a section makes of its lines. Copied lines and rows are used as they
+// are (luma brightened); blended ones are the 1-2-1 blend of the line and its
+// two neighbours.
+enum class SectionShape {
+  kSingleLine,    // one line, copied, with its own chroma row
+  kCopiedPair,    // two lines, both copied (a frame of two lines)
+  kFirstPair,     // top copied, bottom blended, own chroma row
+  kInteriorPair,  // both blended, chroma rows blended
+  kLastPair,      // top blended, bottom copied, own chroma row
+};
+constexpr int kSectionShapes = 5;
+
+constexpr bool HasBottomLine(SectionShape shape) { return shape != SectionShape::kSingleLine; }
+constexpr bool TopIsBlended(SectionShape shape) {
+  return shape == SectionShape::kInteriorPair || shape == SectionShape::kLastPair;
+}
+constexpr bool BottomIsBlended(SectionShape shape) {
+  return shape == SectionShape::kFirstPair || shape == SectionShape::kInteriorPair;
+}
+constexpr bool ChromaIsBlended(SectionShape shape) {
+  return shape == SectionShape::kInteriorPair;
+}
+
+using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
+
+// The kernels of one class, by section shape (the plain walk uses only
+// kSingleLine), and what ends a frame: emptying the MMX state, or the fence
+// after streaming stores (null for none).
+struct Yuy2Kernels {
+  SectionKernel section[kSectionShapes];
+  void (*finish)();
+};
+
+// Chroma rows repeated. Scalar: pixel pairs, and whole runs of 32 pixels in
+// the compiler's portable vectors. MMX: blocks of 16 pixels; SSE2 and AVX2 the
+// same arithmetic on blocks of 16 and 32 pixels.
+extern const Yuy2Kernels kScalarYuy2Pack;
+extern const Yuy2Kernels kMmxYuy2Pack;
+extern const Yuy2Kernels kSse2Yuy2Pack;
+extern const Yuy2Kernels kAvx2Yuy2Pack;
 
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
 // byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
-// AVX2: the SSE arithmetic on blocks of 16 and 32 pixels.
-void DeinterlaceYuy2Frame(const Yuy2Frame& frame, int32_t lumaOffset);
-void DeinterlaceYuy2FrameSse(const Yuy2Frame& frame, int32_t lumaOffset);
-void DeinterlaceYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset);
-void DeinterlaceYuy2FrameAvx2(const Yuy2Frame& frame, int32_t lumaOffset);
+// AVX2: the SSE arithmetic on blocks of 16 and 32 pixels, streaming the whole
+// blocks of lines that start on a cache line.
+extern const Yuy2Kernels kScalarYuy2Deint;
+extern const Yuy2Kernels kSseYuy2Deint;
+extern const Yuy2Kernels kSse2Yuy2Deint;
+extern const Yuy2Kernels kAvx2Yuy2Deint;
+
+// The walks; dstStride counts pixels of 2 bytes, and a negative height
+// converts the same frame as the positive one, top line first.
+// Plain: every line on its own, with the chroma row the siting rule gives it.
+void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
+// Deinterlacing: the first and the last line copied, every line between them
+// blended; line pair k takes chroma row k, blended with its neighbours when
+// both exist. The interlace flag makes no difference: blending merges the two
+// fields.
+void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 
 }  // namespace idsp
 

@@ -1,18 +1,11 @@
-#include <emmintrin.h>
+#include "simd/ops_128.h"
 
-#include "yuy2/yuy2_blocks_wide.h"
-#include "yuy2/yuy2_ops_128.h"
-#include "yuy2/yuy2_rows.h"
+#include "yuy2/yuy2_kernels.h"
 
 namespace idsp {
 
-void PackYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset, bool interlaced) {
-  PackFrame(frame, interlaced, WidePackKernel<Yuy2Ops128>(frame.width, lumaOffset));
-}
-
-void DeinterlaceYuy2FrameSse2(const Yuy2Frame& frame, int32_t lumaOffset) {
-  DeinterlaceFrame(frame, WideDeintKernel<Yuy2Ops128>(frame.width, lumaOffset));
-  _mm_sfence();
-}
+const Yuy2Kernels kSse2Yuy2Pack = Yuy2KernelsOf<false, simd::Ops128>::Pack(nullptr);
+const Yuy2Kernels kSse2Yuy2Deint =
+    Yuy2KernelsOf<true, simd::Ops128>::Deinterlace(&simd::Ops128::Fence);
 
 }  // namespace idsp

@@ -1,19 +1,47 @@
-// "A wider class is the narrower class with other kernels": the one way a
-// class of a wider instruction set is made from the class whose output it
+// The shapes of the concrete classes. A class that runs one walk over the
+// whole frame is a WalkConverter. "A wider class is the narrower class with
+// other kernels": Widen* is the one way a class of a wider instruction set is
+// made from the class whose output it
 // reproduces byte for byte. Each family widens one agreed slot: Process
 // (planar copy, fields, YUY2), FilterPlane (deinterlacing planar) or
 // ConvertFrame (RGB); the base runs its own walk with the kernel table it is
 // given, through a non-virtual ProcessWith / FilterPlaneWith /
 // ConvertFrameWith, and everything else (class ID, plane order, the slots
 // the walk calls) stays the base's.
-#ifndef IDSP_CORE_WIDEN_H
-#define IDSP_CORE_WIDEN_H
+#ifndef IDSP_CORE_CONVERTER_TEMPLATES_H
+#define IDSP_CORE_CONVERTER_TEMPLATES_H
 
 #include <stdint.h>
 
-#include "idsp/idsp.h"
+#include "core/converter.h"
+#include "core/frame.h"
 
 namespace idsp {
+
+// Process describes the frame in kLayout and runs kWalk over it with the
+// kernel table of the class's instruction set; the class ID is kClassId.
+template <auto kWalk, const auto& kKernels, const OutputLayout& kLayout, uint32_t kClassId>
+class WalkConverter : public CIdspConverter {
+ public:
+  WalkConverter() { classId = kClassId; }
+  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                  const ProcParams* params) override {
+    return ProcessWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                       params);
+  }
+
+ protected:
+  template <class Kernels>
+  static int32_t ProcessWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
+                             const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                             int32_t srcStride, int32_t width, int32_t height,
+                             const ProcParams* params) {
+    kWalk(kernels, DescribeFrame(kLayout, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                                 height, params));
+    return 0;
+  }
+};
 
 template <class Base, const auto& kKernels>
 class WidenProcess : public Base {
@@ -50,4 +78,4 @@ class WidenConvertFrame : public Base {
 
 }  // namespace idsp
 
-#endif  // IDSP_CORE_WIDEN_H
+#endif  // IDSP_CORE_CONVERTER_TEMPLATES_H

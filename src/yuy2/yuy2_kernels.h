@@ -1,0 +1,107 @@
+// The SIMD YUY2 kernels, written once over the vector operations of any width
+// (MMX and SSE on 64-bit registers, SSE2, AVX2): a block is one vector of
+// luma, Y0 U Y1 V pairs interleaved from half a vector of U and of V. The
+// plain kernel brightens luma and repeats its chroma row; the deinterlacing
+// ones blend with nested rounding byte averages and brighten afterwards.
+// Only files compiled with SIMD flags include this header.
+#ifndef IDSP_YUY2_YUY2_KERNELS_H
+#define IDSP_YUY2_YUY2_KERNELS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "simd/line.h"
+#include "simd/pixel_ops.h"
+#include "yuy2/yuy2_rows.h"
+
+namespace idsp {
+namespace {
+
+template <SectionShape kShape, bool kStream>
+struct SectionBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, O::kBytes, 2, 1, kStream> {
+    using Vec = typename O::Vec;
+    using Half = typename O::Half;
+
+    explicit Block(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
+
+    template <class Stores>
+    void Run(const Yuy2Section& lines, int32_t x) const {
+      const Vec chroma = O::InterleaveHalves(Chroma(lines, kURows, x), Chroma(lines, kVRows, x));
+      Vec luma[2];
+      Luma(lines, x, luma);
+      const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
+      Store<Stores>(lines.out[0] + out, bright(luma[0]), chroma);
+      if constexpr (HasBottomLine(kShape)) Store<Stores>(lines.out[1] + out, bright(luma[1]), chroma);
+    }
+
+    // The block's U or V samples: its own row, or that row blended with the
+    // rows above and below.
+    static Half Chroma(const Yuy2Section& lines, int rows, int32_t x) {
+      const ptrdiff_t at = x / 2;
+      const Half own = O::LoadHalf(lines.chroma[rows + 1] + at);
+      if constexpr (!ChromaIsBlended(kShape)) {
+        return own;
+      } else {
+        return simd::NestedAverage<O>(O::LoadHalf(lines.chroma[rows] + at), own,
+                                      O::Average(own, O::LoadHalf(lines.chroma[rows + 2] + at)));
+      }
+    }
+
+    // Luma of the block of the section's top and bottom line, before the
+    // offset. The average of the two lines serves both blends.
+    static void Luma(const Yuy2Section& lines, int32_t x, Vec result[2]) {
+      const Vec top = O::Load(lines.luma[1] + x);
+      result[0] = top;
+      if constexpr (HasBottomLine(kShape)) {
+        const Vec bottom = O::Load(lines.luma[2] + x);
+        result[1] = bottom;
+        if constexpr (TopIsBlended(kShape) || BottomIsBlended(kShape)) {
+          const Vec pair = O::Average(top, bottom);
+          if constexpr (TopIsBlended(kShape)) {
+            result[0] = simd::NestedAverage<O>(O::Load(lines.luma[0] + x), top, pair);
+          }
+          if constexpr (BottomIsBlended(kShape)) {
+            result[1] = simd::NestedAverage<O>(O::Load(lines.luma[3] + x), bottom, pair);
+          }
+        }
+      }
+    }
+
+    // The block's pixels Y U Y V: each luma byte with its pixel's chroma byte.
+    template <class Stores>
+    static void Store(uint8_t* out, Vec luma, Vec chroma) {
+      O::template StoreLanePairs<Stores>(out, O::InterleaveLow8(luma, chroma),
+                                         O::InterleaveHigh8(luma, chroma), 2 * 16);
+    }
+
+    simd::SaturatingDelta<O> bright;
+  };
+};
+
+// The kernel tables of one instruction set: blocks of Wide, the ends of lines
+// in the Narrower widths; the deinterlacing kernels stream where kStream.
+template <bool kStream, class Wide, class... Narrower>
+struct Yuy2KernelsOf {
+  template <SectionShape kShape>
+  static void Convert(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    simd::ConvertLine<SectionBlocks<kShape, kStream>::template Block, Wide, Narrower...>(
+        section, width, lumaOffset);
+  }
+
+  static constexpr Yuy2Kernels Pack(void (*finish)()) {
+    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish};
+  }
+  static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
+    return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
+             &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,
+             &Convert<SectionShape::kLastPair>},
+            finish};
+  }
+};
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_YUY2_YUY2_KERNELS_H

@@ -1,0 +1,77 @@
+#include "core/chroma_siting.h"
+#include "yuy2/yuy2_rows.h"
+
+namespace idsp {
+namespace {
+
+// Negated in unsigned arithmetic: the one height without a positive
+// counterpart stays negative and converts nothing.
+int32_t LineCount(int32_t height) {
+  return height < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(height)) : height;
+}
+
+void Finish(const Yuy2Kernels& kernels) {
+  if (kernels.finish != nullptr) kernels.finish();
+}
+
+// The section of lines top and top + 1 in a frame of the given line count that
+// is deinterlaced: the lines and chroma rows around it, as far as they lie
+// inside the frame.
+Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top) {
+  const int32_t row = top >> 1;
+  const auto luma = [&](int32_t line) {
+    return line >= 0 && line < lines ? frame.y.Line(line) : nullptr;
+  };
+  const bool rowAbove = row > 0;
+  const bool rowBelow = row + 1 < ChromaRowCount(lines);
+  return Yuy2Section{
+      {luma(top - 1), luma(top), luma(top + 1), luma(top + 2)},
+      {rowAbove ? frame.u.Line(row - 1) : nullptr, frame.u.Line(row),
+       rowBelow ? frame.u.Line(row + 1) : nullptr, rowAbove ? frame.v.Line(row - 1) : nullptr,
+       frame.v.Line(row), rowBelow ? frame.v.Line(row + 1) : nullptr},
+      {frame.luma.Line(top), top + 1 < lines ? frame.luma.Line(top + 1) : nullptr}};
+}
+
+}  // namespace
+
+void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+  const int32_t lines = LineCount(frame.height);
+  const SectionKernel pack = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
+  if (frame.width > 0) {
+    for (int32_t line = 0; line < lines; ++line) {
+      const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
+      const Yuy2Section section{{nullptr, frame.y.Line(line), nullptr, nullptr},
+                                {nullptr, frame.u.Line(row), nullptr, nullptr, frame.v.Line(row),
+                                 nullptr},
+                                {frame.luma.Line(line), nullptr}};
+      pack(section, frame.width, frame.lumaOffset);
+    }
+  }
+  Finish(kernels);
+}
+
+// The first line pair, then every interior pair, then the last pair, each
+// written in one pass. A frame of odd height ends with its last line on its
+// own; frames of one or two lines are copied.
+void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+  const int32_t lines = LineCount(frame.height);
+  const auto run = [&](SectionShape shape, int32_t top) {
+    kernels.section[static_cast<int>(shape)](DeinterlacingSection(frame, lines, top), frame.width,
+                                             frame.lumaOffset);
+  };
+  if (frame.width > 0 && lines > 0) {
+    if (lines == 1) {
+      run(SectionShape::kSingleLine, 0);
+    } else if (lines == 2) {
+      run(SectionShape::kCopiedPair, 0);
+    } else {
+      run(SectionShape::kFirstPair, 0);
+      const int32_t last = (lines - 1) & ~1;
+      for (int32_t top = 2; top < last; top += 2) run(SectionShape::kInteriorPair, top);
+      run(last + 2 == lines ? SectionShape::kLastPair : SectionShape::kSingleLine, last);
+    }
+  }
+  Finish(kernels);
+}
+
+}  // namespace idsp
