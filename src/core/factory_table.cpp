@@ -5,11 +5,10 @@
 #include "planar/planar_fields.h"
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
-#include "rgb/rgb_converter_wide.h"
+#include "rgb/rgb_wide.h"
 #include "yuy2/yuy2_converter.h"
 #include "rgb/rgb_deint.h"
 #include "rgb/rgb_deint_sse.h"
-#include "rgb/rgb_deint_wide.h"
 
 namespace idsp {
 namespace {

@@ -47,6 +47,17 @@ class CRgbConverter : public CIdspConverter {
   int32_t BitsPerPixel() const { return bitsPerPixel; }
 
  protected:
+  // The frame loop of a wider class: a walk over the kernel table of its
+  // layout and instruction set (rgb/rgb_wide.h).
+  template <class Kernels>
+  static int32_t ConvertFrameWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
+                                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                  int32_t srcStride, int32_t width, int32_t height,
+                                  int32_t bitsPerPixel, const ProcParams* params) {
+    return ConvertRgbFrame(kernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                           bitsPerPixel, params);
+  }
+
   // 16 pixels of both lines of a pair, eight blocks left to right.
   void ConvertRun(const uint8_t* yUpper, const uint8_t* yLower, const uint8_t* uRow,
                   const uint8_t* vRow, uint8_t* out0, uint8_t* out1, int32_t step,

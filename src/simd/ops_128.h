@@ -16,6 +16,9 @@
 #endif
 
 #include <emmintrin.h>
+#ifdef __SSSE3__
+#include <tmmintrin.h>
+#endif
 #include <stddef.h>
 #include <stdint.h>
 
@@ -85,6 +88,11 @@ struct Ops128 {
   static Vec InterleaveHigh8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
   static Vec InterleaveHigh16(Vec a, Vec b) { return _mm_unpackhi_epi16(a, b); }
+#ifdef __SSSE3__
+  // Picks bytes: index byte i names the byte of a for output byte i, 0x80 a
+  // zero (an SSSE3 instruction).
+  static Vec ShuffleBytes(Vec a, Vec indices) { return _mm_shuffle_epi8(a, indices); }
+#endif
 
   // The bytes of two halves interleaved, a0 b0 a1 b1 ..., in lane order.
   static Vec InterleaveHalves(Half a, Half b) { return _mm_unpacklo_epi8(a, b); }

@@ -1,0 +1,312 @@
+// The wide RGB kernels, written once over the vector operations of any width
+// (ops_128.h, ops_256.h), with the arithmetic of the MMX packers: every
+// operation works within each 128-bit lane, and only the lane stores cross
+// lanes.
+//
+// A block is O::kBytes pixels of a line, 16 per 128-bit lane: lane k holds
+// the luma of pixels 16k to 16k + 15 and, as eight 16-bit lanes, the chroma
+// of those pixels, so that every lane converts its own 16 pixels.
+//
+// The channels are those of the MMX packers, clamp(floor((Y' * 16 + term) /
+// 16), 0, 255), with term the blue or red term or the sum of the two green
+// terms (no sum there ever saturates, so the order of the additions does not
+// matter). Y' * 16 is a multiple of 16, so the floor equals Y' + (term >> 4):
+// the shifted term is a delta of -227 to 225 that the two pixels of a chroma
+// sample share, and adding it to Y' with the clamp is an unsigned saturating
+// add of its positive part and subtract of its negative part, as for the
+// brightness. So after the chroma terms everything runs on bytes, one per
+// pixel.
+//
+// Only files compiled with SIMD flags include this header; everything here
+// has internal linkage.
+#ifndef IDSP_RGB_RGB_KERNELS_H
+#define IDSP_RGB_RGB_KERNELS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/brightness.h"
+#include "rgb/rgb_pixel.h"
+#include "rgb/rgb_wide.h"
+#include "simd/line.h"
+#include "simd/pixel_ops.h"
+
+namespace idsp {
+namespace {
+
+// The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
+// for both pixels of the sample: the parts are 0 to 255, so a part times 257
+// holds it in both bytes of its lane, for pixels 2m and 2m + 1.
+template <class O>
+simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
+  using Vec = typename O::Vec;
+  const Vec delta = O::template ShiftRightArithmetic16<4>(term);
+  const Vec positive = O::Max16(delta, O::Zero());
+  const Vec negative = O::Subtract16(positive, delta);
+  const Vec bothBytes = O::Splat16(257);
+  return {O::MultiplyLow16(positive, bothBytes), O::MultiplyLow16(negative, bothBytes)};
+}
+
+// The channel deltas of a block's pixels.
+template <class O>
+struct Deltas {
+  simd::SaturatingDelta<O> blue, green, red;
+};
+
+// From the block's U and V samples: centred, (s - 128) * 256 per 16-bit lane,
+// the high half of its product with a coefficient k is floor((s - 128) * k /
+// 256), the term.
+template <class O>
+Deltas<O> DeltasOf(typename O::Half u, typename O::Half v) {
+  using Vec = typename O::Vec;
+  const Vec uCentred = O::CentredWords(u);
+  const Vec vCentred = O::CentredWords(v);
+  const Vec blue = O::MultiplyHigh16(uCentred, O::Splat16(kBlueFromU));
+  const Vec red = O::MultiplyHigh16(vCentred, O::Splat16(kRedFromV));
+  const Vec green = O::Add16(O::MultiplyHigh16(uCentred, O::Splat16(kGreenFromU)),
+                             O::MultiplyHigh16(vCentred, O::Splat16(kGreenFromV)));
+  return Deltas<O>{DeltaOf<O>(blue), DeltaOf<O>(green), DeltaOf<O>(red)};
+}
+
+// The three channels of a block, one unsigned byte per pixel.
+template <class O>
+struct Channels {
+  typename O::Vec blue, green, red;
+};
+
+// Pixels as blue, green, red, 0, four per lane: pixels 0-3, 4-7, 8-11 and
+// 12-15 of each lane.
+template <class O>
+struct PixelQuads {
+  typename O::Vec quad[4];
+};
+
+template <class O>
+PixelQuads<O> QuadsOf(const Channels<O>& channels) {
+  using Vec = typename O::Vec;
+  const Vec zero = O::Zero();
+  const Vec blueGreenLo = O::InterleaveLow8(channels.blue, channels.green);
+  const Vec blueGreenHi = O::InterleaveHigh8(channels.blue, channels.green);
+  const Vec redZeroLo = O::InterleaveLow8(channels.red, zero);
+  const Vec redZeroHi = O::InterleaveHigh8(channels.red, zero);
+  return PixelQuads<O>{{O::InterleaveLow16(blueGreenLo, redZeroLo),
+                        O::InterleaveHigh16(blueGreenLo, redZeroLo),
+                        O::InterleaveLow16(blueGreenHi, redZeroHi),
+                        O::InterleaveHigh16(blueGreenHi, redZeroHi)}};
+}
+
+// The layouts: Store<Stores>(channels, out) writes a block's pixels.
+template <class O>
+struct Rgb32Layout {
+  static constexpr int32_t kBytesPerPixel = 4;
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    const PixelQuads<O> pixels = QuadsOf(channels);
+    O::template StoreLanePairs<Stores>(out, pixels.quad[0], pixels.quad[1], 16 * kBytesPerPixel);
+    O::template StoreLanePairs<Stores>(out + 32, pixels.quad[2], pixels.quad[3],
+                                       16 * kBytesPerPixel);
+  }
+};
+
+// 24-bit pixels closed up by shifts and masks, for instruction sets without
+// byte shuffles.
+template <class O>
+struct Rgb24Layout {
+  static constexpr int32_t kBytesPerPixel = 3;
+
+  // Four pixels blue, green, red, 0 closed up into their twelve bytes, four
+  // zero bytes above them: first each 8-byte half to six bytes, then the two
+  // halves together.
+  static typename O::Vec CloseUp(typename O::Vec quad) {
+    using Vec = typename O::Vec;
+    const Vec firstOfHalf = O::And(quad, O::Splat64(0x0000000000FFFFFF));
+    const Vec secondOfHalf =
+        O::And(O::template ShiftRight64<8>(quad), O::Splat64(0x0000FFFFFF000000));
+    const Vec halves = O::Or(firstOfHalf, secondOfHalf);
+    const Vec lowHalf = O::LowHalfMask();
+    return O::Or(O::And(halves, lowHalf),
+                 O::template ShiftBytesRight<2>(O::AndNot(lowHalf, halves)));
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    const PixelQuads<O> pixels = QuadsOf(channels);
+    const typename O::Vec first = CloseUp(pixels.quad[0]);
+    const typename O::Vec second = CloseUp(pixels.quad[1]);
+    const typename O::Vec third = CloseUp(pixels.quad[2]);
+    const typename O::Vec fourth = CloseUp(pixels.quad[3]);
+    // Four groups of twelve bytes into three vectors of sixteen per lane: the
+    // 48 bytes of the lane's pixels.
+    O::template StoreLaneTriples<Stores>(
+        out, O::Or(first, O::template ShiftBytesLeft<12>(second)),
+        O::Or(O::template ShiftBytesRight<4>(second), O::template ShiftBytesLeft<8>(third)),
+        O::Or(O::template ShiftBytesRight<8>(third), O::template ShiftBytesLeft<4>(fourth)));
+  }
+};
+
+// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
+// blue, green and red channels: mask[piece][channel] picks the channel's
+// byte for every output byte that holds it (0x80, nothing, for the others),
+// the same for both lanes.
+struct Rgb24Masks {
+  alignas(32) uint8_t mask[3][3][32];
+};
+
+constexpr Rgb24Masks MakeRgb24Masks() {
+  Rgb24Masks masks{};
+  for (int piece = 0; piece < 3; ++piece) {
+    for (int channel = 0; channel < 3; ++channel) {
+      for (int i = 0; i < 32; ++i) {
+        const int outByte = 16 * piece + i % 16;
+        masks.mask[piece][channel][i] =
+            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
+
+// 24-bit pixels gathered by byte shuffles, three per piece, for instruction
+// sets that have them (O::ShuffleBytes).
+template <class O>
+struct Rgb24ByShuffles {
+  static constexpr int32_t kBytesPerPixel = 3;
+
+  static typename O::Vec Piece(const Channels<O>& channels, int piece) {
+    const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
+    return O::Or(O::Or(O::ShuffleBytes(channels.blue, mask(0)),
+                       O::ShuffleBytes(channels.green, mask(1))),
+                 O::ShuffleBytes(channels.red, mask(2)));
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    O::template StoreLaneTriples<Stores>(out, Piece(channels, 0), Piece(channels, 1),
+                                         Piece(channels, 2));
+  }
+};
+
+// 16-bit words: blue >> 3 in bits 0-4, green's top kGreenBits bits from bit
+// 5, red >> 3 from bit kRedShift.
+template <class O, int kGreenBits, int kRedShift>
+struct RgbWordLayout {
+  static constexpr int32_t kBytesPerPixel = 2;
+
+  static typename O::Vec Words(typename O::Vec blue, typename O::Vec green, typename O::Vec red) {
+    const typename O::Vec blueBits = O::template ShiftRight16<3>(blue);
+    const typename O::Vec greenBits =
+        O::template ShiftLeft16<5>(O::template ShiftRight16<8 - kGreenBits>(green));
+    const typename O::Vec redBits =
+        O::template ShiftLeft16<kRedShift>(O::template ShiftRight16<3>(red));
+    return O::Or(O::Or(blueBits, greenBits), redBits);
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    const typename O::Vec zero = O::Zero();
+    O::template StoreLanePairs<Stores>(
+        out,
+        Words(O::InterleaveLow8(channels.blue, zero), O::InterleaveLow8(channels.green, zero),
+              O::InterleaveLow8(channels.red, zero)),
+        Words(O::InterleaveHigh8(channels.blue, zero), O::InterleaveHigh8(channels.green, zero),
+              O::InterleaveHigh8(channels.red, zero)),
+        16 * kBytesPerPixel);
+  }
+};
+
+template <class O>
+using Rgb565Layout = RgbWordLayout<O, 6, 11>;
+template <class O>
+using Rgb555Layout = RgbWordLayout<O, 5, 10>;
+
+// One block of each of kLines lines that share their chroma, at pixel x: the
+// chroma terms once for all of them. Sources gives the block's luma of line i
+// and its U and V samples: as they stand, or blended.
+template <template <class> class LayoutOf, class Sources>
+struct RgbBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, O::kBytes, LayoutOf<O>::kBytesPerPixel, 1, true> {
+    explicit Block(SaturatingOffset offset)
+        : bright{O::Splat8(offset.add), O::Splat8(offset.subtract)} {}
+
+    template <class Stores>
+    void Run(const typename Sources::Lines& lines, int32_t x) const {
+      const ptrdiff_t sample = x / 2;
+      const Deltas<O> deltas = DeltasOf<O>(Sources::template Chroma<O>(lines, 0, sample),
+                                           Sources::template Chroma<O>(lines, 1, sample));
+      const ptrdiff_t out = static_cast<ptrdiff_t>(x) * LayoutOf<O>::kBytesPerPixel;
+      for (int i = 0; i < Sources::kLines; ++i) {
+        const typename O::Vec luma = bright(Sources::template Luma<O>(lines, i, x));
+        LayoutOf<O>::template Store<Stores>(
+            Channels<O>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)},
+            lines.out[i] + out);
+      }
+    }
+
+    simd::SaturatingDelta<O> bright;
+  };
+};
+
+// Lines used as they stand: luma of line i, chroma U then V.
+template <int kCount>
+struct DirectSources {
+  static constexpr int kLines = kCount;
+  using Lines = RgbLines<kCount>;
+  template <class O>
+  static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
+    return O::Load(lines.luma[i] + x);
+  }
+  template <class O>
+  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
+    return O::LoadHalf(lines.chroma[plane] + sample);
+  }
+};
+
+// Lines and chroma blended from three source lines each, above, self and
+// below, with nested rounding byte averages, avg(avg(above, self), avg(self,
+// below)): a line that names itself as both neighbours is its own blend.
+template <int kCount>
+struct BlendedSources {
+  static constexpr int kLines = kCount;
+  using Lines = RgbBlendedLines<kCount>;
+  template <class O, class T, class Load>
+  static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
+    const T self = load(rows[1] + at);
+    return simd::NestedAverage<O>(load(rows[0] + at), self, O::Average(self, load(rows[2] + at)));
+  }
+  template <class O>
+  static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
+    return Blend<O, typename O::Vec>(&lines.luma[3 * i], x,
+                                     [](const uint8_t* p) { return O::Load(p); });
+  }
+  template <class O>
+  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
+    return Blend<O, typename O::Half>(&lines.chroma[3 * plane], sample,
+                                      [](const uint8_t* p) { return O::LoadHalf(p); });
+  }
+};
+
+// The kernels of one layout on blocks of Wide, the ends of lines in the
+// Narrower widths.
+template <template <class> class LayoutOf, class Wide, class... Narrower>
+struct RgbKernelsOf {
+  template <class Sources>
+  static void Convert(const typename Sources::Lines& lines, int32_t width,
+                      SaturatingOffset offset) {
+    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(
+        lines, width, offset);
+  }
+
+  static constexpr RgbKernels kPlain{&Convert<DirectSources<1>>, &Convert<DirectSources<2>>,
+                                     &Wide::Fence};
+  static constexpr RgbDeintKernels kDeinterlacing{
+      &Convert<BlendedSources<1>>, &Convert<BlendedSources<2>>, &Wide::Fence};
+};
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_KERNELS_H
