@@ -3,17 +3,17 @@
 
 #include <string.h>
 
+#include "simd/ops_64.h"
+
 #include "rgb/rgb_frame.h"
-#include "rgb/rgb_pack_mmx.h"
-#include "core/brightness_mmx.h"
+#include "simd/pixel_ops.h"
 
 namespace {
 
 using idsp::kRgbRunPixels;
-using idsp::BrightenBytes;
-using idsp::Load8;
 using idsp::RgbLinePair;
-using idsp::Store8;
+using O = idsp::simd::Ops64;
+using BrightenBytes = idsp::simd::SaturatingDelta<O>;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
@@ -36,10 +36,10 @@ struct RunPlaces {
 void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
                            int32_t bytesPerPixel, bool interlaced, const BrightenBytes& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
-  Store8(luma[0], bright(Load8(run.yUpper)));
-  Store8(luma[1], bright(Load8(run.yUpper + kGroupPixels)));
-  Store8(luma[2], bright(Load8(run.yLower)));
-  Store8(luma[3], bright(Load8(run.yLower + kGroupPixels)));
+  O::Store(luma[0], bright(O::Load(run.yUpper)));
+  O::Store(luma[1], bright(O::Load(run.yUpper + kGroupPixels)));
+  O::Store(luma[2], bright(O::Load(run.yLower)));
+  O::Store(luma[3], bright(O::Load(run.yLower + kGroupPixels)));
   if (interlaced) {
     converter.ConvertRunInterlacedMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper,
                                       run.uLower, run.vLower, run.out0, run.out1, bytesPerPixel);
@@ -85,7 +85,7 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
     const idsp::RgbFrame frame =
         idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
                            params->interlaced != 0);
-    const BrightenBytes bright(params->lumaOffset);
+    const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
@@ -103,50 +103,6 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
       }
     });
   }
-  _mm_empty();
+  O::Finish();
   return 0;
-}
-
-CRgb32ConverterMmx::CRgb32ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb32, 32) {}
-
-void CRgb32ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
-                                    const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
-                                    const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
-                                    const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
-                                    const idsp::Int16x4* greenVHi, uint8_t* out) {
-  idsp::PackRgb32Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
-                     out);
-}
-
-CRgb24ConverterMmx::CRgb24ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb24, 24) {}
-
-void CRgb24ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
-                                    const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
-                                    const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
-                                    const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
-                                    const idsp::Int16x4* greenVHi, uint8_t* out) {
-  idsp::PackRgb24Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
-                     out);
-}
-
-CRgb565ConverterMmx::CRgb565ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb565, 16) {}
-
-void CRgb565ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
-                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
-                                     const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
-                                     const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
-                                     const idsp::Int16x4* greenVHi, uint8_t* out) {
-  idsp::PackRgb565Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
-                      out);
-}
-
-CRgb555ConverterMmx::CRgb555ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb555, 15) {}
-
-void CRgb555ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
-                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
-                                     const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
-                                     const idsp::Int16x4* redHi, const idsp::Int16x4* greenUHi,
-                                     const idsp::Int16x4* greenVHi, uint8_t* out) {
-  idsp::PackRgb555Mmx(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi,
-                      out);
 }

@@ -5,6 +5,7 @@
 #ifndef IDSP_RGB_RGB_CONVERTER_MMX_H
 #define IDSP_RGB_RGB_CONVERTER_MMX_H
 
+#include "rgb/rgb_pack_mmx.h"
 #include "rgb/rgb_simd.h"
 
 class CRgbConverterMmx : public CRgbSimdConverter {
@@ -19,48 +20,34 @@ class CRgbConverterMmx : public CRgbSimdConverter {
                        int32_t bitsPerPixel, const ProcParams* params) override;
 };
 
+namespace idsp {
+
+// A class of one layout: the frame loop above with the layout's packer.
+template <PixelPacker* kPack, uint32_t kFormat, int32_t kBits>
+class RgbConverterMmx : public CRgbConverterMmx {
+ public:
+  RgbConverterMmx() : CRgbConverterMmx(kFormat, kBits) {}
+  void PackPixels(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
+                  const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
+                  const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
+                  uint8_t* out) override {
+    kPack(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
+  }
+};
+
+}  // namespace idsp
+
 // 32-bit: blue, green, red, 0.
-class CRgb32ConverterMmx : public CRgbConverterMmx {
- public:
-  CRgb32ConverterMmx();
-  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
-                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
-                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
-                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
-                  uint8_t* out) override;
-};
-
+class CRgb32ConverterMmx
+    : public idsp::RgbConverterMmx<&idsp::PackRgb32Mmx, idsp::kFormatRgb32, 32> {};
 // 24-bit: blue, green, red.
-class CRgb24ConverterMmx : public CRgbConverterMmx {
- public:
-  CRgb24ConverterMmx();
-  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
-                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
-                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
-                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
-                  uint8_t* out) override;
-};
-
+class CRgb24ConverterMmx
+    : public idsp::RgbConverterMmx<&idsp::PackRgb24Mmx, idsp::kFormatRgb24, 24> {};
 // 5-6-5 words.
-class CRgb565ConverterMmx : public CRgbConverterMmx {
- public:
-  CRgb565ConverterMmx();
-  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
-                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
-                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
-                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
-                  uint8_t* out) override;
-};
-
+class CRgb565ConverterMmx
+    : public idsp::RgbConverterMmx<&idsp::PackRgb565Mmx, idsp::kFormatRgb565, 16> {};
 // 5-5-5 words, bit 15 zero.
-class CRgb555ConverterMmx : public CRgbConverterMmx {
- public:
-  CRgb555ConverterMmx();
-  void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
-                  const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
-                  const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
-                  const idsp::Int16x4* greenUHi, const idsp::Int16x4* greenVHi,
-                  uint8_t* out) override;
-};
+class CRgb555ConverterMmx
+    : public idsp::RgbConverterMmx<&idsp::PackRgb555Mmx, idsp::kFormatRgb555, 15> {};
 
 #endif  // IDSP_RGB_RGB_CONVERTER_MMX_H

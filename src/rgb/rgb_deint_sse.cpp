@@ -2,19 +2,19 @@
 #include "rgb/rgb_deint_sse.h"
 
 #include <string.h>
-#include <xmmintrin.h>
+
+#include "simd/ops_64.h"
 
 #include "rgb/rgb_deint_frame.h"
-#include "core/brightness_mmx.h"
+#include "simd/pixel_ops.h"
 
 namespace {
 
 using idsp::BlendLines;
 using idsp::kRgbRunPixels;
-using idsp::BrightenBytes;
-using idsp::Load8;
 using idsp::RgbDeintPair;
-using idsp::Store8;
+using O = idsp::simd::Ops64;
+using BrightenBytes = idsp::simd::SaturatingDelta<O>;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
@@ -22,10 +22,10 @@ constexpr int32_t kMaxBytesPerPixel = 4;
 
 // avg(avg(p, m), avg(m, q)) for eight samples at i of three lines; three
 // equal lines give the line itself.
-__m64 Blend(const BlendLines& lines, ptrdiff_t i) {
-  const __m64 middle = Load8(lines.self + i);
-  return _mm_avg_pu8(_mm_avg_pu8(Load8(lines.above + i), middle),
-                     _mm_avg_pu8(middle, Load8(lines.below + i)));
+O::Vec Blend(const BlendLines& lines, ptrdiff_t i) {
+  const O::Vec middle = O::Load(lines.self + i);
+  return idsp::simd::NestedAverage<O>(O::Load(lines.above + i), middle,
+                                      O::Average(middle, O::Load(lines.below + i)));
 }
 
 // One run of 16 pixels at pixel x of the pair's lines: the luma blended and
@@ -36,12 +36,12 @@ void ConvertDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pair, ptr
                      const BrightenBytes& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
   alignas(8) uint8_t chroma[2][kRunSamples];
-  Store8(luma[0], bright(Blend(pair.yUpper, x)));
-  Store8(luma[1], bright(Blend(pair.yUpper, x + kGroupPixels)));
-  Store8(luma[2], bright(Blend(pair.yLower, x)));
-  Store8(luma[3], bright(Blend(pair.yLower, x + kGroupPixels)));
-  Store8(chroma[0], Blend(pair.u, x >> 1));
-  Store8(chroma[1], Blend(pair.v, x >> 1));
+  O::Store(luma[0], bright(Blend(pair.yUpper, x)));
+  O::Store(luma[1], bright(Blend(pair.yUpper, x + kGroupPixels)));
+  O::Store(luma[2], bright(Blend(pair.yLower, x)));
+  O::Store(luma[3], bright(Blend(pair.yLower, x + kGroupPixels)));
+  O::Store(chroma[0], Blend(pair.u, x >> 1));
+  O::Store(chroma[1], Blend(pair.v, x >> 1));
   converter.ConvertRunMmx(luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1], out0, out1,
                           bytesPerPixel);
 }
@@ -95,7 +95,7 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
   if (width > 0 && height > 0) {
     const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
                                         bitsPerPixel, false);
-    const BrightenBytes bright(params->lumaOffset);
+    const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
@@ -110,16 +110,8 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
       }
     });
   }
-  _mm_empty();
+  O::Finish();
   return 0;
 }
 
 }  // namespace idsp
-
-CRgb32DeintConverterSse::CRgb32DeintConverterSse() { classId = idsp::kClassRgb32Deint; }
-
-CRgb24DeintConverterSse::CRgb24DeintConverterSse() { classId = idsp::kClassRgb24Deint; }
-
-CRgb565DeintConverterSse::CRgb565DeintConverterSse() { classId = idsp::kClassRgb565Deint; }
-
-CRgb555DeintConverterSse::CRgb555DeintConverterSse() { classId = idsp::kClassRgb555Deint; }

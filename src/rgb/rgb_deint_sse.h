@@ -24,28 +24,24 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
 
 }  // namespace idsp
 
+namespace idsp {
+
+// The SSE class over the MMX class of a layout, whose packer it uses.
+template <class Base, uint32_t kClassId>
+class RgbDeintConverterSse : public RgbDeintWalk<Base, &ConvertDeintFrameSse> {
+ public:
+  RgbDeintConverterSse() { this->classId = kClassId; }
+};
+
+}  // namespace idsp
+
 class CRgb32DeintConverterSse
-    : public idsp::RgbDeintWalk<CRgb32ConverterMmx, &idsp::ConvertDeintFrameSse> {
- public:
-  CRgb32DeintConverterSse();
-};
-
+    : public idsp::RgbDeintConverterSse<CRgb32ConverterMmx, idsp::kClassRgb32Deint> {};
 class CRgb24DeintConverterSse
-    : public idsp::RgbDeintWalk<CRgb24ConverterMmx, &idsp::ConvertDeintFrameSse> {
- public:
-  CRgb24DeintConverterSse();
-};
-
+    : public idsp::RgbDeintConverterSse<CRgb24ConverterMmx, idsp::kClassRgb24Deint> {};
 class CRgb565DeintConverterSse
-    : public idsp::RgbDeintWalk<CRgb565ConverterMmx, &idsp::ConvertDeintFrameSse> {
- public:
-  CRgb565DeintConverterSse();
-};
-
+    : public idsp::RgbDeintConverterSse<CRgb565ConverterMmx, idsp::kClassRgb565Deint> {};
 class CRgb555DeintConverterSse
-    : public idsp::RgbDeintWalk<CRgb555ConverterMmx, &idsp::ConvertDeintFrameSse> {
- public:
-  CRgb555DeintConverterSse();
-};
+    : public idsp::RgbDeintConverterSse<CRgb555ConverterMmx, idsp::kClassRgb555Deint> {};
 
 #endif  // IDSP_RGB_RGB_DEINT_SSE_H

@@ -26,6 +26,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "rgb/rgb_layouts.h"
 #include "rgb/rgb_pixel.h"
 #include "rgb/rgb_wide.h"
 #include "simd/line.h"
@@ -68,33 +69,6 @@ Deltas<O> DeltasOf(typename O::Half u, typename O::Half v) {
   return Deltas<O>{DeltaOf<O>(blue), DeltaOf<O>(green), DeltaOf<O>(red)};
 }
 
-// The three channels of a block, one unsigned byte per pixel.
-template <class O>
-struct Channels {
-  typename O::Vec blue, green, red;
-};
-
-// Pixels as blue, green, red, 0, four per lane: pixels 0-3, 4-7, 8-11 and
-// 12-15 of each lane.
-template <class O>
-struct PixelQuads {
-  typename O::Vec quad[4];
-};
-
-template <class O>
-PixelQuads<O> QuadsOf(const Channels<O>& channels) {
-  using Vec = typename O::Vec;
-  const Vec zero = O::Zero();
-  const Vec blueGreenLo = O::InterleaveLow8(channels.blue, channels.green);
-  const Vec blueGreenHi = O::InterleaveHigh8(channels.blue, channels.green);
-  const Vec redZeroLo = O::InterleaveLow8(channels.red, zero);
-  const Vec redZeroHi = O::InterleaveHigh8(channels.red, zero);
-  return PixelQuads<O>{{O::InterleaveLow16(blueGreenLo, redZeroLo),
-                        O::InterleaveHigh16(blueGreenLo, redZeroLo),
-                        O::InterleaveLow16(blueGreenHi, redZeroHi),
-                        O::InterleaveHigh16(blueGreenHi, redZeroHi)}};
-}
-
 // The layouts: Store<Stores>(channels, out) writes a block's pixels.
 template <class O>
 struct Rgb32Layout {
@@ -120,10 +94,7 @@ struct Rgb24Layout {
   // halves together.
   static typename O::Vec CloseUp(typename O::Vec quad) {
     using Vec = typename O::Vec;
-    const Vec firstOfHalf = O::And(quad, O::Splat64(0x0000000000FFFFFF));
-    const Vec secondOfHalf =
-        O::And(O::template ShiftRight64<8>(quad), O::Splat64(0x0000FFFFFF000000));
-    const Vec halves = O::Or(firstOfHalf, secondOfHalf);
+    const Vec halves = CloseUpPixelPairs<O>(quad);
     const Vec lowHalf = O::LowHalfMask();
     return O::Or(O::And(halves, lowHalf),
                  O::template ShiftBytesRight<2>(O::AndNot(lowHalf, halves)));
@@ -189,31 +160,15 @@ struct Rgb24ByShuffles {
   }
 };
 
-// 16-bit words: blue >> 3 in bits 0-4, green's top kGreenBits bits from bit
-// 5, red >> 3 from bit kRedShift.
+// 16-bit words, two bytes per pixel.
 template <class O, int kGreenBits, int kRedShift>
 struct RgbWordLayout {
   static constexpr int32_t kBytesPerPixel = 2;
 
-  static typename O::Vec Words(typename O::Vec blue, typename O::Vec green, typename O::Vec red) {
-    const typename O::Vec blueBits = O::template ShiftRight16<3>(blue);
-    const typename O::Vec greenBits =
-        O::template ShiftLeft16<5>(O::template ShiftRight16<8 - kGreenBits>(green));
-    const typename O::Vec redBits =
-        O::template ShiftLeft16<kRedShift>(O::template ShiftRight16<3>(red));
-    return O::Or(O::Or(blueBits, greenBits), redBits);
-  }
-
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    const typename O::Vec zero = O::Zero();
-    O::template StoreLanePairs<Stores>(
-        out,
-        Words(O::InterleaveLow8(channels.blue, zero), O::InterleaveLow8(channels.green, zero),
-              O::InterleaveLow8(channels.red, zero)),
-        Words(O::InterleaveHigh8(channels.blue, zero), O::InterleaveHigh8(channels.green, zero),
-              O::InterleaveHigh8(channels.red, zero)),
-        16 * kBytesPerPixel);
+    const WordHalves<O> words = WordsOf<O, kGreenBits, kRedShift>(channels);
+    O::template StoreLanePairs<Stores>(out, words.low, words.high, 16 * kBytesPerPixel);
   }
 };
 

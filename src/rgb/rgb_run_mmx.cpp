@@ -1,22 +1,22 @@
 // The MMX run converters: chroma centred and widened, the four chroma terms by
 // multiply-high, spread over pixel pairs and handed to PackPixels.
+#include "simd/ops_64.h"
+
 #include "rgb/rgb_pixel.h"
 #include "rgb/rgb_simd.h"
-#include "core/brightness_mmx.h"
 
 namespace {
 
 using idsp::Int16x4;
-using idsp::Load8;
-using idsp::Store8;
+using O = idsp::simd::Ops64;
 
 // Eight chroma samples s as (s - 128) * 256 in 16-bit lanes: flipping the top
 // bit makes the signed byte s - 128, and unpacking it above a zero byte
 // multiplies it by 256. Samples 0-3 go to low, 4-7 to high.
 void CentreChroma(const uint8_t* row, Int16x4* low, Int16x4* high) {
-  const __m64 centred = _mm_xor_si64(Load8(row), _mm_set1_pi8(static_cast<char>(0x80)));
-  Store8(low, _mm_unpacklo_pi8(_mm_setzero_si64(), centred));
-  Store8(high, _mm_unpackhi_pi8(_mm_setzero_si64(), centred));
+  const O::Vec centred = O::Xor(O::Load(row), O::Splat8(0x80));
+  O::Store(low, O::InterleaveLow8(O::Zero(), centred));
+  O::Store(high, O::InterleaveHigh8(O::Zero(), centred));
 }
 
 // The terms of eight pixels: pixels 2m and 2m + 1 share the terms of sample m.
@@ -28,15 +28,15 @@ struct HalfRunTerms {
 // floor(a * coefficient / 65536) per lane, which for a = (s - 128) * 256 is
 // exactly floor((s - 128) * coefficient / 256), the scalar term; then lanes
 // 0, 0, 1, 1 to low and 2, 2, 3, 3 to high.
-void SpreadTerm(__m64 centred, int16_t coefficient, Int16x4* low, Int16x4* high) {
-  const __m64 term = _mm_mulhi_pi16(centred, _mm_set1_pi16(coefficient));
-  Store8(low, _mm_unpacklo_pi16(term, term));
-  Store8(high, _mm_unpackhi_pi16(term, term));
+void SpreadTerm(O::Vec centred, int16_t coefficient, Int16x4* low, Int16x4* high) {
+  const O::Vec term = O::MultiplyHigh16(centred, O::Splat16(coefficient));
+  O::Store(low, O::InterleaveLow16(term, term));
+  O::Store(high, O::InterleaveHigh16(term, term));
 }
 
 HalfRunTerms TermsOf(const Int16x4* uVec, const Int16x4* vVec) {
-  const __m64 u = Load8(uVec);
-  const __m64 v = Load8(vVec);
+  const O::Vec u = O::Load(uVec);
+  const O::Vec v = O::Load(vVec);
   HalfRunTerms terms;
   SpreadTerm(u, idsp::kBlueFromU, &terms.blueLo, &terms.blueHi);
   SpreadTerm(v, idsp::kRedFromV, &terms.redLo, &terms.redHi);

@@ -44,7 +44,9 @@ struct Ops64 {
   static Vec Zero() { return _mm_setzero_si64(); }
   static Vec Splat8(uint8_t value) { return _mm_set1_pi8(static_cast<char>(value)); }
   static Vec Splat16(int32_t value) { return _mm_set1_pi16(static_cast<int16_t>(value)); }
-  static Vec Set32(int32_t high, int32_t low) { return _mm_set_pi32(high, low); }
+  static Vec Splat64(int64_t value) {
+    return _mm_set_pi32(static_cast<int32_t>(value >> 32), static_cast<int32_t>(value));
+  }
 
   static Vec AddSaturatedU8(Vec a, Vec b) { return _mm_adds_pu8(a, b); }
   static Vec SubtractSaturatedU8(Vec a, Vec b) { return _mm_subs_pu8(a, b); }
