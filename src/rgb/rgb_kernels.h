@@ -83,11 +83,51 @@ struct Rgb32Layout {
   }
 };
 
-// 24-bit pixels closed up by shifts and masks, for instruction sets without
-// byte shuffles.
+// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
+// blue, green and red channels: mask[piece][channel] picks the channel's
+// byte for every output byte that holds it (0x80, nothing, for the others),
+// the same for both lanes.
+struct Rgb24Masks {
+  alignas(32) uint8_t mask[3][3][32];
+};
+
+constexpr Rgb24Masks MakeRgb24Masks() {
+  Rgb24Masks masks{};
+  for (int piece = 0; piece < 3; ++piece) {
+    for (int channel = 0; channel < 3; ++channel) {
+      for (int i = 0; i < 32; ++i) {
+        const int outByte = 16 * piece + i % 16;
+        masks.mask[piece][channel][i] =
+            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
+
+// 24-bit pixels gathered by byte shuffles, three per piece.
 template <class O>
-struct Rgb24Layout {
-  static constexpr int32_t kBytesPerPixel = 3;
+struct Rgb24ByShuffles {
+
+  static typename O::Vec Piece(const Channels<O>& channels, int piece) {
+    const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
+    return O::Or(O::Or(O::ShuffleBytes(channels.blue, mask(0)),
+                       O::ShuffleBytes(channels.green, mask(1))),
+                 O::ShuffleBytes(channels.red, mask(2)));
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    O::template StoreLaneTriples<Stores>(out, Piece(channels, 0), Piece(channels, 1),
+                                         Piece(channels, 2));
+  }
+};
+
+// 24-bit pixels closed up by shifts and masks.
+template <class O>
+struct Rgb24ByShifts {
 
   // Four pixels blue, green, red, 0 closed up into their twelve bytes, four
   // zero bytes above them: first each 8-byte half to six bytes, then the two
@@ -116,47 +156,18 @@ struct Rgb24Layout {
   }
 };
 
-// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
-// blue, green and red channels: mask[piece][channel] picks the channel's
-// byte for every output byte that holds it (0x80, nothing, for the others),
-// the same for both lanes.
-struct Rgb24Masks {
-  alignas(32) uint8_t mask[3][3][32];
-};
-
-constexpr Rgb24Masks MakeRgb24Masks() {
-  Rgb24Masks masks{};
-  for (int piece = 0; piece < 3; ++piece) {
-    for (int channel = 0; channel < 3; ++channel) {
-      for (int i = 0; i < 32; ++i) {
-        const int outByte = 16 * piece + i % 16;
-        masks.mask[piece][channel][i] =
-            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
-      }
-    }
-  }
-  return masks;
-}
-
-constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
-
-// 24-bit pixels gathered by byte shuffles, three per piece, for instruction
-// sets that have them (O::ShuffleBytes).
+// 24-bit pixels: by byte shuffles where the instruction set has them
+// (O::kHasByteShuffle), which take fewer instructions, else by shifts.
 template <class O>
-struct Rgb24ByShuffles {
+struct Rgb24Layout {
   static constexpr int32_t kBytesPerPixel = 3;
-
-  static typename O::Vec Piece(const Channels<O>& channels, int piece) {
-    const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
-    return O::Or(O::Or(O::ShuffleBytes(channels.blue, mask(0)),
-                       O::ShuffleBytes(channels.green, mask(1))),
-                 O::ShuffleBytes(channels.red, mask(2)));
-  }
-
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    O::template StoreLaneTriples<Stores>(out, Piece(channels, 0), Piece(channels, 1),
-                                         Piece(channels, 2));
+    if constexpr (O::kHasByteShuffle) {
+      Rgb24ByShuffles<O>::template Store<Stores>(channels, out);
+    } else {
+      Rgb24ByShifts<O>::template Store<Stores>(channels, out);
+    }
   }
 };
 

@@ -30,6 +30,11 @@ struct Ops128 {
   using Vec = __m128i;
   using Half = __m128i;  // eight bytes in the low half
   static constexpr int32_t kBytes = 16;
+#ifdef __SSSE3__
+  static constexpr bool kHasByteShuffle = true;
+#else
+  static constexpr bool kHasByteShuffle = false;
+#endif
 
   static Vec Load(const uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(from)); }
   static Half LoadHalf(const uint8_t* from) {
