@@ -61,7 +61,7 @@ void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int
   const int32_t sample = x >> 1;
   const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
   memcpy(luma[0], pair.yUpper + x, static_cast<size_t>(pixels));
-  if (pair.HasLower()) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
+  if (HasLower(pair)) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
   memcpy(chroma[0], pair.uUpper + sample, samples);
   memcpy(chroma[1], pair.vUpper + sample, samples);
   memcpy(chroma[2], pair.uLower + sample, samples);
@@ -72,10 +72,15 @@ void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int
   const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
   const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
   memcpy(pair.out0 + offset, out[0], bytes);
-  if (pair.HasLower()) memcpy(pair.out1 + offset, out[1], bytes);
+  if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
 }
 
 }  // namespace
+
+CRgbConverterMmx::CRgbConverterMmx(uint32_t formatCode, int32_t bits)
+    : CRgbSimdConverter(formatCode, bits) {}
+
+CRgbConverterMmx::~CRgbConverterMmx() = default;
 
 int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                        const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
@@ -90,7 +95,7 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
         const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-        if (pixels < kRgbRunPixels || !pair.HasLower()) {
+        if (pixels < kRgbRunPixels || !HasLower(pair)) {
           ConvertStagedRun(*this, pair, x, pixels, bytesPerPixel, frame.interlaced, bright);
           continue;
         }
@@ -109,6 +114,8 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
 
 CRgb32ConverterMmx::CRgb32ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb32, 32) {}
 
+CRgb32ConverterMmx::~CRgb32ConverterMmx() = default;
+
 void CRgb32ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
                                     const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
@@ -119,6 +126,8 @@ void CRgb32ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* bl
 }
 
 CRgb24ConverterMmx::CRgb24ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb24, 24) {}
+
+CRgb24ConverterMmx::~CRgb24ConverterMmx() = default;
 
 void CRgb24ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
                                     const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
@@ -131,6 +140,8 @@ void CRgb24ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* bl
 
 CRgb565ConverterMmx::CRgb565ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb565, 16) {}
 
+CRgb565ConverterMmx::~CRgb565ConverterMmx() = default;
+
 void CRgb565ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
                                      const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,
                                      const idsp::Int16x4* greenVLo, const idsp::Int16x4* blueHi,
@@ -141,6 +152,8 @@ void CRgb565ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* b
 }
 
 CRgb555ConverterMmx::CRgb555ConverterMmx() : CRgbConverterMmx(idsp::kFormatRgb555, 15) {}
+
+CRgb555ConverterMmx::~CRgb555ConverterMmx() = default;
 
 void CRgb555ConverterMmx::PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,
                                      const idsp::Int16x4* redLo, const idsp::Int16x4* greenULo,

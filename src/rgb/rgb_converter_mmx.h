@@ -7,9 +7,13 @@
 
 #include "rgb/rgb_simd.h"
 
+// The constructors and destructors are defined in the MMX object, not inline:
+// an inline copy would be emitted in every object that uses the class, those
+// compiled for wider instruction sets among them.
 class CRgbConverterMmx : public CRgbSimdConverter {
  public:
-  CRgbConverterMmx(uint32_t formatCode, int32_t bits) : CRgbSimdConverter(formatCode, bits) {}
+  CRgbConverterMmx(uint32_t formatCode, int32_t bits);
+  ~CRgbConverterMmx() override;
 
   // Line pairs as in the scalar loop; whole runs of 16 pixels converted in
   // place, the last partial run (and a last line alone) staged through a
@@ -23,6 +27,7 @@ class CRgbConverterMmx : public CRgbSimdConverter {
 class CRgb32ConverterMmx : public CRgbConverterMmx {
  public:
   CRgb32ConverterMmx();
+  ~CRgb32ConverterMmx() override;
   void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
                   const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
                   const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
@@ -34,6 +39,7 @@ class CRgb32ConverterMmx : public CRgbConverterMmx {
 class CRgb24ConverterMmx : public CRgbConverterMmx {
  public:
   CRgb24ConverterMmx();
+  ~CRgb24ConverterMmx() override;
   void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
                   const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
                   const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
@@ -45,6 +51,7 @@ class CRgb24ConverterMmx : public CRgbConverterMmx {
 class CRgb565ConverterMmx : public CRgbConverterMmx {
  public:
   CRgb565ConverterMmx();
+  ~CRgb565ConverterMmx() override;
   void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
                   const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
                   const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,
@@ -56,6 +63,7 @@ class CRgb565ConverterMmx : public CRgbConverterMmx {
 class CRgb555ConverterMmx : public CRgbConverterMmx {
  public:
   CRgb555ConverterMmx();
+  ~CRgb555ConverterMmx() override;
   void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo, const idsp::Int16x4* redLo,
                   const idsp::Int16x4* greenULo, const idsp::Int16x4* greenVLo,
                   const idsp::Int16x4* blueHi, const idsp::Int16x4* redHi,

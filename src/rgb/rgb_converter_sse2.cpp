@@ -106,7 +106,7 @@ struct Sse2Vectors {
 
 namespace idsp {
 
-void FinishStreamingStores() { _mm_sfence(); }
+void FinishStreamingStoresSse2() { _mm_sfence(); }
 
 const RgbLineConverters kRgbLinesSse2 = {
     {&wide::ConvertLine<Sse2Vectors, wide::Rgb32Layout>,

@@ -15,17 +15,17 @@ int32_t ConvertRgbFrameWide(uint8_t* dst, int32_t dstStride, const uint8_t* srcY
                                       bitsPerPixel, params->interlaced != 0);
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
   ForEachLinePair(frame, [&](const RgbLinePair& pair) {
-    if (pair.HasLower() && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
+    if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
       converters.pair(pair.yUpper, pair.yLower, pair.uUpper, pair.vUpper, pair.out0, pair.out1,
                       width, offset);
       return;
     }
     converters.line(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0, width, offset);
-    if (pair.HasLower()) {
+    if (HasLower(pair)) {
       converters.line(pair.yLower, pair.uLower, pair.vLower, pair.out1, width, offset);
     }
   });
-  FinishStreamingStores();
+  FinishStreamingStoresSse2();
   return 0;
 }
 

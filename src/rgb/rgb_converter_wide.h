@@ -52,7 +52,7 @@ struct RgbLineConverters {
 // are aligned for it; streaming stores are weakly ordered, so every frame
 // loop ends with this fence, which makes them visible to other threads
 // before Process returns. Defined in the SSE2 file: the caller must run SSE2.
-void FinishStreamingStores();
+void FinishStreamingStoresSse2();
 
 extern const RgbLineConverters kRgbLinesSse2;
 extern const RgbLineConverters kRgbLinesAvx2;

@@ -1,8 +1,10 @@
-// The scalar deinterlacing RGB frame loop.
+// The scalar deinterlacing RGB frame loop, the scalar classes, and the SSE
+// classes, whose object holds only their frame loop.
 #include "rgb/rgb_deint.h"
 
 #include "core/brightness.h"
 #include "rgb/rgb_deint_frame.h"
+#include "rgb/rgb_deint_sse.h"
 
 namespace idsp {
 namespace {
@@ -48,7 +50,7 @@ int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStr
       const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
       store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
       if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
-      if (!pair.HasLower()) continue;
+      if (!HasLower(pair)) continue;
       store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
       if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
     }
@@ -64,3 +66,11 @@ CRgbDeintConverter::CRgbDeintConverter(uint32_t classCode, int32_t bits)
 CRgb565DeintConverter::CRgb565DeintConverter() { classId = idsp::kClassRgb565Deint; }
 
 CRgb555DeintConverter::CRgb555DeintConverter() { classId = idsp::kClassRgb555Deint; }
+
+CRgb32DeintConverterSse::CRgb32DeintConverterSse() { classId = idsp::kClassRgb32Deint; }
+
+CRgb24DeintConverterSse::CRgb24DeintConverterSse() { classId = idsp::kClassRgb24Deint; }
+
+CRgb565DeintConverterSse::CRgb565DeintConverterSse() { classId = idsp::kClassRgb565Deint; }
+
+CRgb555DeintConverterSse::CRgb555DeintConverterSse() { classId = idsp::kClassRgb555Deint; }

@@ -15,7 +15,7 @@ int32_t ConvertDeintFrameWide(uint8_t* dst, int32_t dstStride, const uint8_t* sr
   // Applied by the pair converter to the blended luma: once per sample.
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
   ForEachDeintPair(frame, [&](const RgbDeintPair& pair) { convertPair(pair, width, offset); });
-  FinishStreamingStores();
+  FinishStreamingStoresSse2();
   return 0;
 }
 

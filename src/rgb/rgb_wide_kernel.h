@@ -304,7 +304,7 @@ struct BlendedLines {
 // How the vectors of a block reach the output lines: ordinary stores, or
 // streaming stores, which go past the cache. Streaming stores need addresses
 // aligned to the vector size, and a fence before the frame is handed over
-// (FinishStreamingStores).
+// (FinishStreamingStoresSse2).
 template <class V>
 struct OrdinaryStores {
   static void Put(uint8_t* at, typename V::Vec value) { V::Store(at, value); }
@@ -428,7 +428,7 @@ template <class V, template <class> class LayoutOf>
 void ConvertDeintPair(const RgbDeintPair& pair, int32_t width, SaturatingOffset offset) {
   const BlendLines& a = pair.yUpper;
   const BlendLines& b = pair.yLower;
-  if (pair.HasLower()) {
+  if (HasLower(pair)) {
     uint8_t* const lines[2] = {pair.out0, pair.out1};
     ConvertLines<V, LayoutOf>(
         BlendedLines<V, 2>{{{a.above, a.self, a.below}, {b.above, b.self, b.below}},

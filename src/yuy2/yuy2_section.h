@@ -13,6 +13,8 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // A frame as Process receives it, with pitches in bytes.
 struct Yuy2Frame {
   uint8_t* dst;
@@ -24,18 +26,26 @@ struct Yuy2Frame {
   ptrdiff_t chromaPitch;
   int32_t width;
   int32_t lines;
-
-  uint8_t* OutputLine(int32_t line) const { return dst + line * dstPitch; }
-  const uint8_t* LumaLine(int32_t line) const { return srcY + line * lumaPitch; }
-  const uint8_t* URow(int32_t row) const { return srcU + row * chromaPitch; }
-  const uint8_t* VRow(int32_t row) const { return srcV + row * chromaPitch; }
 };
+
+static inline uint8_t* OutputLine(const Yuy2Frame& frame, int32_t line) {
+  return frame.dst + line * frame.dstPitch;
+}
+static inline const uint8_t* LumaLine(const Yuy2Frame& frame, int32_t line) {
+  return frame.srcY + line * frame.lumaPitch;
+}
+static inline const uint8_t* URow(const Yuy2Frame& frame, int32_t row) {
+  return frame.srcU + row * frame.chromaPitch;
+}
+static inline const uint8_t* VRow(const Yuy2Frame& frame, int32_t row) {
+  return frame.srcV + row * frame.chromaPitch;
+}
 
 // dstStride counts pixels of 2 bytes; a negative height converts the same
 // frame as the positive one, top line first.
-inline Yuy2Frame DescribeFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                               const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                               int32_t width, int32_t height) {
+static inline Yuy2Frame DescribeFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                      int32_t width, int32_t height) {
   // Negated in unsigned arithmetic: the one height without a positive
   // counterpart stays negative and converts nothing.
   const int32_t lines = height < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(height))
@@ -64,14 +74,16 @@ enum class SectionShape {
   kLastPair,      // top blended, bottom copied, own chroma row
 };
 
-constexpr bool HasBottomLine(SectionShape shape) { return shape != SectionShape::kSingleLine; }
-constexpr bool TopIsBlended(SectionShape shape) {
+static constexpr bool HasBottomLine(SectionShape shape) {
+  return shape != SectionShape::kSingleLine;
+}
+static constexpr bool TopIsBlended(SectionShape shape) {
   return shape == SectionShape::kInteriorPair || shape == SectionShape::kLastPair;
 }
-constexpr bool BottomIsBlended(SectionShape shape) {
+static constexpr bool BottomIsBlended(SectionShape shape) {
   return shape == SectionShape::kFirstPair || shape == SectionShape::kInteriorPair;
 }
-constexpr bool ChromaIsBlended(SectionShape shape) {
+static constexpr bool ChromaIsBlended(SectionShape shape) {
   return shape == SectionShape::kInteriorPair;
 }
 
@@ -82,31 +94,31 @@ void PackFrame(const Yuy2Frame& frame, bool interlaced, const Kernel& kernel) {
   if (frame.width <= 0) return;
   for (int32_t line = 0; line < frame.lines; ++line) {
     const int32_t row = ChromaRowOf(line, frame.lines, interlaced);
-    const Yuy2Section section{{frame.OutputLine(line), nullptr},
-                              {nullptr, frame.LumaLine(line), nullptr, nullptr},
-                              {nullptr, frame.URow(row), nullptr},
-                              {nullptr, frame.VRow(row), nullptr}};
+    const Yuy2Section section{{OutputLine(frame, line), nullptr},
+                              {nullptr, LumaLine(frame, line), nullptr, nullptr},
+                              {nullptr, URow(frame, row), nullptr},
+                              {nullptr, VRow(frame, row), nullptr}};
     kernel.template Run<SectionShape::kSingleLine>(section);
   }
 }
 
 // The section of lines top and top + 1 in a frame that is deinterlaced: the
 // lines and chroma rows around it, as far as they lie inside the frame.
-inline Yuy2Section DeinterlacingSection(const Yuy2Frame& frame, int32_t top) {
+static inline Yuy2Section DeinterlacingSection(const Yuy2Frame& frame, int32_t top) {
   const int32_t lines = frame.lines;
   const int32_t row = top >> 1;
   const auto luma = [&](int32_t line) {
-    return line >= 0 && line < lines ? frame.LumaLine(line) : nullptr;
+    return line >= 0 && line < lines ? LumaLine(frame, line) : nullptr;
   };
   const bool rowAbove = row > 0;
   const bool rowBelow = row + 1 < ChromaRowCount(lines);
   return Yuy2Section{
-      {frame.OutputLine(top), top + 1 < lines ? frame.OutputLine(top + 1) : nullptr},
+      {OutputLine(frame, top), top + 1 < lines ? OutputLine(frame, top + 1) : nullptr},
       {luma(top - 1), luma(top), luma(top + 1), luma(top + 2)},
-      {rowAbove ? frame.URow(row - 1) : nullptr, frame.URow(row),
-       rowBelow ? frame.URow(row + 1) : nullptr},
-      {rowAbove ? frame.VRow(row - 1) : nullptr, frame.VRow(row),
-       rowBelow ? frame.VRow(row + 1) : nullptr}};
+      {rowAbove ? URow(frame, row - 1) : nullptr, URow(frame, row),
+       rowBelow ? URow(frame, row + 1) : nullptr},
+      {rowAbove ? VRow(frame, row - 1) : nullptr, VRow(frame, row),
+       rowBelow ? VRow(frame, row + 1) : nullptr}};
 }
 
 // The deinterlacing walk: the first line pair, then every interior pair, then
