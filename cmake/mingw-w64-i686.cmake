@@ -19,6 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine.
-find_program(IDSP_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${IDSP_WINE})
+# The tests run under Wine; the DLL and the programs build without it.
+find_program(IDSP_WINE wine)
+if(IDSP_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${IDSP_WINE})
+endif()

@@ -6,14 +6,16 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // Any offset beyond +-255 saturates every sample, so offsets are limited to
 // that range before any arithmetic; the result is the same and sums of a sample
 // and the offset cannot overflow.
-constexpr int32_t LimitLumaOffset(int32_t lumaOffset) {
+static constexpr int32_t LimitLumaOffset(int32_t lumaOffset) {
   return lumaOffset < -255 ? -255 : (lumaOffset > 255 ? 255 : lumaOffset);
 }
 
-constexpr uint8_t Brighten(uint8_t sample, int32_t limitedOffset) {
+static constexpr uint8_t Brighten(uint8_t sample, int32_t limitedOffset) {
   const int32_t value = sample + limitedOffset;
   return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
@@ -26,7 +28,7 @@ struct SaturatingOffset {
   uint8_t subtract;
 };
 
-constexpr SaturatingOffset SplitLumaOffset(int32_t lumaOffset) {
+static constexpr SaturatingOffset SplitLumaOffset(int32_t lumaOffset) {
   const int32_t limited = LimitLumaOffset(lumaOffset);
   return SaturatingOffset{static_cast<uint8_t>(limited > 0 ? limited : 0),
                           static_cast<uint8_t>(limited < 0 ? -limited : 0)};

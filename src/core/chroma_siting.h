@@ -7,15 +7,17 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // Rows in the chroma planes of a frame of lineCount lines.
-constexpr int32_t ChromaRowCount(int32_t lineCount) { return (lineCount + 1) / 2; }
+static constexpr int32_t ChromaRowCount(int32_t lineCount) { return (lineCount + 1) / 2; }
 
 // Progressive chroma: line y takes row y >> 1. Interlaced (field-wise)
 // chroma: row 2 * (y >> 2) + (y & 1), so each field takes its own rows. For
 // interlaced frames whose line count leaves 1 or 2 when divided by 4 that row
 // can lie past the planes; the line then takes row r - 2, the nearest row of
 // the same field, or row 0 when the planes have a single row.
-constexpr int32_t ChromaRowOf(int32_t line, int32_t lineCount, bool interlaced) {
+static constexpr int32_t ChromaRowOf(int32_t line, int32_t lineCount, bool interlaced) {
   if (!interlaced) return line >> 1;
   const int32_t row = 2 * (line >> 2) + (line & 1);
   if (row < ChromaRowCount(lineCount)) return row;

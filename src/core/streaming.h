@@ -14,20 +14,22 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 constexpr int32_t kCacheLineBytes = 64;
 
-inline bool StartsCacheLine(const uint8_t* line) {
+static inline bool StartsCacheLine(const uint8_t* line) {
   return reinterpret_cast<uintptr_t>(line) % kCacheLineBytes == 0;
 }
 
-constexpr int32_t GreatestCommonDivisor(int32_t a, int32_t b) {
+static constexpr int32_t GreatestCommonDivisor(int32_t a, int32_t b) {
   return b == 0 ? a : GreatestCommonDivisor(b, a % b);
 }
 
 // The leading pixels of a line of width pixels that a line starting on a
 // cache line may stream: whole blocks of blockPixels pixels of bytesPerPixel
 // bytes, as many as fill whole cache lines.
-constexpr int32_t StreamedPixels(int32_t width, int32_t blockPixels, int32_t bytesPerPixel) {
+static constexpr int32_t StreamedPixels(int32_t width, int32_t blockPixels, int32_t bytesPerPixel) {
   const int32_t blockBytes = blockPixels * bytesPerPixel;
   const int32_t step =
       blockPixels * (kCacheLineBytes / GreatestCommonDivisor(blockBytes, kCacheLineBytes));

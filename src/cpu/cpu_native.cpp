@@ -66,6 +66,22 @@ void RunCpuid(void* context) {
   request->regs[3] = d;
 }
 
+using ProbeFunction = void (*)(void*);
+
+// The function that executes probe's instruction.
+ProbeFunction ProbeInstruction(Probe probe) {
+  switch (probe) {
+    case Probe::kSse2AndPd: return &probes::RunAndpd;
+    case Probe::kSsePavgbXmm: return &probes::RunPavgbXmm;
+    case Probe::k3DNowExtPswapd: return &probes::RunPswapd;
+    case Probe::k3DNowPfadd: return &probes::RunPfadd;
+    case Probe::kEmms: return &probes::RunEmms;
+    case Probe::kRdtsc: return &probes::RunRdtsc;
+    case Probe::kAvx2Vpaddb: return &probes::RunVpaddbYmm;
+  }
+  return &probes::RunEmms;
+}
+
 struct Xcr0Request {
   uint64_t value;
 };

@@ -2,16 +2,21 @@
 #ifndef IDSP_CPU_CPU_PROBES_H
 #define IDSP_CPU_CPU_PROBES_H
 
-#include "cpu/cpu_info.h"
-
 namespace idsp {
+namespace probes {
 
-using ProbeFunction = void (*)(void*);
+// Each executes its instruction and nothing else. Built with the flags of the
+// instruction sets they test: call one only through RunCatchingFaults, and only
+// when the processor reports the extension.
+void RunAndpd(void*);
+void RunPavgbXmm(void*);
+void RunPswapd(void*);
+void RunPfadd(void*);
+void RunEmms(void*);
+void RunRdtsc(void*);
+void RunVpaddbYmm(void*);
 
-// The function that executes probe's instruction (built with the flags of the
-// instruction sets it tests; call it only through RunCatchingFaults).
-ProbeFunction ProbeInstruction(Probe probe);
-
+}  // namespace probes
 }  // namespace idsp
 
 #endif  // IDSP_CPU_CPU_PROBES_H

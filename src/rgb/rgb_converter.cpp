@@ -2,10 +2,20 @@
 #include "rgb/rgb_converter.h"
 
 #include "core/brightness.h"
+#include "rgb/rgb_simd.h"
 
 CRgbConverter::CRgbConverter(uint32_t formatCode, int32_t bits) : bitsPerPixel(bits) {
   classId = formatCode;
 }
+
+CRgbConverter::~CRgbConverter() = default;
+
+// Here rather than in the SIMD objects, so that the constructor and destructor
+// every SIMD class calls (and the class's virtual table) are baseline code.
+CRgbSimdConverter::CRgbSimdConverter(uint32_t formatCode, int32_t bits)
+    : CRgbConverter(formatCode, bits) {}
+
+CRgbSimdConverter::~CRgbSimdConverter() = default;
 
 int32_t CRgbConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
@@ -50,7 +60,7 @@ void CRgbConverter::ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, 
       if (hasRight) StoreBrightPixel(luma[x + column + 1], terms, out + left + step, offset);
     };
     storeLine(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0);
-    if (pair.HasLower()) storeLine(pair.yLower, pair.uLower, pair.vLower, pair.out1);
+    if (HasLower(pair)) storeLine(pair.yLower, pair.uLower, pair.vLower, pair.out1);
   }
 }
 
@@ -66,7 +76,7 @@ int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8
   idsp::ForEachLinePair(frame, [&](const idsp::RgbLinePair& pair) {
     for (int32_t x = 0; x < width; x += idsp::kRgbRunPixels) {
       const int32_t pixels = width - x < idsp::kRgbRunPixels ? width - x : idsp::kRgbRunPixels;
-      if (pixels < idsp::kRgbRunPixels || !pair.HasLower()) {
+      if (pixels < idsp::kRgbRunPixels || !HasLower(pair)) {
         ConvertClippedRun(pair, x, pixels, step, params->lumaOffset);
         continue;
       }

@@ -14,6 +14,7 @@ class CRgbConverter : public CIdspConverter {
   // One class serves 32-bit (kFormatRgb32, 32) and 24-bit (kFormatRgb24, 24)
   // output; the derived classes pass their own constants.
   CRgbConverter(uint32_t formatCode, int32_t bits);
+  ~CRgbConverter() override;
 
   int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,

@@ -61,7 +61,7 @@ void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int
   const int32_t sample = x >> 1;
   const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
   memcpy(luma[0], pair.yUpper + x, static_cast<size_t>(pixels));
-  if (pair.HasLower()) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
+  if (HasLower(pair)) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
   memcpy(chroma[0], pair.uUpper + sample, samples);
   memcpy(chroma[1], pair.vUpper + sample, samples);
   memcpy(chroma[2], pair.uLower + sample, samples);
@@ -72,10 +72,15 @@ void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int
   const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
   const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
   memcpy(pair.out0 + offset, out[0], bytes);
-  if (pair.HasLower()) memcpy(pair.out1 + offset, out[1], bytes);
+  if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
 }
 
 }  // namespace
+
+CRgbConverterMmx::CRgbConverterMmx(uint32_t formatCode, int32_t bits)
+    : CRgbSimdConverter(formatCode, bits) {}
+
+CRgbConverterMmx::~CRgbConverterMmx() = default;
 
 int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                        const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
@@ -90,7 +95,7 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
         const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-        if (pixels < kRgbRunPixels || !pair.HasLower()) {
+        if (pixels < kRgbRunPixels || !HasLower(pair)) {
           ConvertStagedRun(*this, pair, x, pixels, bytesPerPixel, frame.interlaced, bright);
           continue;
         }

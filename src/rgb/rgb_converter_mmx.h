@@ -8,9 +8,13 @@
 #include "rgb/rgb_pack_mmx.h"
 #include "rgb/rgb_simd.h"
 
+// The constructor and destructor are defined in the MMX object, not inline:
+// an inline copy would be emitted in every object that uses the class, those
+// compiled for wider instruction sets among them.
 class CRgbConverterMmx : public CRgbSimdConverter {
  public:
-  CRgbConverterMmx(uint32_t formatCode, int32_t bits) : CRgbSimdConverter(formatCode, bits) {}
+  CRgbConverterMmx(uint32_t formatCode, int32_t bits);
+  ~CRgbConverterMmx() override;
 
   // Line pairs as in the scalar loop; whole runs of 16 pixels converted in
   // place, the last partial run (and a last line alone) staged through a

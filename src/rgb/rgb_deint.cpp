@@ -48,7 +48,7 @@ int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStr
       const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
       store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
       if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
-      if (!pair.HasLower()) continue;
+      if (!HasLower(pair)) continue;
       store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
       if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
     }

@@ -23,6 +23,8 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // A source line (or chroma row) and the two it is blended with.
 struct BlendLines {
   const uint8_t* above;
@@ -32,8 +34,8 @@ struct BlendLines {
 
 // Line index of count lines of plane, pitch bytes apart; blended with its
 // neighbours only when both lie inside the plane.
-inline BlendLines BlendLinesOf(const uint8_t* plane, ptrdiff_t pitch, int32_t index,
-                               int32_t count) {
+static inline BlendLines BlendLinesOf(const uint8_t* plane, ptrdiff_t pitch, int32_t index,
+                                      int32_t count) {
   const uint8_t* self = plane + index * pitch;
   const bool interior = index > 0 && index < count - 1;
   return BlendLines{interior ? self - pitch : self, self, interior ? self + pitch : self};
@@ -48,9 +50,9 @@ struct RgbDeintPair {
   BlendLines v;
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
-
-  bool HasLower() const { return out1 != nullptr; }
 };
+
+static inline bool HasLower(const RgbDeintPair& pair) { return pair.out1 != nullptr; }
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>

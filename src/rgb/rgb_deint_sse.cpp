@@ -1,4 +1,5 @@
-// The SSE deinterlacing RGB frame loop and the four SSE classes.
+// The SSE deinterlacing RGB frame loop (the four SSE classes are baseline code,
+// in rgb_deint.cpp).
 #include "rgb/rgb_deint_sse.h"
 
 #include <string.h>
@@ -81,7 +82,7 @@ void ConvertStagedDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pai
   const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
   const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
   memcpy(pair.out0 + offset, out[0], bytes);
-  if (pair.HasLower()) memcpy(pair.out1 + offset, out[1], bytes);
+  if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
     ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
       for (int32_t x = 0; x < width; x += kRgbRunPixels) {
         const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-        if (pixels < kRgbRunPixels || !pair.HasLower()) {
+        if (pixels < kRgbRunPixels || !HasLower(pair)) {
           ConvertStagedDeintRun(converter, pair, x, pixels, bytesPerPixel, bright);
           continue;
         }

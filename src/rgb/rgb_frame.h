@@ -13,6 +13,8 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // Pixels of a line converted together.
 constexpr int32_t kRgbRunPixels = 16;
 
@@ -30,9 +32,10 @@ struct RgbFrame {
   bool interlaced;
 };
 
-inline RgbFrame MakeRgbFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                             const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                             int32_t width, int32_t height, int32_t bitsPerPixel, bool interlaced) {
+static inline RgbFrame MakeRgbFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                    int32_t width, int32_t height, int32_t bitsPerPixel,
+                                    bool interlaced) {
   const int32_t bytesPerPixel = BytesPerPixel(bitsPerPixel);
   return RgbFrame{dst,
                   static_cast<ptrdiff_t>(dstStride) * bytesPerPixel,
@@ -58,9 +61,9 @@ struct RgbLinePair {
   const uint8_t* vLower;
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
-
-  bool HasLower() const { return yLower != nullptr; }
 };
+
+static inline bool HasLower(const RgbLinePair& pair) { return pair.yLower != nullptr; }
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>

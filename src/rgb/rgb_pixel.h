@@ -8,6 +8,8 @@
 
 namespace idsp {
 
+// Static helpers: every file keeps its own copy, built with its own flags.
+
 // The coefficients 1.772, 1.402, 0.344 and 0.714 times 4096. These integers,
 // not the decimal factors, define the output.
 constexpr int32_t kBlueFromU = 7258;
@@ -25,7 +27,7 @@ struct ChromaTerms {
   int32_t greenV;
 };
 
-constexpr ChromaTerms ChromaTermsOf(int32_t u, int32_t v) {
+static constexpr ChromaTerms ChromaTermsOf(int32_t u, int32_t v) {
   return ChromaTerms{
       (u * kBlueFromU - 128 * kBlueFromU) >> 8, (v * kRedFromV - 128 * kRedFromV) >> 8,
       (128 * -kGreenFromU - u * -kGreenFromU) >> 8, (128 * -kGreenFromV - v * -kGreenFromV) >> 8};
@@ -33,13 +35,13 @@ constexpr ChromaTerms ChromaTermsOf(int32_t u, int32_t v) {
 
 // One channel from luma16 = Y' * 16 and its term, rounded half up, then
 // clamped to 0..255.
-constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
+static constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
   const int32_t value = (luma16 + term + 8) >> 4;
   return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
 // Bytes a pixel takes for a bit count of 32, 24, 16 (5-6-5) or 15 (5-5-5).
-constexpr int32_t BytesPerPixel(int32_t bitsPerPixel) { return (bitsPerPixel + 1) >> 3; }
+static constexpr int32_t BytesPerPixel(int32_t bitsPerPixel) { return (bitsPerPixel + 1) >> 3; }
 
 }  // namespace idsp
 

@@ -29,7 +29,8 @@ using PixelPacker = void(const uint8_t* luma, const Int16x4* blueLo, const Int16
 
 class CRgbSimdConverter : public CRgbConverter {
  public:
-  CRgbSimdConverter(uint32_t formatCode, int32_t bits) : CRgbConverter(formatCode, bits) {}
+  CRgbSimdConverter(uint32_t formatCode, int32_t bits);
+  ~CRgbSimdConverter() override;
 
   // The class's packer (a PixelPacker).
   virtual void PackPixels(const uint8_t* luma, const idsp::Int16x4* blueLo,

@@ -16,13 +16,13 @@ int32_t ConvertRgbFrame(const RgbKernels& kernels, uint8_t* dst, int32_t dstStri
                                       bitsPerPixel, params->interlaced != 0);
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
   ForEachLinePair(frame, [&](const RgbLinePair& pair) {
-    if (pair.HasLower() && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
+    if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
       kernels.pair({{pair.yUpper, pair.yLower}, {pair.uUpper, pair.vUpper}, {pair.out0, pair.out1}},
                    width, offset);
       return;
     }
     kernels.line({{pair.yUpper}, {pair.uUpper, pair.vUpper}, {pair.out0}}, width, offset);
-    if (pair.HasLower()) {
+    if (HasLower(pair)) {
       kernels.line({{pair.yLower}, {pair.uLower, pair.vLower}, {pair.out1}}, width, offset);
     }
   });
@@ -42,14 +42,18 @@ int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, uint8_t* dst, int32_t ds
   ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
-    const std::array<const uint8_t*, 6> chroma{pair.u.above, pair.u.self, pair.u.below,
-                                               pair.v.above, pair.v.self, pair.v.below};
-    if (pair.HasLower()) {
-      kernels.pair({{a.above, a.self, a.below, b.above, b.self, b.below}, chroma,
+    const BlendLines& u = pair.u;
+    const BlendLines& v = pair.v;
+    if (HasLower(pair)) {
+      kernels.pair({{a.above, a.self, a.below, b.above, b.self, b.below},
+                    {u.above, u.self, u.below, v.above, v.self, v.below},
                     {pair.out0, pair.out1}},
                    width, offset);
     } else {
-      kernels.line({{a.above, a.self, a.below}, chroma, {pair.out0}}, width, offset);
+      kernels.line({{a.above, a.self, a.below},
+                    {u.above, u.self, u.below, v.above, v.self, v.below},
+                    {pair.out0}},
+                   width, offset);
     }
   });
   kernels.finish();

@@ -8,16 +8,17 @@
 
 #include <stdint.h>
 
-#include <array>
-
 namespace idsp {
 namespace simd {
 
+// Plain arrays, not std::array: its members would be inline functions that
+// every kernel file compiles with its own instruction set (a set without
+// rows of a kind keeps one unused null row).
 template <int kLuma, int kChroma, int kOut>
 struct LineSet {
-  std::array<const uint8_t*, kLuma> luma;
-  std::array<const uint8_t*, kChroma> chroma;
-  std::array<uint8_t*, kOut> out;
+  const uint8_t* luma[kLuma > 0 ? kLuma : 1];
+  const uint8_t* chroma[kChroma > 0 ? kChroma : 1];
+  uint8_t* out[kOut];
 };
 
 }  // namespace simd

@@ -62,7 +62,7 @@ typename O::Vec QuarterBlend(typename O::Vec p, typename O::Vec m, typename O::V
 // that no bit crosses into the neighbouring byte), then summed with
 // saturating adds that never clip (at most 63 + 63 + 127 = 253).
 template <>
-Ops64::Vec QuarterBlend<Ops64>(Ops64::Vec p, Ops64::Vec m, Ops64::Vec q) {
+inline Ops64::Vec QuarterBlend<Ops64>(Ops64::Vec p, Ops64::Vec m, Ops64::Vec q) {
   using O = Ops64;
   const O::Vec quarterMask = O::Splat8(0xFC);
   const O::Vec roundedMiddle = O::AddSaturatedU8(m, O::Splat8(1));
