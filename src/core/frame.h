@@ -33,6 +33,7 @@ struct Frame {
   DestinationPlane luma, uDestination, vDestination;
   int32_t width;
   int32_t height;
+  int32_t bytesPerPixel;  // of the packed output; 1 for planar output
   int32_t lumaOffset;
   bool interlaced;
 };
@@ -71,6 +72,7 @@ inline Frame DescribeFrame(const OutputLayout& layout, uint8_t* dst, int32_t dst
               {nullptr, 0},
               width,
               height,
+              layout.bytesPerPixel,
               params->lumaOffset,
               params->interlaced != 0};
   if (layout.destination == DestinationLayout::kPacked) {
@@ -80,9 +82,9 @@ inline Frame DescribeFrame(const OutputLayout& layout, uint8_t* dst, int32_t dst
   const ptrdiff_t chromaPitch = dstStride >> 1;
   const ptrdiff_t lumaBytes = static_cast<ptrdiff_t>(dstStride) * height;
   uint8_t* const first = dst + lumaBytes;
-  uint8_t* const second = first + (layout.destination == DestinationLayout::kPlanar
-                                       ? lumaBytes >> 2
-                                       : chromaPitch * (height >> 1));
+  uint8_t* const second =
+      first + (layout.destination == DestinationLayout::kPlanar ? lumaBytes >> 2
+                                                                : chromaPitch * (height >> 1));
   frame.uDestination = {layout.vFirst ? second : first, chromaPitch};
   frame.vDestination = {layout.vFirst ? first : second, chromaPitch};
   return frame;

@@ -6,10 +6,10 @@ void CopyPlanarFrame(const PlaneKernels& kernels, const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
   const int32_t chromaWidth = frame.width >> 1;
   const int32_t chromaHeight = frame.height >> 1;
-  CopyBrightened(kernels,
-                 {frame.luma.data, frame.luma.pitch, frame.y.data, frame.y.pitch, frame.width,
-                  frame.height},
-                 frame.lumaOffset);
+  CopyBrightened(
+      kernels,
+      {frame.luma.data, frame.luma.pitch, frame.y.data, frame.y.pitch, frame.width, frame.height},
+      frame.lumaOffset);
   kernels.copy({frame.uDestination.data, frame.uDestination.pitch, frame.u.data, frame.u.pitch,
                 chromaWidth, chromaHeight});
   kernels.copy({frame.vDestination.data, frame.vDestination.pitch, frame.v.data, frame.v.pitch,

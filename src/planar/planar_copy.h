@@ -5,15 +5,15 @@
 #include "planar/planar_converter.h"
 
 // Output planes Y, V, U.
-class CYv12Converter
-    : public idsp::PlanarConverter<&idsp::CopyPlanarFrame, idsp::kScalarPlaneKernels,
-                                   idsp::kFormatYv12> {};
+class CYv12Converter : public idsp::PlanarConverter<&idsp::CopyPlanarFrame,
+                                                    idsp::kScalarPlaneKernels, idsp::kFormatYv12> {
+};
 // Output planes Y, U, V.
 class CIyuvConverter : public idsp::UvSwapped<CYv12Converter, idsp::kFormatIyuv> {};
 
-class CYv12ConverterMmx
-    : public idsp::PlanarConverter<&idsp::CopyPlanarFrame, idsp::kMmxPlaneKernels,
-                                   idsp::kFormatYv12> {};
+class CYv12ConverterMmx : public idsp::PlanarConverter<&idsp::CopyPlanarFrame,
+                                                       idsp::kMmxPlaneKernels, idsp::kFormatYv12> {
+};
 class CIyuvConverterMmx : public idsp::UvSwapped<CYv12ConverterMmx, idsp::kFormatIyuv> {};
 
 class CYv12ConverterSse2 : public idsp::WidenProcess<CYv12ConverterMmx, idsp::kSse2PlaneKernels> {};

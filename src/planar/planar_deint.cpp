@@ -8,8 +8,12 @@ namespace idsp {
 void DeinterlacePlane(const PlaneKernels& kernels, const PlaneRun& plane, int32_t lumaOffset) {
   if (plane.width <= 0 || plane.lines <= 0) return;
   const auto line = [&plane](int32_t index, int32_t lines) {
-    return PlaneRun{plane.dst + plane.dstPitch * index, plane.dstPitch,
-                    plane.src + plane.srcPitch * index, plane.srcPitch, plane.width, lines};
+    return PlaneRun{plane.dst + plane.dstPitch * index,
+                    plane.dstPitch,
+                    plane.src + plane.srcPitch * index,
+                    plane.srcPitch,
+                    plane.width,
+                    lines};
   };
   CopyBrightened(kernels, line(0, 1), lumaOffset);
   if (plane.lines >= 3) kernels.blendInterior(line(1, plane.lines - 2), lumaOffset);
@@ -29,7 +33,8 @@ int32_t CYv12DeintConverter::Process(uint8_t* dst, int32_t dstStride, const uint
   const idsp::Frame frame = idsp::DescribeFrame(kLayout, dst, dstStride, srcY, srcU, srcV,
                                                 srcStride, width, height, params);
   const auto filter = [this](const idsp::DestinationPlane& out, const idsp::SourcePlane& in,
-                             int32_t planeWidth, int32_t planeHeight, const ProcParams* planeParams) {
+                             int32_t planeWidth, int32_t planeHeight,
+                             const ProcParams* planeParams) {
     FilterPlane(out.data, static_cast<int32_t>(out.pitch), in.data, static_cast<int32_t>(in.pitch),
                 planeWidth, planeHeight, planeParams);
   };
@@ -52,8 +57,8 @@ int32_t CYv12DeintConverter::FilterPlaneWith(const idsp::PlaneKernels& kernels, 
                                              int32_t dstPlaneStride, const uint8_t* srcPlane,
                                              int32_t srcPlaneStride, int32_t planeWidth,
                                              int32_t planeHeight, const ProcParams* params) {
-  idsp::DeinterlacePlane(kernels,
-                         {dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
-                         params->lumaOffset);
+  idsp::DeinterlacePlane(
+      kernels, {dstPlane, dstPlaneStride, srcPlane, srcPlaneStride, planeWidth, planeHeight},
+      params->lumaOffset);
   return 0;
 }

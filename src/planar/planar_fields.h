@@ -15,8 +15,8 @@ class CIyuvFieldsConverter : public idsp::UvSwapped<CYv12FieldsConverter, idsp::
 class CYv12FieldsConverterMmx
     : public idsp::PlanarConverter<&idsp::SeparatePlanarFields, idsp::kMmxPlaneKernels,
                                    idsp::kFormatYv12Fields> {};
-class CIyuvFieldsConverterMmx
-    : public idsp::UvSwapped<CYv12FieldsConverterMmx, idsp::kFormatLyuv> {};
+class CIyuvFieldsConverterMmx : public idsp::UvSwapped<CYv12FieldsConverterMmx, idsp::kFormatLyuv> {
+};
 
 class CYv12FieldsConverterSse2
     : public idsp::WidenProcess<CYv12FieldsConverterMmx, idsp::kSse2PlaneKernels> {};

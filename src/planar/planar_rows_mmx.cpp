@@ -1,6 +1,5 @@
-#include "simd/ops_64.h"
-
 #include "planar/planar_kernels.h"
+#include "simd/ops_64.h"
 
 namespace idsp {
 namespace {

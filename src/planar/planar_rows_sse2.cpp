@@ -1,6 +1,5 @@
-#include "simd/ops_128.h"
-
 #include "planar/planar_kernels.h"
+#include "simd/ops_128.h"
 
 namespace idsp {
 

@@ -69,9 +69,8 @@ int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8
                                     int32_t width, int32_t height, int32_t bitsPerPixel,
                                     const ProcParams* params) {
   if (width <= 0 || height <= 0) return 0;
-  const idsp::RgbFrame frame =
-      idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
-                         params->interlaced != 0);
+  const idsp::Frame frame = idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride,
+                                                   width, height, bitsPerPixel, params);
   const int32_t step = frame.bytesPerPixel;
   idsp::ForEachLinePair(frame, [&](const idsp::RgbLinePair& pair) {
     for (int32_t x = 0; x < width; x += idsp::kRgbRunPixels) {

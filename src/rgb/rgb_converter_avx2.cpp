@@ -1,9 +1,8 @@
 // The AVX2 RGB kernels: 32 pixels of a line per block, the ends of lines in
 // blocks of 16.
+#include "rgb/rgb_kernels.h"
 #include "simd/ops_128.h"
 #include "simd/ops_256.h"
-
-#include "rgb/rgb_kernels.h"
 
 namespace idsp {
 namespace {

@@ -87,9 +87,8 @@ int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const ui
                                        int32_t width, int32_t height, int32_t bitsPerPixel,
                                        const ProcParams* params) {
   if (width > 0 && height > 0) {
-    const idsp::RgbFrame frame =
-        idsp::MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel,
-                           params->interlaced != 0);
+    const idsp::Frame frame = idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride,
+                                                     width, height, bitsPerPixel, params);
     const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {

@@ -1,7 +1,6 @@
 // The SSE2 RGB kernels: 16 pixels of a line per block.
-#include "simd/ops_128.h"
-
 #include "rgb/rgb_kernels.h"
+#include "simd/ops_128.h"
 
 namespace idsp {
 namespace {

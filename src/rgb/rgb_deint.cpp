@@ -28,8 +28,8 @@ int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStr
                           int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                           const ProcParams* params) {
   if (width <= 0 || height <= 0) return 0;
-  const RgbFrame frame =
-      MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel, false);
+  const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                       bitsPerPixel, params);
   const int32_t offset = LimitLumaOffset(params->lumaOffset);
   const int32_t step = frame.bytesPerPixel;
   // The luma handed over is final: luma16 = Y' * 16 with Y' already brightened.

@@ -32,13 +32,13 @@ struct BlendLines {
   const uint8_t* below;
 };
 
-// Line index of count lines of plane, pitch bytes apart; blended with its
+// Line index of count lines of plane; blended with its
 // neighbours only when both lie inside the plane.
-static inline BlendLines BlendLinesOf(const uint8_t* plane, ptrdiff_t pitch, int32_t index,
-                                      int32_t count) {
-  const uint8_t* self = plane + index * pitch;
+static inline BlendLines BlendLinesOf(const SourcePlane& plane, int32_t index, int32_t count) {
+  const uint8_t* self = plane.Line(index);
   const bool interior = index > 0 && index < count - 1;
-  return BlendLines{interior ? self - pitch : self, self, interior ? self + pitch : self};
+  return BlendLines{interior ? self - plane.pitch : self, self,
+                    interior ? self + plane.pitch : self};
 }
 
 // Two output lines converted together: the upper line, and the lower one
@@ -56,22 +56,19 @@ static inline bool HasLower(const RgbDeintPair& pair) { return pair.out1 != null
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>
-void ForEachDeintPair(const RgbFrame& frame, ConvertPair convert) {
+void ForEachDeintPair(const Frame& frame, ConvertPair convert) {
   const int32_t rows = ChromaRowCount(frame.height);
-  uint8_t* out = frame.dst;
   for (int32_t line = 0; line < frame.height; line += 2) {
     const bool hasLower = line + 1 < frame.height;
     const int32_t row = line >> 1;
-    const BlendLines upper = BlendLinesOf(frame.srcY, frame.srcStride, line, frame.height);
-    const RgbDeintPair pair{
-        upper,
-        hasLower ? BlendLinesOf(frame.srcY, frame.srcStride, line + 1, frame.height) : upper,
-        BlendLinesOf(frame.srcU, frame.chromaStride, row, rows),
-        BlendLinesOf(frame.srcV, frame.chromaStride, row, rows),
-        out,
-        hasLower ? out + frame.pitch : nullptr};
+    const BlendLines upper = BlendLinesOf(frame.y, line, frame.height);
+    const RgbDeintPair pair{upper,
+                            hasLower ? BlendLinesOf(frame.y, line + 1, frame.height) : upper,
+                            BlendLinesOf(frame.u, row, rows),
+                            BlendLinesOf(frame.v, row, rows),
+                            frame.luma.Line(line),
+                            hasLower ? frame.luma.Line(line + 1) : nullptr};
     convert(pair);
-    out += 2 * frame.pitch;
   }
 }
 

@@ -94,8 +94,8 @@ int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t
                              int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                              const ProcParams* params) {
   if (width > 0 && height > 0) {
-    const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                        bitsPerPixel, false);
+    const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                         bitsPerPixel, params);
     const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
     const int32_t bytesPerPixel = frame.bytesPerPixel;
     ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {

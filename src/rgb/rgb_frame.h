@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "core/chroma_siting.h"
+#include "core/frame.h"
 #include "rgb/rgb_pixel.h"
 
 namespace idsp {
@@ -18,36 +19,13 @@ namespace idsp {
 // Pixels of a line converted together.
 constexpr int32_t kRgbRunPixels = 16;
 
-struct RgbFrame {
-  uint8_t* dst;
-  ptrdiff_t pitch;  // bytes between output lines, signed
-  const uint8_t* srcY;
-  const uint8_t* srcU;
-  const uint8_t* srcV;
-  ptrdiff_t srcStride;
-  ptrdiff_t chromaStride;  // srcStride >> 1, the pitch of both chroma planes
-  int32_t width;
-  int32_t height;
-  int32_t bytesPerPixel;
-  bool interlaced;
-};
-
-static inline RgbFrame MakeRgbFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                                    int32_t width, int32_t height, int32_t bitsPerPixel,
-                                    bool interlaced) {
-  const int32_t bytesPerPixel = BytesPerPixel(bitsPerPixel);
-  return RgbFrame{dst,
-                  static_cast<ptrdiff_t>(dstStride) * bytesPerPixel,
-                  srcY,
-                  srcU,
-                  srcV,
-                  srcStride,
-                  srcStride >> 1,
-                  width,
-                  height,
-                  bytesPerPixel,
-                  interlaced};
+// The frame of a converter of bitsPerPixel bits, as ConvertFrame gets it.
+static inline Frame DescribeRgbFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                     int32_t width, int32_t height, int32_t bitsPerPixel,
+                                     const ProcParams* params) {
+  const OutputLayout layout{DestinationLayout::kPacked, false, BytesPerPixel(bitsPerPixel)};
+  return DescribeFrame(layout, dst, dstStride, srcY, srcU, srcV, srcStride, width, height, params);
 }
 
 // Two output lines converted together: the upper line, and the lower one
@@ -67,25 +45,21 @@ static inline bool HasLower(const RgbLinePair& pair) { return pair.yLower != nul
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>
-void ForEachLinePair(const RgbFrame& frame, ConvertPair convert) {
-  const uint8_t* luma = frame.srcY;
-  uint8_t* out = frame.dst;
+void ForEachLinePair(const Frame& frame, ConvertPair convert) {
   for (int32_t line = 0; line < frame.height; line += 2) {
     const bool hasLower = line + 1 < frame.height;
-    const ptrdiff_t upperRow = ChromaRowOf(line, frame.height, frame.interlaced);
-    const ptrdiff_t lowerRow =
+    const int32_t upperRow = ChromaRowOf(line, frame.height, frame.interlaced);
+    const int32_t lowerRow =
         hasLower ? ChromaRowOf(line + 1, frame.height, frame.interlaced) : upperRow;
-    const RgbLinePair pair{luma,
-                           hasLower ? luma + frame.srcStride : nullptr,
-                           frame.srcU + upperRow * frame.chromaStride,
-                           frame.srcV + upperRow * frame.chromaStride,
-                           frame.srcU + lowerRow * frame.chromaStride,
-                           frame.srcV + lowerRow * frame.chromaStride,
-                           out,
-                           hasLower ? out + frame.pitch : nullptr};
+    const RgbLinePair pair{frame.y.Line(line),
+                           hasLower ? frame.y.Line(line + 1) : nullptr,
+                           frame.u.Line(upperRow),
+                           frame.v.Line(upperRow),
+                           frame.u.Line(lowerRow),
+                           frame.v.Line(lowerRow),
+                           frame.luma.Line(line),
+                           hasLower ? frame.luma.Line(line + 1) : nullptr};
     convert(pair);
-    luma += 2 * frame.srcStride;
-    out += 2 * frame.pitch;
   }
 }
 

@@ -110,12 +110,11 @@ constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
 // 24-bit pixels gathered by byte shuffles, three per piece.
 template <class O>
 struct Rgb24ByShuffles {
-
   static typename O::Vec Piece(const Channels<O>& channels, int piece) {
     const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
-    return O::Or(O::Or(O::ShuffleBytes(channels.blue, mask(0)),
-                       O::ShuffleBytes(channels.green, mask(1))),
-                 O::ShuffleBytes(channels.red, mask(2)));
+    return O::Or(
+        O::Or(O::ShuffleBytes(channels.blue, mask(0)), O::ShuffleBytes(channels.green, mask(1))),
+        O::ShuffleBytes(channels.red, mask(2)));
   }
 
   template <class Stores>
@@ -128,7 +127,6 @@ struct Rgb24ByShuffles {
 // 24-bit pixels closed up by shifts and masks.
 template <class O>
 struct Rgb24ByShifts {
-
   // Four pixels blue, green, red, 0 closed up into their twelve bytes, four
   // zero bytes above them: first each 8-byte half to six bytes, then the two
   // halves together.
@@ -262,14 +260,14 @@ struct RgbKernelsOf {
   template <class Sources>
   static void Convert(const typename Sources::Lines& lines, int32_t width,
                       SaturatingOffset offset) {
-    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(
-        lines, width, offset);
+    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
+                                                                                       offset);
   }
 
   static constexpr RgbKernels kPlain{&Convert<DirectSources<1>>, &Convert<DirectSources<2>>,
                                      &Wide::Fence};
-  static constexpr RgbDeintKernels kDeinterlacing{
-      &Convert<BlendedSources<1>>, &Convert<BlendedSources<2>>, &Wide::Fence};
+  static constexpr RgbDeintKernels kDeinterlacing{&Convert<BlendedSources<1>>,
+                                                  &Convert<BlendedSources<2>>, &Wide::Fence};
 };
 
 }  // namespace

@@ -33,10 +33,9 @@ PixelQuads<O> QuadsOf(const Channels<O>& channels) {
   const Vec blueGreenHi = O::InterleaveHigh8(channels.blue, channels.green);
   const Vec redZeroLo = O::InterleaveLow8(channels.red, zero);
   const Vec redZeroHi = O::InterleaveHigh8(channels.red, zero);
-  return PixelQuads<O>{{O::InterleaveLow16(blueGreenLo, redZeroLo),
-                        O::InterleaveHigh16(blueGreenLo, redZeroLo),
-                        O::InterleaveLow16(blueGreenHi, redZeroHi),
-                        O::InterleaveHigh16(blueGreenHi, redZeroHi)}};
+  return PixelQuads<O>{
+      {O::InterleaveLow16(blueGreenLo, redZeroLo), O::InterleaveHigh16(blueGreenLo, redZeroLo),
+       O::InterleaveLow16(blueGreenHi, redZeroHi), O::InterleaveHigh16(blueGreenHi, redZeroHi)}};
 }
 
 // Each 8 bytes of pixels blue, green, red, 0 (two pixels) closed up into six

@@ -1,8 +1,7 @@
 #include "rgb/rgb_pack_mmx.h"
 
-#include "simd/ops_64.h"
-
 #include "rgb/rgb_layouts.h"
+#include "simd/ops_64.h"
 
 namespace idsp {
 namespace {

@@ -12,8 +12,8 @@ int32_t ConvertRgbFrame(const RgbKernels& kernels, uint8_t* dst, int32_t dstStri
                         int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                         const ProcParams* params) {
   if (width <= 0 || height <= 0) return 0;
-  const RgbFrame frame = MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                      bitsPerPixel, params->interlaced != 0);
+  const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                       bitsPerPixel, params);
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
   ForEachLinePair(frame, [&](const RgbLinePair& pair) {
     if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
@@ -35,8 +35,8 @@ int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, uint8_t* dst, int32_t ds
                         int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                         const ProcParams* params) {
   if (width <= 0 || height <= 0) return 0;
-  const RgbFrame frame =
-      MakeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height, bitsPerPixel, false);
+  const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                       bitsPerPixel, params);
   // Applied by the kernels to the blended luma: once per sample.
   const SaturatingOffset offset = SplitLumaOffset(params->lumaOffset);
   ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {

@@ -11,11 +11,11 @@
 // A kernel is a class template Block<O> over the ops of one width: built from
 // the step's parameters (Block<O>(params), once per line, so that its
 // constants live in registers), it converts the block of every line at pixel
-// x with block.template Run<Stores>(lines, x); a block is Block::kPixels
-// pixels (the BlockShape base below says this and the rest). Block::kUnroll says how many blocks the line loop converts per
-// step; with Block::kStreams the leading whole blocks of lines that all start
-// on a cache line go out with streaming stores (core/streaming.h), and the
-// caller ends the frame with a fence.
+// x with block.template Run<Stores>(lines, x). The BlockShape base below
+// says the rest: a block is Block::kPixels pixels; Block::kUnroll blocks are
+// converted per step of the line loop; with Block::kStreams the leading whole
+// blocks of lines that all start on a cache line go out with streaming stores
+// (core/streaming.h), and the caller ends the frame with a fence.
 #ifndef IDSP_SIMD_LINE_H
 #define IDSP_SIMD_LINE_H
 

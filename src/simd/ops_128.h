@@ -36,14 +36,18 @@ struct Ops128 {
   static constexpr bool kHasByteShuffle = false;
 #endif
 
-  static Vec Load(const uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(from)); }
+  static Vec Load(const uint8_t* from) {
+    return _mm_loadu_si128(reinterpret_cast<const Vec*>(from));
+  }
   static Half LoadHalf(const uint8_t* from) {
     return _mm_loadl_epi64(reinterpret_cast<const Half*>(from));
   }
   static void Store(uint8_t* at, Vec value) { _mm_storeu_si128(reinterpret_cast<Vec*>(at), value); }
   // A store past the cache; at must be 16-byte aligned, and the frame must
   // end with Fence().
-  static void Stream(uint8_t* at, Vec value) { _mm_stream_si128(reinterpret_cast<Vec*>(at), value); }
+  static void Stream(uint8_t* at, Vec value) {
+    _mm_stream_si128(reinterpret_cast<Vec*>(at), value);
+  }
   static void Fence() { _mm_sfence(); }
 
   static Vec Zero() { return _mm_setzero_si128(); }
@@ -126,7 +130,9 @@ struct Ops128 {
 // kernels that end a line in narrower blocks.
 struct Ops128Low : Ops128 {
   static constexpr int32_t kBytes = 8;
-  static Vec Load(const uint8_t* from) { return _mm_loadl_epi64(reinterpret_cast<const Vec*>(from)); }
+  static Vec Load(const uint8_t* from) {
+    return _mm_loadl_epi64(reinterpret_cast<const Vec*>(from));
+  }
   static void Store(uint8_t* at, Vec value) { _mm_storel_epi64(reinterpret_cast<Vec*>(at), value); }
 };
 

@@ -1,12 +1,13 @@
 // Pixel arithmetic written once over the vector operations of any width
 // (ops_64.h, ops_128.h, ops_256.h): brightness and the two line blends of the
-// deinterlacers. Include after the ops header of the file's instruction set.
+// deinterlacers.
 #ifndef IDSP_SIMD_PIXEL_OPS_H
 #define IDSP_SIMD_PIXEL_OPS_H
 
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "simd/ops_64.h"
 
 namespace idsp {
 namespace simd {
@@ -56,7 +57,6 @@ typename O::Vec QuarterBlend(typename O::Vec p, typename O::Vec m, typename O::V
   return O::Average(outerTwice, middleEven);
 }
 
-#ifdef IDSP_SIMD_OPS_64_H
 // The same blend on MMX registers, which have no byte average: each term
 // masked and shifted within its byte (0xFC before >> 2, 0xFE before >> 1, so
 // that no bit crosses into the neighbouring byte), then summed with
@@ -71,7 +71,6 @@ inline Ops64::Vec QuarterBlend<Ops64>(Ops64::Vec p, Ops64::Vec m, Ops64::Vec q) 
   const O::Vec middlePart = O::ShiftRight64<1>(O::And(roundedMiddle, O::Splat8(0xFE)));
   return O::AddSaturatedU8(O::AddSaturatedU8(abovePart, belowPart), middlePart);
 }
-#endif
 
 }  // namespace
 }  // namespace simd

@@ -33,7 +33,8 @@ struct SectionBlocks {
       Luma(lines, x, luma);
       const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
       Store<Stores>(lines.out[0] + out, bright(luma[0]), chroma);
-      if constexpr (HasBottomLine(kShape)) Store<Stores>(lines.out[1] + out, bright(luma[1]), chroma);
+      if constexpr (HasBottomLine(kShape))
+        Store<Stores>(lines.out[1] + out, bright(luma[1]), chroma);
     }
 
     // The block's U or V samples: its own row, or that row blended with the

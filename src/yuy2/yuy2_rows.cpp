@@ -96,8 +96,8 @@ class ScalarKernel {
     WriteLine<TopIsBlended(kShape), kChromaBlended>(section.out[0], luma[0], luma[1], luma[2],
                                                     section);
     if (HasBottomLine(kShape)) {
-      WriteLine<BottomIsBlended(kShape), kChromaBlended>(section.out[1], luma[1], luma[2],
-                                                         luma[3], section);
+      WriteLine<BottomIsBlended(kShape), kChromaBlended>(section.out[1], luma[1], luma[2], luma[3],
+                                                         section);
     }
   }
 

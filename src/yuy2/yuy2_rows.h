@@ -41,9 +41,7 @@ constexpr bool TopIsBlended(SectionShape shape) {
 constexpr bool BottomIsBlended(SectionShape shape) {
   return shape == SectionShape::kFirstPair || shape == SectionShape::kInteriorPair;
 }
-constexpr bool ChromaIsBlended(SectionShape shape) {
-  return shape == SectionShape::kInteriorPair;
-}
+constexpr bool ChromaIsBlended(SectionShape shape) { return shape == SectionShape::kInteriorPair; }
 
 using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
 

@@ -1,6 +1,5 @@
 #include "simd/ops_128.h"
 #include "simd/ops_256.h"
-
 #include "yuy2/yuy2_kernels.h"
 
 namespace idsp {

@@ -1,5 +1,4 @@
 #include "simd/ops_128.h"
-
 #include "yuy2/yuy2_kernels.h"
 
 namespace idsp {

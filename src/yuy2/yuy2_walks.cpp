@@ -40,10 +40,10 @@ void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
   if (frame.width > 0) {
     for (int32_t line = 0; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
-      const Yuy2Section section{{nullptr, frame.y.Line(line), nullptr, nullptr},
-                                {nullptr, frame.u.Line(row), nullptr, nullptr, frame.v.Line(row),
-                                 nullptr},
-                                {frame.luma.Line(line), nullptr}};
+      const Yuy2Section section{
+          {nullptr, frame.y.Line(line), nullptr, nullptr},
+          {nullptr, frame.u.Line(row), nullptr, nullptr, frame.v.Line(row), nullptr},
+          {frame.luma.Line(line), nullptr}};
       pack(section, frame.width, frame.lumaOffset);
     }
   }
