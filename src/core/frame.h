@@ -15,16 +15,21 @@ namespace idsp {
 struct SourcePlane {
   const uint8_t* data;
   ptrdiff_t pitch;  // signed bytes from one line to the next
-
-  const uint8_t* Line(int32_t line) const { return data + line * pitch; }
 };
 
 struct DestinationPlane {
   uint8_t* data;
   ptrdiff_t pitch;
-
-  uint8_t* Line(int32_t line) const { return data + line * pitch; }
 };
+
+// Static helpers here (not members or inline functions): walks compiled with
+// instruction-set flags use them too, and every file keeps its own copy.
+static inline const uint8_t* LineOf(const SourcePlane& plane, int32_t line) {
+  return plane.data + line * plane.pitch;
+}
+static inline uint8_t* LineOf(const DestinationPlane& plane, int32_t line) {
+  return plane.data + line * plane.pitch;
+}
 
 struct Frame {
   SourcePlane y, u, v;
@@ -59,10 +64,10 @@ struct OutputLayout {
 // srcStride >> 1; the planar destination's chroma planes dstStride >> 1.
 // Offsets are computed in pointer-sized arithmetic so that large frames
 // cannot wrap.
-inline Frame DescribeFrame(const OutputLayout& layout, uint8_t* dst, int32_t dstStride,
-                           const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                           int32_t srcStride, int32_t width, int32_t height,
-                           const ProcParams* params) {
+static inline Frame DescribeFrame(const OutputLayout& layout, uint8_t* dst, int32_t dstStride,
+                                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                                  int32_t srcStride, int32_t width, int32_t height,
+                                  const ProcParams* params) {
   const ptrdiff_t chromaStride = srcStride >> 1;
   Frame frame{{srcY, srcStride},
               {srcU, chromaStride},

@@ -16,7 +16,7 @@ struct FieldPlane {
     return {out.data, out.pitch, in.data, 2 * in.pitch, width, fieldLines};
   }
   PlaneRun BottomField() const {
-    return {out.Line(fieldLines), out.pitch, in.Line(1), 2 * in.pitch, width, fieldLines};
+    return {LineOf(out, fieldLines), out.pitch, LineOf(in, 1), 2 * in.pitch, width, fieldLines};
   }
 };
 

@@ -35,7 +35,7 @@ struct BlendLines {
 // Line index of count lines of plane; blended with its
 // neighbours only when both lie inside the plane.
 static inline BlendLines BlendLinesOf(const SourcePlane& plane, int32_t index, int32_t count) {
-  const uint8_t* self = plane.Line(index);
+  const uint8_t* self = LineOf(plane, index);
   const bool interior = index > 0 && index < count - 1;
   return BlendLines{interior ? self - plane.pitch : self, self,
                     interior ? self + plane.pitch : self};
@@ -66,8 +66,8 @@ void ForEachDeintPair(const Frame& frame, ConvertPair convert) {
                             hasLower ? BlendLinesOf(frame.y, line + 1, frame.height) : upper,
                             BlendLinesOf(frame.u, row, rows),
                             BlendLinesOf(frame.v, row, rows),
-                            frame.luma.Line(line),
-                            hasLower ? frame.luma.Line(line + 1) : nullptr};
+                            LineOf(frame.luma, line),
+                            hasLower ? LineOf(frame.luma, line + 1) : nullptr};
     convert(pair);
   }
 }

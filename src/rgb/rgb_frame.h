@@ -51,14 +51,11 @@ void ForEachLinePair(const Frame& frame, ConvertPair convert) {
     const int32_t upperRow = ChromaRowOf(line, frame.height, frame.interlaced);
     const int32_t lowerRow =
         hasLower ? ChromaRowOf(line + 1, frame.height, frame.interlaced) : upperRow;
-    const RgbLinePair pair{frame.y.Line(line),
-                           hasLower ? frame.y.Line(line + 1) : nullptr,
-                           frame.u.Line(upperRow),
-                           frame.v.Line(upperRow),
-                           frame.u.Line(lowerRow),
-                           frame.v.Line(lowerRow),
-                           frame.luma.Line(line),
-                           hasLower ? frame.luma.Line(line + 1) : nullptr};
+    const RgbLinePair pair{
+        LineOf(frame.y, line),     hasLower ? LineOf(frame.y, line + 1) : nullptr,
+        LineOf(frame.u, upperRow), LineOf(frame.v, upperRow),
+        LineOf(frame.u, lowerRow), LineOf(frame.v, lowerRow),
+        LineOf(frame.luma, line),  hasLower ? LineOf(frame.luma, line + 1) : nullptr};
     convert(pair);
   }
 }

@@ -20,16 +20,16 @@ void Finish(const Yuy2Kernels& kernels) {
 Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top) {
   const int32_t row = top >> 1;
   const auto luma = [&](int32_t line) {
-    return line >= 0 && line < lines ? frame.y.Line(line) : nullptr;
+    return line >= 0 && line < lines ? LineOf(frame.y, line) : nullptr;
   };
   const bool rowAbove = row > 0;
   const bool rowBelow = row + 1 < ChromaRowCount(lines);
   return Yuy2Section{
       {luma(top - 1), luma(top), luma(top + 1), luma(top + 2)},
-      {rowAbove ? frame.u.Line(row - 1) : nullptr, frame.u.Line(row),
-       rowBelow ? frame.u.Line(row + 1) : nullptr, rowAbove ? frame.v.Line(row - 1) : nullptr,
-       frame.v.Line(row), rowBelow ? frame.v.Line(row + 1) : nullptr},
-      {frame.luma.Line(top), top + 1 < lines ? frame.luma.Line(top + 1) : nullptr}};
+      {rowAbove ? LineOf(frame.u, row - 1) : nullptr, LineOf(frame.u, row),
+       rowBelow ? LineOf(frame.u, row + 1) : nullptr, rowAbove ? LineOf(frame.v, row - 1) : nullptr,
+       LineOf(frame.v, row), rowBelow ? LineOf(frame.v, row + 1) : nullptr},
+      {LineOf(frame.luma, top), top + 1 < lines ? LineOf(frame.luma, top + 1) : nullptr}};
 }
 
 }  // namespace
@@ -41,9 +41,9 @@ void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
     for (int32_t line = 0; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
       const Yuy2Section section{
-          {nullptr, frame.y.Line(line), nullptr, nullptr},
-          {nullptr, frame.u.Line(row), nullptr, nullptr, frame.v.Line(row), nullptr},
-          {frame.luma.Line(line), nullptr}};
+          {nullptr, LineOf(frame.y, line), nullptr, nullptr},
+          {nullptr, LineOf(frame.u, row), nullptr, nullptr, LineOf(frame.v, row), nullptr},
+          {LineOf(frame.luma, line), nullptr}};
       pack(section, frame.width, frame.lumaOffset);
     }
   }
