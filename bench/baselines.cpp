@@ -107,25 +107,27 @@ class SwscaleJob : public Job {
   SwsContext* context_;
 };
 
-BenchCase Baseline(Output output, std::string implementation,
+BenchCase Baseline(const idsp::FormatDescriptor& output, std::string implementation,
                    std::function<std::unique_ptr<Job>(const Frames&)> makeJob) {
-  return BenchCase{output, std::move(implementation), "baseline", std::move(makeJob)};
+  return BenchCase{&output, std::move(implementation), "baseline", std::move(makeJob)};
 }
 
-BenchCase Copy(Output output) {
-  return Baseline(output, "memcpy", [output](const Frames& frames) -> std::unique_ptr<Job> {
+BenchCase Copy(const idsp::FormatDescriptor& output) {
+  return Baseline(output, "memcpy", [&output](const Frames& frames) -> std::unique_ptr<Job> {
     return std::make_unique<CopyJob>(frames, OutputBytes(output, frames.size));
   });
 }
 
-BenchCase Libyuv(Output output, const char* name, LibyuvPacked convert, int bytesPerPixel) {
+BenchCase Libyuv(const idsp::FormatDescriptor& output, const char* name, LibyuvPacked convert) {
+  const int bytesPerPixel = idsp::PackedBytesPerPixel(output);
   return Baseline(output, std::string("libyuv.") + name,
                   [convert, bytesPerPixel](const Frames& frames) -> std::unique_ptr<Job> {
                     return std::make_unique<LibyuvPackedJob>(frames, convert, bytesPerPixel);
                   });
 }
 
-BenchCase Swscale(Output output, const char* name, AVPixelFormat format, int bytesPerPixel) {
+BenchCase Swscale(const idsp::FormatDescriptor& output, const char* name, AVPixelFormat format) {
+  const int bytesPerPixel = idsp::PackedBytesPerPixel(output);
   return Baseline(output, std::string("swscale.") + name,
                   [format, bytesPerPixel](const Frames& frames) -> std::unique_ptr<Job> {
                     return std::make_unique<SwscaleJob>(frames, format, bytesPerPixel);
@@ -136,23 +138,24 @@ BenchCase Swscale(Output output, const char* name, AVPixelFormat format, int byt
 
 std::vector<BenchCase> BaselineCases() {
   av_log_set_level(AV_LOG_ERROR);  // yuvj420p is reported as deprecated on every use
+  // The planar baselines write planes Y, U, V.
   return {
-      Copy(Output::kPlanar),
-      Baseline(Output::kPlanar, "libyuv.I420Copy",
+      Copy(idsp::kIyuvOutput),
+      Baseline(idsp::kIyuvOutput, "libyuv.I420Copy",
                [](const Frames& frames) -> std::unique_ptr<Job> {
                  return std::make_unique<LibyuvCopyJob>(frames);
                }),
-      Copy(Output::kYuy2),
-      Libyuv(Output::kYuy2, "I420ToYUY2", &libyuv::I420ToYUY2, 2),
-      Swscale(Output::kYuy2, "yuyv422", AV_PIX_FMT_YUYV422, 2),
-      Libyuv(Output::kRgb32, "J420ToARGB", &libyuv::J420ToARGB, 4),
-      Swscale(Output::kRgb32, "bgra", AV_PIX_FMT_BGRA, 4),
-      Libyuv(Output::kRgb24, "J420ToRGB24", &libyuv::J420ToRGB24, 3),
-      Swscale(Output::kRgb24, "bgr24", AV_PIX_FMT_BGR24, 3),
-      Libyuv(Output::kRgb565, "J420ToRGB565", &libyuv::J420ToRGB565, 2),
-      Swscale(Output::kRgb565, "rgb565le", AV_PIX_FMT_RGB565LE, 2),
-      Libyuv(Output::kRgb555, "I420ToARGB1555", &libyuv::I420ToARGB1555, 2),
-      Swscale(Output::kRgb555, "rgb555le", AV_PIX_FMT_RGB555LE, 2),
+      Copy(idsp::kYuy2Output),
+      Libyuv(idsp::kYuy2Output, "I420ToYUY2", &libyuv::I420ToYUY2),
+      Swscale(idsp::kYuy2Output, "yuyv422", AV_PIX_FMT_YUYV422),
+      Libyuv(idsp::kRgb32Output, "J420ToARGB", &libyuv::J420ToARGB),
+      Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA),
+      Libyuv(idsp::kRgb24Output, "J420ToRGB24", &libyuv::J420ToRGB24),
+      Swscale(idsp::kRgb24Output, "bgr24", AV_PIX_FMT_BGR24),
+      Libyuv(idsp::kRgb565Output, "J420ToRGB565", &libyuv::J420ToRGB565),
+      Swscale(idsp::kRgb565Output, "rgb565le", AV_PIX_FMT_RGB565LE),
+      Libyuv(idsp::kRgb555Output, "I420ToARGB1555", &libyuv::I420ToARGB1555),
+      Swscale(idsp::kRgb555Output, "rgb555le", AV_PIX_FMT_RGB555LE),
   };
 }
 

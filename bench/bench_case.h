@@ -20,7 +20,7 @@ class Job {
 };
 
 struct BenchCase {
-  Output output;
+  const idsp::FormatDescriptor* output;
   std::string implementation;  // class name, or library.function for baselines
   // Key=value words for the table: "baseline", or "format=... mode=..." and,
   // for field-separating and deinterlacing classes, "plain=<class>".

@@ -1,6 +1,7 @@
 #include "bench_frames.h"
 
 #include <benchmark/benchmark.h>
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,29 +32,16 @@ std::unique_ptr<Rotation> sourceSlot, destinationSlot, copySourceSlot;
 
 }  // namespace
 
-const char* OutputName(Output output) {
-  switch (output) {
-    case Output::kPlanar: return "planar";
-    case Output::kYuy2: return "yuy2";
-    case Output::kRgb32: return "rgb32";
-    case Output::kRgb24: return "rgb24";
-    case Output::kRgb565: return "rgb565";
-    case Output::kRgb555: return "rgb555";
-  }
-  return "?";
+std::string OutputName(const idsp::FormatDescriptor& output) {
+  if (idsp::IsPlanar(output.layout)) return "planar";
+  std::string name = output.name;
+  for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
-size_t OutputBytes(Output output, FrameSize size) {
-  const size_t pixels = static_cast<size_t>(size.width) * size.height;
-  switch (output) {
-    case Output::kPlanar: return SourceBytes(size);
-    case Output::kYuy2:
-    case Output::kRgb565:
-    case Output::kRgb555: return 2 * pixels;
-    case Output::kRgb24: return 3 * pixels;
-    case Output::kRgb32: return 4 * pixels;
-  }
-  return 0;
+size_t OutputBytes(const idsp::FormatDescriptor& output, FrameSize size) {
+  if (idsp::IsPlanar(output.layout)) return SourceBytes(size);
+  return static_cast<size_t>(size.width) * size.height * idsp::PackedBytesPerPixel(output);
 }
 
 void Rotation::Free::operator()(uint8_t* memory) const { free(memory); }
@@ -89,7 +77,7 @@ size_t LastLevelCacheBytes() {
 
 size_t RotationLength(FrameSize size, bool cold) {
   if (!cold) return 1;
-  const size_t perFrame = SourceBytes(size) + OutputBytes(Output::kRgb32, size);
+  const size_t perFrame = SourceBytes(size) + OutputBytes(idsp::kRgb32Output, size);
   const size_t wanted = 2 * LastLevelCacheBytes();
   return std::max<size_t>(2, (wanted + perFrame - 1) / perFrame);
 }

@@ -7,7 +7,10 @@
 #include <stdint.h>
 
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "core/formats.h"
 
 namespace idsp_bench {
 
@@ -16,11 +19,11 @@ struct FrameSize {
   int32_t height;
 };
 
-// What a converter or baseline writes, which fixes the output's size.
-enum class Output { kPlanar, kYuy2, kRgb32, kRgb24, kRgb565, kRgb555 };
-
-const char* OutputName(Output output);
-size_t OutputBytes(Output output, FrameSize size);
+// What a converter or baseline writes fixes the output's size. Planar
+// outputs share one name ("planar"), so that YV12 and IYUV classes are
+// compared with the same baselines; the others are named in lower case.
+std::string OutputName(const idsp::FormatDescriptor& output);
+size_t OutputBytes(const idsp::FormatDescriptor& output, FrameSize size);
 
 // The planes of one 4:2:0 source frame, packed Y, U, V at a pitch of width.
 struct SourceFrame {

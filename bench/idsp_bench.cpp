@@ -13,11 +13,11 @@ namespace {
 constexpr FrameSize kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
 
 void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
-  const std::string name = std::string(OutputName(benchCase.output)) + "/" +
+  const std::string name = OutputName(*benchCase.output) + "/" +
                            benchCase.implementation + "/" + std::to_string(size.width) + "x" +
                            std::to_string(size.height) + "/" + (cold ? "cold" : "warm");
   benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, cold](benchmark::State& state) {
-    const size_t outputBytes = OutputBytes(benchCase.output, size);
+    const size_t outputBytes = OutputBytes(*benchCase.output, size);
     const Frames frames = AcquireFrames(size, cold, outputBytes);
     const std::unique_ptr<Job> job = benchCase.makeJob(frames);
     size_t index = 0;

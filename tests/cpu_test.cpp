@@ -333,13 +333,15 @@ TEST(DetectCpu, TheFactoryFollowsTheProbes) {
   platform.faultingProbes = {Probe::kEmms};
   CpuInfo info = Detect(platform);
   EXPECT_EQ(info.featureFlags & (kFeatureMmx | kFeatureSse | kFeatureSse2), 0u);
-  EXPECT_STREQ(ChooseConverterClass(kFormatYv12, 0, UsableIsa(info))->name, "CYv12Converter");
+  EXPECT_EQ(ChooseConverterClass(kFormatYv12, 0, UsableIsa(info)),
+            ChooseConverterClass(kFormatYv12, 0, kIsaNone));
 
   platform.faultingProbes = {Probe::kSsePavgbXmm};
   info = Detect(platform);
   EXPECT_EQ(info.featureFlags & (kFeatureMmx | kFeatureSse | kFeatureSse2), kFeatureMmx);
   EXPECT_EQ(info.featureFlagsEcx & kFeatureEcxSse3, 0u);
-  EXPECT_STREQ(ChooseConverterClass(kFormatYv12, 0, UsableIsa(info))->name, "CYv12ConverterMmx");
+  EXPECT_EQ(ChooseConverterClass(kFormatYv12, 0, UsableIsa(info)),
+            ChooseConverterClass(kFormatYv12, 0, kIsaMmx));
 }
 
 // Processor names built from brand numbers, when there is no brand string.

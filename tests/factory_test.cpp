@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/factory.h"
+#include "core/factory_table.h"
 #include "cpu/cpu_info.h"
+#include "support/factory_rows.h"
 #include "support/make_converter.h"
 
 namespace idsp_test {
@@ -290,6 +293,98 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
     ASSERT_EQ(idsp::CreateConverter(level.format, level.mode, cpu, level.ceiling, &instance), 0);
     const std::unique_ptr<CIdsp> converter(instance);
     EXPECT_EQ(ClassNameOf(*converter), level.expectedClass);
+  }
+}
+
+// The rows as a whole: every class has one row, and every output and kind has
+// a scalar row (so that any processor is served) and one row per
+// instruction-set level (so that the order the factory tries them in is
+// total).
+TEST(FactoryRows, GiveEachOutputAndKindOneRowPerLevelDownToScalar) {
+  std::set<idsp::Construction> constructions;
+  for (const FactoryRow& row : idsp::FactoryRows()) {
+    EXPECT_TRUE(constructions.insert(row.converter.construct).second)
+        << RowName(row) << " has two rows";
+    bool scalarServes = false;
+    for (const FactoryRow& other : idsp::FactoryRows()) {
+      if (other.output != row.output || other.kind != row.kind) continue;
+      scalarServes = scalarServes || IsScalar(other);
+      if (&other != &row) {
+        EXPECT_NE(idsp::IsaRank(other.requiredIsa), idsp::IsaRank(row.requiredIsa))
+            << RowName(row) << " and " << RowName(other) << " need the same level";
+      }
+    }
+    EXPECT_TRUE(scalarServes) << "no scalar row writes what " << RowName(row) << " writes";
+  }
+}
+
+// Every row is compared byte for byte with something: a root with its
+// reference model (the family tests run every root that has one), any other
+// row with the row it widens (the wide-class tests run every such row), which
+// must write the same output and kind with narrower instruction sets.
+TEST(FactoryRows, EveryRowHasAModelOrAWidenedRow) {
+  for (const FactoryRow& row : idsp::FactoryRows()) {
+    if (IsRoot(row)) {
+      EXPECT_NE(ModelOfRow(row), nullptr)
+          << RowName(row) << " has neither a model nor a widened row";
+      continue;
+    }
+    const FactoryRow* widened = idsp::WidenedRow(row);
+    ASSERT_NE(widened, nullptr) << RowName(row) << " widens a class that has no row";
+    EXPECT_EQ(widened->output, row.output) << RowName(row) << " widens " << RowName(*widened);
+    EXPECT_EQ(widened->kind, row.kind) << RowName(row) << " widens " << RowName(*widened);
+    EXPECT_LT(idsp::IsaRank(widened->requiredIsa), idsp::IsaRank(row.requiredIsa))
+        << RowName(row) << " widens " << RowName(*widened);
+  }
+}
+
+const FactoryRow* RowOf(const idsp::ConverterClass* converter) {
+  for (const FactoryRow& row : idsp::FactoryRows()) {
+    if (&row.converter == converter) return &row;
+  }
+  return nullptr;
+}
+
+idsp::CpuInfo CpuOf(Features features) {
+  idsp::CpuInfo cpu{};
+  cpu.featureFlags = features.featureFlags;
+  cpu.leaf7FeatureFlags = features.leaf7Flags;
+  return cpu;
+}
+
+// Each row is what the factory picks for every request it serves, on a
+// processor with exactly the instruction sets up to the row's level, and on
+// one with every set under the ceiling of that level. A request's output and
+// kind are those of the row it gets on a processor without SIMD, so every
+// accepted code and mode is tried and none is assumed.
+TEST(FactoryRows, EachRowIsChosenAtItsOwnLevel) {
+  const idsp::CpuInfo everySet = CpuOf(kAvx2);
+  std::set<const FactoryRow*> served;
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    for (uint32_t mode : {0u, 1u, idsp::kModeDeinterlace, 3u}) {
+      const FactoryRow* scalar =
+          RowOf(idsp::ChooseConverterClass(code.code, mode, idsp::kIsaNone));
+      ASSERT_NE(scalar, nullptr) << code.name << " mode " << mode;
+      for (const FactoryRow& row : idsp::FactoryRows()) {
+        if (row.output != scalar->output || row.kind != scalar->kind) continue;
+        SCOPED_TRACE(RowName(row) + " for " + code.name + " mode " + std::to_string(mode));
+        const uint32_t level = idsp::UsableIsa(CpuOf(FeaturesUpTo(row.requiredIsa)));
+        EXPECT_EQ(idsp::ChooseConverterClass(code.code, mode, level), &row.converter);
+        const idsp::IsaCeiling ceiling = CeilingAt(row.requiredIsa);
+        EXPECT_EQ(
+            idsp::ChooseConverterClass(code.code, mode, idsp::UsableIsa(everySet, ceiling)),
+            &row.converter);
+        CIdsp* instance = nullptr;
+        ASSERT_EQ(idsp::CreateConverter(code.code, mode, everySet, ceiling, &instance), 0);
+        const std::unique_ptr<CIdsp> made(instance);
+        EXPECT_EQ(ClassNameOf(*made), row.converter.name);
+        EXPECT_EQ(made->GetClassID(), MakeRowConverter(row)->GetClassID());
+        served.insert(&row);
+      }
+    }
+  }
+  for (const FactoryRow& row : idsp::FactoryRows()) {
+    EXPECT_EQ(served.count(&row), 1u) << RowName(row) << " serves no request";
   }
 }
 

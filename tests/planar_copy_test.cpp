@@ -5,48 +5,39 @@
 #include <vector>
 
 #include "support/conversion_check.h"
+#include "support/factory_rows.h"
 #include "support/make_converter.h"
 #include "support/reference_planar.h"
 
 namespace idsp_test {
 namespace {
 
-struct CopyClass {
-  const char* name;
-  uint32_t format;
-  uint32_t featureFlags;
-  ReferenceModel model;
-};
+// The root planar copy rows (scalar and MMX), each against its model.
+std::vector<const FactoryRow*> CopyRoots() {
+  return RowsWhere([](const FactoryRow& row) {
+    return IsRoot(row) && WritesPlanar(row) && row.kind == idsp::ConverterKind::kPlain;
+  });
+}
 
-const CopyClass kCopyClasses[] = {
-    {"CYv12Converter", idsp::kFormatYv12, kScalar, &ModelYv12Copy},
-    {"CYv12ConverterMmx", idsp::kFormatYv12, kMmx, &ModelYv12Copy},
-    {"CIyuvConverter", idsp::kFormatIyuv, kScalar, &ModelIyuvCopy},
-    {"CIyuvConverterMmx", idsp::kFormatIyuv, kMmx, &ModelIyuvCopy},
-};
-
-class PlanarCopyTest : public ::testing::TestWithParam<CopyClass> {};
+class PlanarCopyTest : public ::testing::TestWithParam<const FactoryRow*> {};
 
 TEST_P(PlanarCopyTest, MatchesModelOnEverySizeStrideAndOffset) {
-  const CopyClass& copy = GetParam();
-  ASSERT_EQ(ChosenClass(copy.format, 0, copy.featureFlags), copy.name);
-  auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   CaseOptions options;
   options.interlaced = {0, 1};
-  ExpectMatchesModel(*converter, copy.model, &PlanarCopyExtent, StandardCases(options));
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarCopyExtent, StandardCases(options));
 }
 
 TEST_P(PlanarCopyTest, MatchesModelOnALargeFrame) {
-  const CopyClass& copy = GetParam();
-  auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
-  ExpectMatchesModel(*converter, copy.model, &PlanarCopyExtent,
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarCopyExtent,
                      {{1921, 1081, 1922, 1925, 0, 0}, {1920, 1080, 1920, 1920, -45, 0}});
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarCopyTest, ::testing::ValuesIn(kCopyClasses),
-                         [](const ::testing::TestParamInfo<CopyClass>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarCopyTest, ::testing::ValuesIn(CopyRoots()),
+                         RowTestName);
 
 // The layout with literal offsets, independent of any model: luma at 0, the
 // first chroma plane after it, the second a quarter of the luma bytes later.
@@ -57,8 +48,9 @@ TEST(PlanarCopyLayout, PlaneStartsAndRows) {
     size_t secondChroma;
   };
   for (const Layout& layout : {Layout{4, 32, 40}, Layout{5, 40, 50}}) {
-    for (uint32_t flags : {kScalar, kMmx}) {
-      auto converter = MakeConverter(idsp::kFormatYv12, 0, flags);
+    for (const FactoryRow* row : CopyRoots()) {
+      if (row->output != &idsp::kYv12Output) continue;
+      auto converter = MakeRowConverter(*row);
       SourceFrame source(8, layout.height, 8, 1);
       source.FillY(1);
       source.FillU(2);
@@ -88,18 +80,18 @@ TEST(PlanarCopyBrightness, ClampsWithTheWholeOffsetInEveryClass) {
   };
   const Sample samples[] = {{240, 20, 255}, {100, 20, 120}, {100, -300, 0}, {10, 256, 255},
                             {200, 128, 255}, {100, -128, 0}, {130, -128, 2}, {0, 255, 255}};
-  for (const CopyClass& copy : kCopyClasses) {
-    auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+  for (const FactoryRow* row : CopyRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Sample& sample : samples) {
       SourceFrame source(12, 2, 12, 2);
       source.FillY(sample.luma);
       source.FillU(77);
       const FrameCase frame{12, 2, 12, 12, sample.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &PlanarCopyExtent, frame, source);
-      EXPECT_EQ(out[11], sample.expected) << copy.name << " luma " << int(sample.luma)
+      EXPECT_EQ(out[11], sample.expected) << RowName(*row) << " luma " << int(sample.luma)
                                           << " offset " << sample.lumaOffset;
-      const size_t uPlane = copy.format == idsp::kFormatYv12 ? 24 + 6 : 24;
-      EXPECT_EQ(out[uPlane], 77) << copy.name << ": chroma never gets the offset";
+      const size_t uPlane = ChromaOrderOf(*row->output) == ChromaOrder::kYv12 ? 24 + 6 : 24;
+      EXPECT_EQ(out[uPlane], 77) << RowName(*row) << ": chroma never gets the offset";
     }
   }
 }
@@ -108,13 +100,13 @@ TEST(PlanarCopy, EmptyFramesWriteNothingAndReturnZero) {
   uint8_t canary[64];
   const uint8_t source[64] = {};
   const ProcParams params{10, 0};
-  for (const CopyClass& copy : kCopyClasses) {
-    auto converter = MakeConverter(copy.format, 0, copy.featureFlags);
+  for (const FactoryRow* row : CopyRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (int32_t size : {0, -1, -8}) {
       memset(canary, 0xCC, sizeof canary);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, size, 4, &params), 0);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, 4, size, &params), 0);
-      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << copy.name << " size " << size;
+      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << RowName(*row) << " size " << size;
     }
   }
 }

@@ -6,46 +6,37 @@
 #include <vector>
 
 #include "support/conversion_check.h"
-#include "support/make_converter.h"
+#include "support/factory_rows.h"
 #include "support/reference_planar_deint.h"
 
 namespace idsp_test {
 namespace {
 
-struct DeintClass {
-  const char* name;
-  uint32_t format;
-  uint32_t featureFlags;
-  BlendVariant variant;
-  ReferenceModel model;
-};
-
-const DeintClass kDeintClasses[] = {
-    {"CYv12DeintConverter", idsp::kFormatYv12, kScalar, BlendVariant::kScalar, &ModelYv12Deint},
-    {"CYv12DeintConverterMmx", idsp::kFormatYv12, kMmx, BlendVariant::kMmx, &ModelYv12DeintMmx},
-    {"CIyuvDeintConverter", idsp::kFormatIyuv, kScalar, BlendVariant::kScalar, &ModelIyuvDeint},
-    {"CIyuvDeintConverterMmx", idsp::kFormatIyuv, kMmx, BlendVariant::kMmx, &ModelIyuvDeintMmx},
-};
-
-std::unique_ptr<CIdsp> MakeDeint(const DeintClass& deint) {
-  return MakeConverter(deint.format, idsp::kModeDeinterlace, deint.featureFlags);
+// The root deinterlacing planar rows (scalar and MMX), each against its model.
+std::vector<const FactoryRow*> DeintRoots() {
+  return RowsWhere([](const FactoryRow& row) {
+    return IsRoot(row) && WritesPlanar(row) && row.kind == idsp::ConverterKind::kDeinterlacing;
+  });
 }
 
-class PlanarDeintTest : public ::testing::TestWithParam<DeintClass> {};
+BlendVariant VariantOf(const FactoryRow& row) {
+  return IsScalar(row) ? BlendVariant::kScalar : BlendVariant::kMmx;
+}
+
+class PlanarDeintTest : public ::testing::TestWithParam<const FactoryRow*> {};
 
 TEST_P(PlanarDeintTest, MatchesModelOnEverySizeStrideAndOffset) {
-  const DeintClass& deint = GetParam();
-  ASSERT_EQ(ChosenClass(deint.format, idsp::kModeDeinterlace, deint.featureFlags), deint.name);
-  auto converter = MakeDeint(deint);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   CaseOptions options;
   options.interlaced = {0, 1};
-  ExpectMatchesModel(*converter, deint.model, &PlanarDeintExtent, StandardCases(options));
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarDeintExtent, StandardCases(options));
 }
 
 TEST_P(PlanarDeintTest, MatchesModelOnALargeFrame) {
-  const DeintClass& deint = GetParam();
-  auto converter = MakeDeint(deint);
-  ExpectMatchesModel(*converter, deint.model, &PlanarDeintExtent,
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarDeintExtent,
                      {{1921, 1081, 1922, 1925, 0, 0}, {1920, 1080, 1920, 1920, -45, 0}});
 }
 
@@ -76,8 +67,8 @@ void ExpectPattern(const std::vector<uint8_t>& out, size_t start, int32_t pitch,
 }
 
 TEST_P(PlanarDeintTest, BlendsExactlyTheLinesWithBothNeighboursInThePlane) {
-  const DeintClass& deint = GetParam();
-  auto converter = MakeDeint(deint);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   constexpr int32_t kWidth = 18;  // chroma planes 9 wide: a block and a staged sample
   for (const LinePattern& pattern : kLinePatterns) {
     SourceFrame source(kWidth, pattern.height, kWidth, 4);
@@ -93,7 +84,7 @@ TEST_P(PlanarDeintTest, BlendsExactlyTheLinesWithBothNeighboursInThePlane) {
     }
     const FrameCase frame{kWidth, pattern.height, kWidth, kWidth, 0, 0};
     const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
-    const std::string where = std::string(deint.name) + ", height " + std::to_string(pattern.height);
+    const std::string where = RowName(row) + ", height " + std::to_string(pattern.height);
     const int32_t chromaLines = pattern.height / 2;
     const size_t first = kWidth * pattern.height;
     ExpectPattern(out, 0, kWidth, kWidth, pattern.luma, where + ", luma");
@@ -103,10 +94,8 @@ TEST_P(PlanarDeintTest, BlendsExactlyTheLinesWithBothNeighboursInThePlane) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarDeintTest, ::testing::ValuesIn(kDeintClasses),
-                         [](const ::testing::TestParamInfo<DeintClass>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarDeintTest, ::testing::ValuesIn(DeintRoots()),
+                         RowTestName);
 
 // One interior sample from the lines above (p), at (m) and below (q), in each
 // variant. The MMX blend truncates its quarter terms and applies the offset
@@ -124,8 +113,8 @@ TEST(PlanarDeintBlend, ScalarAndMmxResultsForOneInteriorSample) {
       {200, 200, 200, -300, 0, 0},
   };
   constexpr int32_t kWidth = 9;
-  for (const DeintClass& deint : kDeintClasses) {
-    auto converter = MakeDeint(deint);
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Blend& blend : blends) {
       SourceFrame source(kWidth, 3, kWidth + 1, 5);
       for (int32_t x = 0; x < kWidth; ++x) {
@@ -135,10 +124,10 @@ TEST(PlanarDeintBlend, ScalarAndMmxResultsForOneInteriorSample) {
       }
       const FrameCase frame{kWidth, 3, kWidth + 1, kWidth, blend.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
-      const uint8_t expected = deint.variant == BlendVariant::kScalar ? blend.scalar : blend.mmx;
+      const uint8_t expected = VariantOf(*row) == BlendVariant::kScalar ? blend.scalar : blend.mmx;
       for (int32_t x = 0; x < kWidth; ++x) {
         ASSERT_EQ(out[kWidth + x], expected)
-            << deint.name << " p " << int(blend.p) << " m " << int(blend.m) << " q "
+            << RowName(*row) << " p " << int(blend.p) << " m " << int(blend.m) << " q "
             << int(blend.q) << " offset " << blend.lumaOffset << " sample " << x;
       }
     }
@@ -151,8 +140,9 @@ TEST(PlanarDeintBlend, ScalarAndMmxResultsForOneInteriorSample) {
 // Extents are checked elsewhere, so a plain buffer serves.
 TEST(PlanarDeintBlend, MatchesModelForEverySampleTriple) {
   constexpr int32_t kWidth = 1 << 16;
-  for (const DeintClass& deint : {kDeintClasses[0], kDeintClasses[1]}) {
-    auto converter = MakeDeint(deint);
+  for (const FactoryRow* row : DeintRoots()) {
+    if (row->output != &idsp::kYv12Output) continue;
+    auto converter = MakeRowConverter(*row);
     SourceFrame source(kWidth, 3, kWidth, 7);
     for (int32_t x = 0; x < kWidth; ++x) {
       source.Y(x, 0) = static_cast<uint8_t>(x);
@@ -168,8 +158,8 @@ TEST(PlanarDeintBlend, MatchesModelForEverySampleTriple) {
         for (int32_t x = 0; x < kWidth; ++x) {
           const uint8_t p = source.Y(x, 0), q = source.Y(x, 2);
           ASSERT_EQ(out[kWidth + x],
-                    ModelBlend(p, static_cast<uint8_t>(m), q, lumaOffset, deint.variant))
-              << deint.name << " p " << int(p) << " m " << m << " q " << int(q) << " offset "
+                    ModelBlend(p, static_cast<uint8_t>(m), q, lumaOffset, VariantOf(*row)))
+              << RowName(*row) << " p " << int(p) << " m " << m << " q " << int(q) << " offset "
               << lumaOffset;
         }
       }
@@ -196,17 +186,17 @@ TEST(PlanarDeintBlend, UniformPlanes) {
       {17, 201, -300, BlendVariant::kMmx, 0, 0, 201, 201},
   };
   constexpr int32_t kWidth = 17, kHeight = 10;
-  for (const DeintClass& deint : kDeintClasses) {
-    auto converter = MakeDeint(deint);
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Uniform& uniform : uniforms) {
-      if (uniform.variant != deint.variant) continue;
+      if (uniform.variant != VariantOf(*row)) continue;
       SourceFrame source(kWidth, kHeight, kWidth + 1, 6);
       source.FillY(uniform.luma);
       source.FillU(uniform.chroma);
       source.FillV(uniform.chroma);
       const FrameCase frame{kWidth, kHeight, kWidth + 1, kWidth, uniform.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &PlanarDeintExtent, frame, source);
-      const std::string where = std::string(deint.name) + " luma " + std::to_string(uniform.luma) +
+      const std::string where = RowName(*row) + " luma " + std::to_string(uniform.luma) +
                                 " offset " + std::to_string(uniform.lumaOffset);
       for (int32_t line = 0; line < kHeight; ++line) {
         const bool edge = line == 0 || line == kHeight - 1;
@@ -234,14 +224,14 @@ TEST(PlanarDeint, EmptyFramesWriteNothingAndReturnZero) {
   const uint8_t source[64] = {};
   const ProcParams params{10, 0};
   const int32_t sizes[][2] = {{0, 6}, {-1, 6}, {-8, 8}, {8, 0}, {8, -1}, {8, -6}};
-  for (const DeintClass& deint : kDeintClasses) {
-    auto converter = MakeDeint(deint);
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const auto& size : sizes) {
       memset(canary, 0xCC, sizeof canary);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, size[0], size[1], &params),
                 0);
       for (uint8_t byte : canary) {
-        ASSERT_EQ(byte, 0xCC) << deint.name << " " << size[0] << "x" << size[1];
+        ASSERT_EQ(byte, 0xCC) << RowName(*row) << " " << size[0] << "x" << size[1];
       }
     }
   }

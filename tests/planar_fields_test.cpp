@@ -5,45 +5,34 @@
 #include <vector>
 
 #include "support/conversion_check.h"
-#include "support/make_converter.h"
+#include "support/factory_rows.h"
 #include "support/reference_planar.h"
 #include "support/reference_planar_fields.h"
 
 namespace idsp_test {
 namespace {
 
-struct FieldsClass {
-  const char* name;
-  uint32_t format;
-  uint32_t featureFlags;
-  ChromaOrder order;
-  ReferenceModel model;
-};
+// The root field-separating rows (scalar and MMX), each against its model.
+std::vector<const FactoryRow*> FieldsRoots() {
+  return RowsWhere([](const FactoryRow& row) {
+    return IsRoot(row) && WritesPlanar(row) && row.kind == idsp::ConverterKind::kFields;
+  });
+}
 
-const FieldsClass kFieldsClasses[] = {
-    {"CYv12FieldsConverter", idsp::kFormatYv12Fields, kScalar, ChromaOrder::kYv12,
-     &ModelYv12Fields},
-    {"CYv12FieldsConverterMmx", idsp::kFormatYv12Fields, kMmx, ChromaOrder::kYv12,
-     &ModelYv12Fields},
-    {"CIyuvFieldsConverter", idsp::kFormatLyuv, kScalar, ChromaOrder::kIyuv, &ModelIyuvFields},
-    {"CIyuvFieldsConverterMmx", idsp::kFormatLyuv, kMmx, ChromaOrder::kIyuv, &ModelIyuvFields},
-};
-
-class PlanarFieldsTest : public ::testing::TestWithParam<FieldsClass> {};
+class PlanarFieldsTest : public ::testing::TestWithParam<const FactoryRow*> {};
 
 TEST_P(PlanarFieldsTest, MatchesModelOnEverySizeStrideAndOffset) {
-  const FieldsClass& fields = GetParam();
-  ASSERT_EQ(ChosenClass(fields.format, 0, fields.featureFlags), fields.name);
-  auto converter = MakeConverter(fields.format, 0, fields.featureFlags);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   CaseOptions options;
   options.interlaced = {0, 1};
-  ExpectMatchesModel(*converter, fields.model, &PlanarCopyExtent, StandardCases(options));
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarCopyExtent, StandardCases(options));
 }
 
 TEST_P(PlanarFieldsTest, MatchesModelOnALargeFrame) {
-  const FieldsClass& fields = GetParam();
-  auto converter = MakeConverter(fields.format, 0, fields.featureFlags);
-  ExpectMatchesModel(*converter, fields.model, &PlanarCopyExtent,
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
+  ExpectMatchesModel(*converter, ModelOfRow(row), &PlanarCopyExtent,
                      {{1921, 1081, 1922, 1925, 0, 0}, {1920, 1080, 1920, 1920, -45, 0}});
 }
 
@@ -67,8 +56,8 @@ const Mapping kMappings[] = {
 };
 
 TEST_P(PlanarFieldsTest, WritesTheEvenLinesThenTheOddLines) {
-  const FieldsClass& fields = GetParam();
-  auto converter = MakeConverter(fields.format, 0, fields.featureFlags);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   constexpr int32_t kWidth = 10;
   constexpr uint8_t kUnwritten = 0xEE;
   constexpr uint8_t kU = 100, kV = 150;  // chroma row r holds kU + r, kV + r
@@ -92,7 +81,7 @@ TEST_P(PlanarFieldsTest, WritesTheEvenLinesThenTheOddLines) {
     const auto expected = [](int line, uint8_t base) {
       return line < 0 ? kUnwritten : static_cast<uint8_t>(base + line);
     };
-    const std::string where = std::string(fields.name) + ", height " +
+    const std::string where = RowName(row) + ", height " +
                               std::to_string(mapping.height) + ", line ";
     for (size_t line = 0; line < mapping.lumaLines.size(); ++line) {
       for (int32_t x = 0; x < kWidth; ++x) {
@@ -100,8 +89,9 @@ TEST_P(PlanarFieldsTest, WritesTheEvenLinesThenTheOddLines) {
             << where << line;
       }
     }
-    const uint8_t firstBase = fields.order == ChromaOrder::kYv12 ? kV : kU;
-    const uint8_t secondBase = fields.order == ChromaOrder::kYv12 ? kU : kV;
+    const bool yv12 = ChromaOrderOf(*row.output) == ChromaOrder::kYv12;
+    const uint8_t firstBase = yv12 ? kV : kU;
+    const uint8_t secondBase = yv12 ? kU : kV;
     const size_t first = kWidth * mapping.height;
     const size_t second = first + first / 4;
     for (size_t row = 0; row < mapping.chromaRows.size(); ++row) {
@@ -116,10 +106,8 @@ TEST_P(PlanarFieldsTest, WritesTheEvenLinesThenTheOddLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarFieldsTest, ::testing::ValuesIn(kFieldsClasses),
-                         [](const ::testing::TestParamInfo<FieldsClass>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, PlanarFieldsTest, ::testing::ValuesIn(FieldsRoots()),
+                         RowTestName);
 
 // The whole offset is used by every class, the MMX ones included: 256 or more
 // saturates, -256 or less clears.
@@ -131,8 +119,8 @@ TEST(PlanarFieldsBrightness, ClampsWithTheWholeOffsetInEveryClass) {
   };
   const Sample samples[] = {{240, 20, 255}, {100, 20, 120}, {10, 256, 255},  {100, -300, 0},
                             {130, -128, 2}, {0, 255, 255},  {200, 128, 255}, {255, -256, 0}};
-  for (const FieldsClass& fields : kFieldsClasses) {
-    auto converter = MakeConverter(fields.format, 0, fields.featureFlags);
+  for (const FactoryRow* row : FieldsRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Sample& sample : samples) {
       SourceFrame source(12, 4, 12, 2);
       source.FillY(sample.luma);
@@ -141,11 +129,11 @@ TEST(PlanarFieldsBrightness, ClampsWithTheWholeOffsetInEveryClass) {
       const FrameCase frame{12, 4, 12, 12, sample.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &PlanarCopyExtent, frame, source);
       for (size_t i = 0; i < 48; ++i) {
-        ASSERT_EQ(out[i], sample.expected) << fields.name << " luma " << int(sample.luma)
+        ASSERT_EQ(out[i], sample.expected) << RowName(*row) << " luma " << int(sample.luma)
                                            << " offset " << sample.lumaOffset << " byte " << i;
       }
       for (size_t i = 48; i < out.size(); ++i) {
-        ASSERT_EQ(out[i], 77) << fields.name << ": chroma never gets the offset";
+        ASSERT_EQ(out[i], 77) << RowName(*row) << ": chroma never gets the offset";
       }
     }
   }
@@ -156,14 +144,14 @@ TEST(PlanarFields, TooSmallFramesWriteNothingAndReturnZero) {
   const uint8_t source[64] = {};
   const ProcParams params{10, 0};
   const int32_t sizes[][2] = {{4, 1}, {4, 0}, {4, -2}, {4, -8}, {0, 4}, {-1, 4}, {-8, 8}};
-  for (const FieldsClass& fields : kFieldsClasses) {
-    auto converter = MakeConverter(fields.format, 0, fields.featureFlags);
+  for (const FactoryRow* row : FieldsRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const auto& size : sizes) {
       memset(canary, 0xCC, sizeof canary);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, size[0], size[1], &params),
                 0);
       for (uint8_t byte : canary) {
-        ASSERT_EQ(byte, 0xCC) << fields.name << " " << size[0] << "x" << size[1];
+        ASSERT_EQ(byte, 0xCC) << RowName(*row) << " " << size[0] << "x" << size[1];
       }
     }
   }

@@ -8,68 +8,58 @@
 
 #include "rgb/rgb_deint.h"
 #include "support/conversion_check.h"
+#include "support/factory_rows.h"
 #include "support/fpu_state.h"
-#include "support/make_converter.h"
 #include "support/reference_common.h"
 #include "support/reference_rgb_deint.h"
 
 namespace idsp_test {
 namespace {
 
-using idsp::kFormatRgb24;
-using idsp::kFormatRgb32;
-using idsp::kFormatRgb555;
-using idsp::kFormatRgb565;
-using idsp::kModeDeinterlace;
+constexpr DeintVariant kScalarBlend = DeintVariant::kScalar;
 
+// A root deinterlacing RGB row (scalar or SSE) with what its tests read of it.
 struct DeintClass {
-  const char* name;
-  uint32_t format;
-  uint32_t featureFlags;
-  uint32_t classId;
-  int32_t bitsPerPixel;
+  const FactoryRow* row;
   RgbLayout layout;
   DeintVariant variant;
   ReferenceModel model;
   ExtentOf extent;
 };
 
-constexpr DeintVariant kScalarBlend = DeintVariant::kScalar;
-constexpr DeintVariant kSimdBlend = DeintVariant::kSimd;
-constexpr uint32_t kSseAlone = 1u << 25;  // the SSE classes need no other flag
-
-#define IDSP_DEINT_CLASS(name, format, flags, classId, bits, layout, variant)             \
-  DeintClass {                                                                            \
-    name, format, flags, classId, bits, layout, variant, &ModelRgbDeint<layout, variant>, \
-        &RgbExtentOf<((bits) + 1) / 8>                                                    \
+std::vector<DeintClass> DeintRoots() {
+  std::vector<DeintClass> classes;
+  for (const FactoryRow* row : RowsWhere([](const FactoryRow& row) {
+         return IsRoot(row) && WritesRgb(row) && row.kind == idsp::ConverterKind::kDeinterlacing;
+       })) {
+    classes.push_back({row, RgbLayoutOf(*row->output),
+                       IsScalar(*row) ? kScalarBlend : DeintVariant::kSimd, ModelOfRow(*row),
+                       ExtentOfRow(*row)});
   }
+  return classes;
+}
 
-const DeintClass kDeintClasses[] = {
-    IDSP_DEINT_CLASS("CRgbDeintConverter", kFormatRgb32, kMmx, idsp::kClassRgb32Deint, 32,
-                     RgbLayout::k32, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgbDeintConverter", kFormatRgb24, kScalar, idsp::kClassRgb24Deint, 24,
-                     RgbLayout::k24, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgb565DeintConverter", kFormatRgb565, kMmx, idsp::kClassRgb565Deint, 16,
-                     RgbLayout::k565, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgb555DeintConverter", kFormatRgb555, kScalar, idsp::kClassRgb555Deint, 15,
-                     RgbLayout::k555, kScalarBlend),
-    IDSP_DEINT_CLASS("CRgb32DeintConverterSse", kFormatRgb32, kMmxSse, idsp::kClassRgb32Deint, 32,
-                     RgbLayout::k32, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb24DeintConverterSse", kFormatRgb24, kSseAlone, idsp::kClassRgb24Deint, 24,
-                     RgbLayout::k24, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb565DeintConverterSse", kFormatRgb565, kMmxSse, idsp::kClassRgb565Deint,
-                     16, RgbLayout::k565, kSimdBlend),
-    IDSP_DEINT_CLASS("CRgb555DeintConverterSse", kFormatRgb555, kMmxSse, idsp::kClassRgb555Deint,
-                     15, RgbLayout::k555, kSimdBlend),
+// The class ID and bits per pixel each layout's deinterlacers report.
+struct Reported {
+  uint32_t classId;
+  int32_t bitsPerPixel;
 };
 
-std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {
-  return std::string(info.param.name) + "_" + std::to_string(info.param.bitsPerPixel);
+Reported ReportedBy(RgbLayout layout) {
+  switch (layout) {
+    case RgbLayout::k32: return {idsp::kClassRgb32Deint, 32};
+    case RgbLayout::k24: return {idsp::kClassRgb24Deint, 24};
+    case RgbLayout::k565: return {idsp::kClassRgb565Deint, 16};
+    case RgbLayout::k555: return {idsp::kClassRgb555Deint, 15};
+  }
+  return {0, 0};
 }
 
-std::unique_ptr<CIdsp> Make(const DeintClass& deint) {
-  return MakeConverter(deint.format, kModeDeinterlace, deint.featureFlags);
+std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {
+  return RowName(*info.param.row);
 }
+
+std::unique_ptr<CIdsp> Make(const DeintClass& deint) { return MakeRowConverter(*deint.row); }
 
 bool HasByteChannels(const DeintClass& deint) {
   return deint.layout == RgbLayout::k32 || deint.layout == RgbLayout::k24;
@@ -77,15 +67,14 @@ bool HasByteChannels(const DeintClass& deint) {
 
 class RgbDeintTest : public ::testing::TestWithParam<DeintClass> {};
 
-TEST_P(RgbDeintTest, IsTheFactorysClassWithItsClassIdAndBitsPerPixel) {
+TEST_P(RgbDeintTest, ReportsItsClassIdAndBitsPerPixel) {
   const DeintClass& deint = GetParam();
-  EXPECT_EQ(ChosenClass(deint.format, kModeDeinterlace, deint.featureFlags), deint.name);
   auto converter = Make(deint);
   ASSERT_NE(converter, nullptr);
-  EXPECT_EQ(converter->GetClassID(), deint.classId);
+  EXPECT_EQ(converter->GetClassID(), ReportedBy(deint.layout).classId);
   const auto* asRgb = dynamic_cast<const CRgbConverter*>(converter.get());
   ASSERT_NE(asRgb, nullptr);
-  EXPECT_EQ(asRgb->BitsPerPixel(), deint.bitsPerPixel);
+  EXPECT_EQ(asRgb->BitsPerPixel(), ReportedBy(deint.layout).bitsPerPixel);
 }
 
 // Every size of the table (heights 1 to 10, so frames without interior
@@ -242,7 +231,7 @@ TEST_P(RgbDeintTest, EmptyFramesWriteNothingAndReturnZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintTest, ::testing::ValuesIn(kDeintClasses), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintTest, ::testing::ValuesIn(DeintRoots()), TestNameOf);
 
 // The scalar loop writes every pixel of the frame exactly once through the
 // class's StorePixel, with the final luma (no second offset): block by block

@@ -1,6 +1,6 @@
-// The SSE2 and AVX2 deinterlacing RGB classes: each writes exactly what the
-// SSE deinterlacing class it widens writes, on every case of the table and
-// under guard pages, and the factory picks the widest one the processor runs.
+// The deinterlacing RGB rows that widen another (the SSE2 and AVX2 classes):
+// each writes exactly what the SSE deinterlacing class it widens writes, on
+// every case of the table and under guard pages.
 #include <gtest/gtest.h>
 #include <limits.h>
 
@@ -8,33 +8,15 @@
 #include <string>
 
 #include "support/conversion_check.h"
-#include "support/make_converter.h"
-#include "support/reference_rgb.h"
+#include "support/factory_rows.h"
 #include "support/wide_check.h"
 
 namespace idsp_test {
 namespace {
 
-constexpr uint32_t kDeint = idsp::kModeDeinterlace;
-
-const WideClass kWideDeintClasses[] = {
-    {"CRgb32DeintConverterSse2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kDeint,
-     kSse2, kMmxSse, &RgbExtentOf<4>},
-    {"CRgb32DeintConverterAvx2", "CRgb32DeintConverterSse", idsp::kFormatRgb32, kDeint,
-     kAvx2, kMmxSse, &RgbExtentOf<4>},
-    {"CRgb24DeintConverterSse2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kDeint,
-     kSse2, kMmxSse, &RgbExtentOf<3>},
-    {"CRgb24DeintConverterAvx2", "CRgb24DeintConverterSse", idsp::kFormatRgb24, kDeint,
-     kAvx2, kMmxSse, &RgbExtentOf<3>},
-    {"CRgb565DeintConverterSse2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kDeint,
-     kSse2, kMmxSse, &RgbExtentOf<2>},
-    {"CRgb565DeintConverterAvx2", "CRgb565DeintConverterSse", idsp::kFormatRgb565, kDeint,
-     kAvx2, kMmxSse, &RgbExtentOf<2>},
-    {"CRgb555DeintConverterSse2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kDeint,
-     kSse2, kMmxSse, &RgbExtentOf<2>},
-    {"CRgb555DeintConverterAvx2", "CRgb555DeintConverterSse", idsp::kFormatRgb555, kDeint,
-     kAvx2, kMmxSse, &RgbExtentOf<2>},
-};
+bool WritesDeinterlacedRgb(const FactoryRow& row) {
+  return WritesRgb(row) && row.kind == idsp::ConverterKind::kDeinterlacing;
+}
 
 class RgbDeintWideTest : public WideClassTest {};
 
@@ -48,7 +30,7 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   options.offsets = {-300, -256, -129, -128, -1, 0, 1, 127, 128, 255, 300};
   options.interlaced = {0, 1};
   options.upwardDestination = true;
-  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
+  ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
 // Very wide lines: widths on both sides of 4096 and 8192 pixels (powers of
@@ -60,11 +42,11 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnVeryWideLines) {
   options.heights = {1, 2, 3, 4, 5, 6, 9};
   options.offsets = {-129, 0, 300};
   options.upwardDestination = true;
-  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
+  ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
 TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
-  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent,
+  ExpectMatchesConverter(*converter_, *widened_, extent(),
                          {{1920, 1080, 1920, 1920, 0, 0},
                           {1920, 1080, 1920, -1920, -45, 1},
                           {1921, 1081, 1922, 1925, 77, 0},
@@ -72,10 +54,8 @@ TEST_P(RgbDeintWideTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
                           {722, 578, 800, 722, INT_MIN, 0}});
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintWideTest, ::testing::ValuesIn(kWideDeintClasses),
-                         [](const ::testing::TestParamInfo<WideClass>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintWideTest,
+                         ::testing::ValuesIn(WideRows(&WritesDeinterlacedRgb)), RowTestName);
 
 }  // namespace
 }  // namespace idsp_test

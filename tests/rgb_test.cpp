@@ -8,69 +8,65 @@
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
 #include "support/conversion_check.h"
+#include "support/factory_rows.h"
 #include "support/fpu_state.h"
-#include "support/make_converter.h"
 #include "support/reference_rgb.h"
 
 namespace idsp_test {
 namespace {
 
-using idsp::kFormatRgb24;
 using idsp::kFormatRgb32;
-using idsp::kFormatRgb555;
-using idsp::kFormatRgb565;
 
+constexpr RgbArithmetic kRounded = RgbArithmetic::kRounded;
+constexpr RgbArithmetic kFloored = RgbArithmetic::kFloored;
+
+// A root plain RGB row (scalar or MMX) with what its tests read of it.
 struct RgbClass {
-  const char* name;
-  uint32_t format;
-  uint32_t featureFlags;
-  int32_t bitsPerPixel;
+  const FactoryRow* row;
   RgbLayout layout;
   RgbArithmetic arithmetic;
   ReferenceModel model;
   ExtentOf extent;
 };
 
-constexpr RgbArithmetic kRounded = RgbArithmetic::kRounded;
-constexpr RgbArithmetic kFloored = RgbArithmetic::kFloored;
-
-// A class, its model and its extent (bytes per pixel from the bit count).
-#define IDSP_RGB_CLASS(name, format, flags, bits, layout, arithmetic)             \
-  RgbClass {                                                                      \
-    name, format, flags, bits, layout, arithmetic, &ModelRgb<layout, arithmetic>, \
-        &RgbExtentOf<((bits) + 1) / 8>                                            \
+std::vector<RgbClass> RgbRoots() {
+  std::vector<RgbClass> classes;
+  for (const FactoryRow* row : RowsWhere([](const FactoryRow& row) {
+         return IsRoot(row) && WritesRgb(row) && row.kind == idsp::ConverterKind::kPlain;
+       })) {
+    classes.push_back({row, RgbLayoutOf(*row->output), IsScalar(*row) ? kRounded : kFloored,
+                       ModelOfRow(*row), ExtentOfRow(*row)});
   }
-
-const RgbClass kRgbClasses[] = {
-    IDSP_RGB_CLASS("CRgbConverter", kFormatRgb32, kScalar, 32, RgbLayout::k32, kRounded),
-    IDSP_RGB_CLASS("CRgbConverter", kFormatRgb24, kScalar, 24, RgbLayout::k24, kRounded),
-    IDSP_RGB_CLASS("CRgb565Converter", kFormatRgb565, kScalar, 16, RgbLayout::k565, kRounded),
-    IDSP_RGB_CLASS("CRgb555Converter", kFormatRgb555, kScalar, 15, RgbLayout::k555, kRounded),
-    IDSP_RGB_CLASS("CRgb32ConverterMmx", kFormatRgb32, kMmx, 32, RgbLayout::k32, kFloored),
-    IDSP_RGB_CLASS("CRgb24ConverterMmx", kFormatRgb24, kMmx, 24, RgbLayout::k24, kFloored),
-    IDSP_RGB_CLASS("CRgb565ConverterMmx", kFormatRgb565, kMmx, 16, RgbLayout::k565, kFloored),
-    IDSP_RGB_CLASS("CRgb555ConverterMmx", kFormatRgb555, kMmx, 15, RgbLayout::k555, kFloored),
-};
-
-std::string TestNameOf(const ::testing::TestParamInfo<RgbClass>& info) {
-  return std::string(info.param.name) + "_" + std::to_string(info.param.bitsPerPixel);
+  return classes;
 }
 
-std::unique_ptr<CIdsp> Make(const RgbClass& rgb) {
-  return MakeConverter(rgb.format, 0, rgb.featureFlags);
+std::string TestNameOf(const ::testing::TestParamInfo<RgbClass>& info) {
+  return RowName(*info.param.row);
+}
+
+std::unique_ptr<CIdsp> Make(const RgbClass& rgb) { return MakeRowConverter(*rgb.row); }
+
+int32_t BitsPerPixelOf(RgbLayout layout) {
+  switch (layout) {
+    case RgbLayout::k32: return 32;
+    case RgbLayout::k24: return 24;
+    case RgbLayout::k565: return 16;
+    case RgbLayout::k555: return 15;
+  }
+  return 0;
 }
 
 class RgbConverterTest : public ::testing::TestWithParam<RgbClass> {};
 
-TEST_P(RgbConverterTest, IsTheFactorysClassWithItsBitsPerPixel) {
+TEST_P(RgbConverterTest, ReportsItsOutputsCodeAndBitsPerPixel) {
   const RgbClass& rgb = GetParam();
-  EXPECT_EQ(ChosenClass(rgb.format, 0, rgb.featureFlags), rgb.name);
   auto converter = Make(rgb);
   ASSERT_NE(converter, nullptr);
-  EXPECT_EQ(converter->GetClassID(), rgb.format);
+  EXPECT_EQ(converter->GetClassID(), rgb.row->output->code);
   const auto* asRgb = dynamic_cast<const CRgbConverter*>(converter.get());
   ASSERT_NE(asRgb, nullptr);
-  EXPECT_EQ(asRgb->BitsPerPixel(), rgb.bitsPerPixel);
+  EXPECT_EQ(asRgb->BitsPerPixel(), BitsPerPixelOf(rgb.layout));
+  EXPECT_EQ(rgb.row->output->bitsPerPixel, BitsPerPixelOf(rgb.layout));
 }
 
 // Every size of the table (odd widths and heights, partial runs, lines left
@@ -264,7 +260,7 @@ TEST_P(RgbConverterTest, EmptyFramesWriteNothingAndReturnZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, RgbConverterTest, ::testing::ValuesIn(kRgbClasses),
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbConverterTest, ::testing::ValuesIn(RgbRoots()),
                          TestNameOf);
 
 // The scalar loops write every pixel through the class's StorePixel: one call

@@ -1,6 +1,6 @@
-// The SSE2 and AVX2 RGB classes: each writes exactly what the MMX class it
-// widens writes, on every case of the table and under guard pages, and the
-// factory picks the widest one the processor runs.
+// The plain RGB rows that widen another (the SSE2 and AVX2 classes): each
+// writes exactly what the MMX class it widens writes, on every case of the
+// table and under guard pages.
 #include <gtest/gtest.h>
 #include <limits.h>
 
@@ -9,31 +9,15 @@
 #include <vector>
 
 #include "support/conversion_check.h"
-#include "support/make_converter.h"
-#include "support/reference_rgb.h"
+#include "support/factory_rows.h"
 #include "support/wide_check.h"
 
 namespace idsp_test {
 namespace {
 
-const WideClass kWideClasses[] = {
-    {"CRgb32ConverterSse2", "CRgb32ConverterMmx", idsp::kFormatRgb32, 0, kSse2, kMmx,
-     &RgbExtentOf<4>},
-    {"CRgb32ConverterAvx2", "CRgb32ConverterMmx", idsp::kFormatRgb32, 0, kAvx2, kMmx,
-     &RgbExtentOf<4>},
-    {"CRgb24ConverterSse2", "CRgb24ConverterMmx", idsp::kFormatRgb24, 0, kSse2, kMmx,
-     &RgbExtentOf<3>},
-    {"CRgb24ConverterAvx2", "CRgb24ConverterMmx", idsp::kFormatRgb24, 0, kAvx2, kMmx,
-     &RgbExtentOf<3>},
-    {"CRgb565ConverterSse2", "CRgb565ConverterMmx", idsp::kFormatRgb565, 0, kSse2, kMmx,
-     &RgbExtentOf<2>},
-    {"CRgb565ConverterAvx2", "CRgb565ConverterMmx", idsp::kFormatRgb565, 0, kAvx2, kMmx,
-     &RgbExtentOf<2>},
-    {"CRgb555ConverterSse2", "CRgb555ConverterMmx", idsp::kFormatRgb555, 0, kSse2, kMmx,
-     &RgbExtentOf<2>},
-    {"CRgb555ConverterAvx2", "CRgb555ConverterMmx", idsp::kFormatRgb555, 0, kAvx2, kMmx,
-     &RgbExtentOf<2>},
-};
+bool WritesPlainRgb(const FactoryRow& row) {
+  return WritesRgb(row) && row.kind == idsp::ConverterKind::kPlain;
+}
 
 class RgbWideTest : public WideClassTest {};
 
@@ -46,11 +30,11 @@ TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   options.offsets = {-300, -256, -129, -128, -1, 0, 1, 127, 128, 255, 300};
   options.interlaced = {0, 1};
   options.upwardDestination = true;
-  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent, StandardCases(options));
+  ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
 TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
-  ExpectMatchesConverter(*converter_, *widened_, GetParam().extent,
+  ExpectMatchesConverter(*converter_, *widened_, extent(),
                          {{1920, 1080, 1920, 1920, 0, 0},
                           {1920, 1080, 1920, -1920, -45, 1},
                           {1921, 1081, 1922, 1925, 77, 0},
@@ -75,16 +59,14 @@ TEST_P(RgbWideTest, WritesWhatTheWidenedClassWritesForEveryColour) {
   const FrameCase frame{kWidth, kHeight, kWidth, kWidth, 0, 0};
   for (int32_t v = 0; v < 256; ++v) {
     source.FillV(static_cast<uint8_t>(v));
-    ASSERT_EQ(Convert(*converter_, GetParam().extent, frame, source),
-              Convert(*widened_, GetParam().extent, frame, source))
+    ASSERT_EQ(Convert(*converter_, extent(), frame, source),
+              Convert(*widened_, extent(), frame, source))
         << "V " << v;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, RgbWideTest, ::testing::ValuesIn(kWideClasses),
-                         [](const ::testing::TestParamInfo<WideClass>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, RgbWideTest, ::testing::ValuesIn(WideRows(&WritesPlainRgb)),
+                         RowTestName);
 
 }  // namespace
 }  // namespace idsp_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "core/formats.h"
 #include "frame.h"
 #include "output_format.h"
 #include "y4m.h"
@@ -199,6 +200,18 @@ TEST(OutputFormats, AreFoundByNameFourCcAndCode) {
   }
   EXPECT_EQ(CodeText(0x3231565C), "\\V12");
   EXPECT_EQ(CodeText(0xE436EB9E), "0xE436EB9E");
+}
+
+// The tool lists every code the library accepts, once each, and knows no other.
+TEST(OutputFormats, ListEveryCodeTheLibraryAcceptsOnce) {
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    int listed = 0;
+    for (const OutputFormat& format : OutputFormats()) listed += format.code == code.code;
+    EXPECT_EQ(listed, 1) << code.name;
+  }
+  for (const OutputFormat& format : OutputFormats()) {
+    EXPECT_NE(idsp::FindFormatCode(format.code), nullptr) << format.name;
+  }
 }
 
 // A planar output buffer filled by hand the way a converter of the format

@@ -3,65 +3,53 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "support/conversion_check.h"
-#include "support/make_converter.h"
+#include "support/factory_rows.h"
 #include "support/reference_yuy2.h"
 
 namespace idsp_test {
 namespace {
 
-struct Yuy2Class {
-  const char* name;
-  uint32_t mode;
-  uint32_t featureFlags;
-  ReferenceModel model;
-};
-
-const Yuy2Class kPlainClasses[] = {
-    {"CYuy2Converter", 0, kScalar, &ModelYuy2},
-    {"CYuy2ConverterMmx", 0, kMmx, &ModelYuy2},
-};
-
-const Yuy2Class kDeintClasses[] = {
-    {"CYuy2DeintConverter", idsp::kModeDeinterlace, kMmx, &ModelYuy2DeintScalar},
-    {"CYuy2DeintConverterSse", idsp::kModeDeinterlace, kMmxSse, &ModelYuy2DeintSse},
-};
-
-const Yuy2Class kAllClasses[] = {kPlainClasses[0], kPlainClasses[1], kDeintClasses[0],
-                                 kDeintClasses[1]};
-
-std::unique_ptr<CIdsp> Make(const Yuy2Class& yuy2) {
-  return MakeConverter(idsp::kFormatYuy2, yuy2.mode, yuy2.featureFlags);
+// The root YUY2 rows: the scalar and MMX packers, the scalar and SSE
+// deinterlacers, each against its model.
+std::vector<const FactoryRow*> Yuy2Roots(idsp::ConverterKind kind) {
+  return RowsWhere(
+      [kind](const FactoryRow& row) { return IsRoot(row) && WritesYuy2(row) && row.kind == kind; });
 }
 
-class Yuy2Test : public ::testing::TestWithParam<Yuy2Class> {};
+std::vector<const FactoryRow*> PlainRoots() { return Yuy2Roots(idsp::ConverterKind::kPlain); }
+std::vector<const FactoryRow*> DeintRoots() {
+  return Yuy2Roots(idsp::ConverterKind::kDeinterlacing);
+}
+std::vector<const FactoryRow*> AllRoots() {
+  return RowsWhere([](const FactoryRow& row) { return IsRoot(row) && WritesYuy2(row); });
+}
+
+class Yuy2Test : public ::testing::TestWithParam<const FactoryRow*> {};
 
 TEST_P(Yuy2Test, MatchesModelOnEverySizeStrideAndOffset) {
-  const Yuy2Class& yuy2 = GetParam();
-  ASSERT_EQ(ChosenClass(idsp::kFormatYuy2, yuy2.mode, yuy2.featureFlags), yuy2.name);
-  auto converter = Make(yuy2);
+  const FactoryRow& row = *GetParam();
+  auto converter = MakeRowConverter(row);
   CaseOptions options;
   options.heights.push_back(14);  // interlaced heights 6, 10, 14 end short of a chroma row
   options.widths.insert(options.widths.end(), {47, 48, 49});
   options.interlaced = {0, 1};
   options.upwardDestination = true;
-  ExpectMatchesModel(*converter, yuy2.model, &Yuy2Extent, StandardCases(options));
+  ExpectMatchesModel(*converter, ModelOfRow(row), &Yuy2Extent, StandardCases(options));
 }
 
 TEST_P(Yuy2Test, MatchesModelOnLargeFrames) {
-  auto converter = Make(GetParam());
-  ExpectMatchesModel(*converter, GetParam().model, &Yuy2Extent,
+  auto converter = MakeRowConverter(*GetParam());
+  ExpectMatchesModel(*converter, ModelOfRow(*GetParam()), &Yuy2Extent,
                      {{1921, 1081, 1922, 1925, 0, 0},
                       {1920, 1080, 1920, 1920, -45, 1},
                       {1920, 1082, 1920, 1920, 30, 1}});
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, Yuy2Test, ::testing::ValuesIn(kAllClasses),
-                         [](const ::testing::TestParamInfo<Yuy2Class>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllClasses, Yuy2Test, ::testing::ValuesIn(AllRoots()), RowTestName);
 
 // The output bytes of one line.
 const uint8_t* LineOf(const std::vector<uint8_t>& out, const FrameCase& frame, int32_t line) {
@@ -69,23 +57,23 @@ const uint8_t* LineOf(const std::vector<uint8_t>& out, const FrameCase& frame, i
 }
 
 TEST(Yuy2, PixelPairsAreLumaUThenLumaV) {
-  for (const Yuy2Class& yuy2 : kAllClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : AllRoots()) {
+    auto converter = MakeRowConverter(*row);
     SourceFrame source(2, 1, 2, 1);
     source.Y(0, 0) = 16;
     source.Y(1, 0) = 17;
     source.U(0, 0) = 100;
     source.V(0, 0) = 200;
     const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, {2, 1, 2, 2, 0, 0}, source);
-    EXPECT_EQ(out, (std::vector<uint8_t>{16, 100, 17, 200})) << yuy2.name;
+    EXPECT_EQ(out, (std::vector<uint8_t>{16, 100, 17, 200})) << RowName(*row);
   }
 }
 
 // An odd width ends with a pixel of its own: its luma and the last U sample,
 // and nothing past it.
 TEST(Yuy2, OddWidthEndsWithTheLastPixelsLumaAndU) {
-  for (const Yuy2Class& yuy2 : kAllClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : AllRoots()) {
+    auto converter = MakeRowConverter(*row);
     SourceFrame source(5, 1, 6, 1);
     for (int32_t x = 0; x < 5; ++x) source.Y(x, 0) = static_cast<uint8_t>(1 + x);
     for (int32_t k = 0; k < 3; ++k) {
@@ -93,7 +81,7 @@ TEST(Yuy2, OddWidthEndsWithTheLastPixelsLumaAndU) {
       source.V(k, 0) = static_cast<uint8_t>(20 + k);
     }
     const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, {5, 1, 6, 5, 0, 0}, source);
-    EXPECT_EQ(out, (std::vector<uint8_t>{1, 10, 2, 20, 3, 11, 4, 21, 5, 12})) << yuy2.name;
+    EXPECT_EQ(out, (std::vector<uint8_t>{1, 10, 2, 20, 3, 11, 4, 21, 5, 12})) << RowName(*row);
   }
 }
 
@@ -108,8 +96,8 @@ TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
   const Sample samples[] = {{16, 0, 16},    {250, 10, 255},  {5, -10, 0},   {100, 200, 255},
                             {100, -300, 0}, {100, 256, 255}, {0, 255, 255}, {255, -255, 0},
                             {130, -128, 2}, {200, 128, 255}, {10, 127, 137}};
-  for (const Yuy2Class& yuy2 : kAllClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : AllRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Sample& sample : samples) {
       SourceFrame source(40, 6, 40, 3);
       source.FillY(sample.luma);
@@ -118,11 +106,11 @@ TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
       const FrameCase frame{40, 6, 40, 40, sample.lumaOffset, 0};
       const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
       for (size_t i = 0; i < out.size(); i += 4) {
-        ASSERT_EQ(out[i], sample.expected) << yuy2.name << " luma " << int(sample.luma)
+        ASSERT_EQ(out[i], sample.expected) << RowName(*row) << " luma " << int(sample.luma)
                                            << " offset " << sample.lumaOffset << " byte " << i;
-        ASSERT_EQ(out[i + 1], 60) << yuy2.name << " byte " << i + 1;
-        ASSERT_EQ(out[i + 2], sample.expected) << yuy2.name << " byte " << i + 2;
-        ASSERT_EQ(out[i + 3], 200) << yuy2.name << " byte " << i + 3;
+        ASSERT_EQ(out[i + 1], 60) << RowName(*row) << " byte " << i + 1;
+        ASSERT_EQ(out[i + 2], sample.expected) << RowName(*row) << " byte " << i + 2;
+        ASSERT_EQ(out[i + 3], 200) << RowName(*row) << " byte " << i + 3;
       }
     }
   }
@@ -143,8 +131,8 @@ TEST(Yuy2, ChromaRowOfEveryLine) {
       {6, 1, {0, 1, 0, 1, 2, 1}},       {2, 1, {0, 0}},
       {10, 1, {0, 1, 0, 1, 2, 3, 2, 3, 4, 3}}, {1, 1, {0}},
   };
-  for (const Yuy2Class& yuy2 : kPlainClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : PlainRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Siting& siting : sitings) {
       SourceFrame source(4, siting.lines, 4, 4);
       for (int32_t row = 0; row < source.chromaHeight(); ++row) {
@@ -158,17 +146,17 @@ TEST(Yuy2, ChromaRowOfEveryLine) {
       for (int32_t line = 0; line < siting.lines; ++line) {
         const uint8_t* pixels = LineOf(out, frame, line);
         EXPECT_EQ(pixels[1], 10 + siting.rows[line])
-            << yuy2.name << " " << frame.Describe() << " line " << line;
+            << RowName(*row) << " " << frame.Describe() << " line " << line;
         EXPECT_EQ(pixels[3], 100 + siting.rows[line])
-            << yuy2.name << " " << frame.Describe() << " line " << line;
+            << RowName(*row) << " " << frame.Describe() << " line " << line;
       }
     }
   }
 }
 
 TEST(Yuy2, NegativeHeightConvertsTheSameFrameTopLineFirst) {
-  for (const Yuy2Class& yuy2 : kAllClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : AllRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (int32_t lines : {5, 6, 8}) {
       const SourceFrame source(17, lines, 18, 9);
       const FrameCase down{17, lines, 18, 19, 12, 1};
@@ -176,7 +164,7 @@ TEST(Yuy2, NegativeHeightConvertsTheSameFrameTopLineFirst) {
       negative.height = -lines;
       EXPECT_EQ(Convert(*converter, &Yuy2Extent, negative, source),
                 Convert(*converter, &Yuy2Extent, down, source))
-          << yuy2.name << " height " << -lines;
+          << RowName(*row) << " height " << -lines;
     }
   }
 }
@@ -185,17 +173,17 @@ TEST(Yuy2, EmptyFramesWriteNothingAndReturnZero) {
   uint8_t canary[64];
   const uint8_t source[64] = {};
   const ProcParams params{10, 1};
-  for (const Yuy2Class& yuy2 : kAllClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : AllRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (int32_t width : {0, -1, -16}) {
       memset(canary, 0xCC, sizeof canary);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, width, 4, &params), 0);
-      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << yuy2.name << " width " << width;
+      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << RowName(*row) << " width " << width;
     }
     for (int32_t height : {0, INT32_MIN}) {
       memset(canary, 0xCC, sizeof canary);
       EXPECT_EQ(converter->Process(canary, 8, source, source, source, 8, 4, height, &params), 0);
-      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << yuy2.name << " height " << height;
+      for (uint8_t byte : canary) ASSERT_EQ(byte, 0xCC) << RowName(*row) << " height " << height;
     }
   }
 }
@@ -214,9 +202,9 @@ TEST(Yuy2Deint, BlendOfOneSample) {
                           {1, 0, 0, 0, 0, 1},            {0, 0, 40, -20, 5, 0},
                           {250, 250, 250, 10, 255, 255}, {100, 100, 100, 300, 255, 255},
                           {200, 100, 0, -128, 18, 0},    {40, 60, 250, 200, 251, 255}};
-  for (const Yuy2Class& yuy2 : kDeintClasses) {
-    auto converter = Make(yuy2);
-    const bool sse = yuy2.featureFlags == kMmxSse;
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
+    const bool sse = !IsScalar(*row);
     for (const Blend& blend : blends) {
       SourceFrame source(20, 8, 20, 5);
       for (int32_t x = 0; x < 20; ++x) {
@@ -229,7 +217,7 @@ TEST(Yuy2Deint, BlendOfOneSample) {
       const uint8_t* line = LineOf(out, frame, 3);
       for (int32_t x = 0; x < 20; ++x) {
         ASSERT_EQ(line[2 * x], sse ? blend.sse : blend.scalar)
-            << yuy2.name << " " << int(blend.above) << ", " << int(blend.own) << ", "
+            << RowName(*row) << " " << int(blend.above) << ", " << int(blend.own) << ", "
             << int(blend.below) << " offset " << blend.lumaOffset << " pixel " << x;
       }
     }
@@ -237,8 +225,8 @@ TEST(Yuy2Deint, BlendOfOneSample) {
 }
 
 TEST(Yuy2Deint, OneWhiteLineSpreadsToItsNeighbours) {
-  for (const Yuy2Class& yuy2 : kDeintClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
     SourceFrame source(24, 8, 24, 6);
     source.FillY(0);
     for (int32_t x = 0; x < 24; ++x) source.Y(x, 3) = 255;
@@ -248,7 +236,7 @@ TEST(Yuy2Deint, OneWhiteLineSpreadsToItsNeighbours) {
     for (int32_t line = 0; line < 8; ++line) {
       for (int32_t x = 0; x < 24; ++x) {
         ASSERT_EQ(LineOf(out, frame, line)[2 * x], expected[line])
-            << yuy2.name << " line " << line << " pixel " << x;
+            << RowName(*row) << " line " << line << " pixel " << x;
       }
     }
   }
@@ -275,8 +263,8 @@ TEST(Yuy2Deint, LinesCopiedAndBlendedAtEveryHeight) {
       {7, {0, 100, 100, 100, 100, 100, 0}, {0, 0, 100, 100, 100, 100, 200}},
       {8, {0, 100, 100, 100, 100, 100, 100, 200}, {0, 0, 100, 100, 100, 100, 200, 200}},
   };
-  for (const Yuy2Class& yuy2 : kDeintClasses) {
-    auto converter = Make(yuy2);
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
     for (const Structure& structure : structures) {
       SourceFrame source(18, structure.lines, 18, 7);
       for (int32_t line = 0; line < structure.lines; ++line) {
@@ -290,10 +278,10 @@ TEST(Yuy2Deint, LinesCopiedAndBlendedAtEveryHeight) {
       for (int32_t line = 0; line < structure.lines; ++line) {
         const uint8_t* pixels = LineOf(out, frame, line);
         for (int32_t x = 0; x < 18; ++x) {
-          ASSERT_EQ(pixels[2 * x], structure.luma[line])
-              << yuy2.name << " height " << structure.lines << " line " << line << " pixel " << x;
-          ASSERT_EQ(pixels[2 * x + 1], structure.chroma[line])
-              << yuy2.name << " height " << structure.lines << " line " << line << " pixel " << x;
+          const std::string where = RowName(*row) + " height " + std::to_string(structure.lines) +
+                                    " line " + std::to_string(line) + " pixel " + std::to_string(x);
+          ASSERT_EQ(pixels[2 * x], structure.luma[line]) << where;
+          ASSERT_EQ(pixels[2 * x + 1], structure.chroma[line]) << where;
         }
       }
     }

@@ -9,14 +9,6 @@ namespace {
 
 void* AllocateConverter(size_t size) { return ::operator new(size, std::nothrow); }
 
-const FormatRow* FindRow(uint32_t format) {
-  const FormatTable table = FormatRows();
-  for (size_t i = 0; i < table.count; ++i) {
-    if (table.rows[i].format == format) return &table.rows[i];
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 uint32_t UsableIsa(const CpuInfo& cpu) {
@@ -43,14 +35,10 @@ uint32_t UsableIsa(const CpuInfo& cpu, IsaCeiling ceiling) {
 }
 
 const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa) {
-  const FormatRow* row = FindRow(format);
-  if (row == nullptr) return nullptr;
-  const Choice& choice = mode == kModeDeinterlace ? row->deinterlacing : row->plain;
-  for (const Candidate& candidate : choice.candidates) {
-    if (candidate.converter.construct == nullptr) break;
-    if ((candidate.requiredIsa & ~usableIsa) == 0) return &candidate.converter;
-  }
-  return nullptr;
+  const FormatCode* code = FindFormatCode(format);
+  if (code == nullptr) return nullptr;
+  const FactoryRow* row = ChooseRow(*code->output, KindOf(*code, mode), usableIsa);
+  return row != nullptr ? &row->converter : nullptr;
 }
 
 void ReleaseInstance(CIdsp** instance) {

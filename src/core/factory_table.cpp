@@ -5,143 +5,166 @@
 #include "planar/planar_fields.h"
 #include "rgb/rgb_converter.h"
 #include "rgb/rgb_converter_mmx.h"
-#include "rgb/rgb_wide.h"
-#include "yuy2/yuy2_converter.h"
 #include "rgb/rgb_deint.h"
 #include "rgb/rgb_deint_sse.h"
+#include "rgb/rgb_wide.h"
+#include "yuy2/yuy2_converter.h"
 
 namespace idsp {
 namespace {
 
-constexpr Choice kIyuvCopy = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvConverter)},
-}};
+constexpr ConverterKind kPlain = ConverterKind::kPlain;
+constexpr ConverterKind kFields = ConverterKind::kFields;
+constexpr ConverterKind kDeint = ConverterKind::kDeinterlacing;
 
-constexpr Choice kYv12Copy = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CYv12Converter)},
-}};
+constexpr Construction kRoot = nullptr;
+template <class Widened>
+constexpr Construction kWidens = &ConstructConverter<Widened>;
 
-constexpr Choice kIyuvDeint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvDeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvDeintConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvDeintConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvDeintConverter)},
-}};
+// The SSE2 and AVX2 classes reproduce the MMX class of their output and kind,
+// or the SSE class where the deinterlacing starts at SSE.
+constexpr FactoryRow kFactoryRows[] = {
+    {IDSP_CONVERTER_CLASS(CYv12Converter), &kYv12Output, kPlain, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12ConverterMmx), &kYv12Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12ConverterSse2), &kYv12Output, kPlain, kIsaSse2,
+     kWidens<CYv12ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CYv12ConverterAvx2), &kYv12Output, kPlain, kIsaAvx2,
+     kWidens<CYv12ConverterMmx>},
 
-constexpr Choice kYv12Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12DeintConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12DeintConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CYv12DeintConverter)},
-}};
+    {IDSP_CONVERTER_CLASS(CIyuvConverter), &kIyuvOutput, kPlain, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvConverterMmx), &kIyuvOutput, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvConverterSse2), &kIyuvOutput, kPlain, kIsaSse2,
+     kWidens<CIyuvConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CIyuvConverterAvx2), &kIyuvOutput, kPlain, kIsaAvx2,
+     kWidens<CIyuvConverterMmx>},
 
-constexpr Choice kIyuvFields = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CIyuvFieldsConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CIyuvFieldsConverter)},
-}};
+    {IDSP_CONVERTER_CLASS(CYv12FieldsConverter), &kYv12Output, kFields, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12FieldsConverterMmx), &kYv12Output, kFields, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12FieldsConverterSse2), &kYv12Output, kFields, kIsaSse2,
+     kWidens<CYv12FieldsConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CYv12FieldsConverterAvx2), &kYv12Output, kFields, kIsaAvx2,
+     kWidens<CYv12FieldsConverterMmx>},
 
-constexpr Choice kYv12Fields = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYv12FieldsConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CYv12FieldsConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CYv12FieldsConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CYv12FieldsConverter)},
-}};
+    {IDSP_CONVERTER_CLASS(CIyuvFieldsConverter), &kIyuvOutput, kFields, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvFieldsConverterMmx), &kIyuvOutput, kFields, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvFieldsConverterSse2), &kIyuvOutput, kFields, kIsaSse2,
+     kWidens<CIyuvFieldsConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CIyuvFieldsConverterAvx2), &kIyuvOutput, kFields, kIsaAvx2,
+     kWidens<CIyuvFieldsConverterMmx>},
 
-constexpr Choice kRgb565 = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb565ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb565ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb565ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565Converter)},
-}};
+    {IDSP_CONVERTER_CLASS(CYv12DeintConverter), &kYv12Output, kDeint, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12DeintConverterMmx), &kYv12Output, kDeint, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12DeintConverterSse2), &kYv12Output, kDeint, kIsaSse2,
+     kWidens<CYv12DeintConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CYv12DeintConverterAvx2), &kYv12Output, kDeint, kIsaAvx2,
+     kWidens<CYv12DeintConverterMmx>},
 
-constexpr Choice kRgb555 = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb555ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb555ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb555ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555Converter)},
-}};
+    {IDSP_CONVERTER_CLASS(CIyuvDeintConverter), &kIyuvOutput, kDeint, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvDeintConverterMmx), &kIyuvOutput, kDeint, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvDeintConverterSse2), &kIyuvOutput, kDeint, kIsaSse2,
+     kWidens<CIyuvDeintConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CIyuvDeintConverterAvx2), &kIyuvOutput, kDeint, kIsaAvx2,
+     kWidens<CIyuvDeintConverterMmx>},
 
-constexpr Choice kRgb24 = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb24ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb24ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb24ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24)},
-}};
+    {IDSP_CONVERTER_CLASS(CYuy2Converter), &kYuy2Output, kPlain, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2ConverterMmx), &kYuy2Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2ConverterSse2), &kYuy2Output, kPlain, kIsaSse2,
+     kWidens<CYuy2ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CYuy2ConverterAvx2), &kYuy2Output, kPlain, kIsaAvx2,
+     kWidens<CYuy2ConverterMmx>},
 
-constexpr Choice kRgb32 = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb32ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb32ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CRgb32ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32)},
-}};
+    {IDSP_CONVERTER_CLASS(CYuy2DeintConverter), &kYuy2Output, kDeint, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse), &kYuy2Output, kDeint, kIsaSse, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse2), &kYuy2Output, kDeint, kIsaSse2,
+     kWidens<CYuy2DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CYuy2DeintConverterAvx2), &kYuy2Output, kDeint, kIsaAvx2,
+     kWidens<CYuy2DeintConverterSse>},
 
-constexpr Choice kYuy2Pack = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYuy2ConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CYuy2ConverterSse2)},
-    {kIsaMmx, IDSP_CONVERTER_CLASS(CYuy2ConverterMmx)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2Converter)},
-}};
+    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32), &kRgb32Output, kPlain, kIsaNone,
+     kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32ConverterMmx), &kRgb32Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32ConverterSse2), &kRgb32Output, kPlain, kIsaSse2,
+     kWidens<CRgb32ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CRgb32ConverterAvx2), &kRgb32Output, kPlain, kIsaAvx2,
+     kWidens<CRgb32ConverterMmx>},
 
-constexpr Choice kYuy2Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CYuy2DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse2)},
-    {kIsaSse, IDSP_CONVERTER_CLASS(CYuy2DeintConverterSse)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CYuy2DeintConverter)},
-}};
+    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24), &kRgb24Output, kPlain, kIsaNone,
+     kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24ConverterMmx), &kRgb24Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24ConverterSse2), &kRgb24Output, kPlain, kIsaSse2,
+     kWidens<CRgb24ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CRgb24ConverterAvx2), &kRgb24Output, kPlain, kIsaAvx2,
+     kWidens<CRgb24ConverterMmx>},
 
-constexpr Choice kRgb565Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb565DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse2)},
-    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb565DeintConverter)},
-}};
+    {IDSP_CONVERTER_CLASS(CRgb565Converter), &kRgb565Output, kPlain, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565ConverterMmx), &kRgb565Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565ConverterSse2), &kRgb565Output, kPlain, kIsaSse2,
+     kWidens<CRgb565ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CRgb565ConverterAvx2), &kRgb565Output, kPlain, kIsaAvx2,
+     kWidens<CRgb565ConverterMmx>},
 
-constexpr Choice kRgb555Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb555DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse2)},
-    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse)},
-    {kIsaNone, IDSP_CONVERTER_CLASS(CRgb555DeintConverter)},
-}};
+    {IDSP_CONVERTER_CLASS(CRgb555Converter), &kRgb555Output, kPlain, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555ConverterMmx), &kRgb555Output, kPlain, kIsaMmx, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555ConverterSse2), &kRgb555Output, kPlain, kIsaSse2,
+     kWidens<CRgb555ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CRgb555ConverterAvx2), &kRgb555Output, kPlain, kIsaAvx2,
+     kWidens<CRgb555ConverterMmx>},
 
-constexpr Choice kRgb24Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb24DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse2)},
-    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse)},
-    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24)},
-}};
+    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32), &kRgb32Output, kDeint,
+     kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse), &kRgb32Output, kDeint, kIsaSse, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse2), &kRgb32Output, kDeint, kIsaSse2,
+     kWidens<CRgb32DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CRgb32DeintConverterAvx2), &kRgb32Output, kDeint, kIsaAvx2,
+     kWidens<CRgb32DeintConverterSse>},
 
-constexpr Choice kRgb32Deint = {{
-    {kIsaAvx2, IDSP_CONVERTER_CLASS(CRgb32DeintConverterAvx2)},
-    {kIsaSse2, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse2)},
-    {kIsaSse, IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse)},
-    {kIsaNone, IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32)},
-}};
+    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24), &kRgb24Output, kDeint,
+     kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse), &kRgb24Output, kDeint, kIsaSse, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse2), &kRgb24Output, kDeint, kIsaSse2,
+     kWidens<CRgb24DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CRgb24DeintConverterAvx2), &kRgb24Output, kDeint, kIsaAvx2,
+     kWidens<CRgb24DeintConverterSse>},
 
-// The field-separating formats do not look at the mode.
-constexpr FormatRow kFormatRows[] = {
-    {kFormatI420, kIyuvCopy, kIyuvDeint},
-    {kFormatIyuv, kIyuvCopy, kIyuvDeint},
-    {kFormatYv12, kYv12Copy, kYv12Deint},
-    {kFormatL420, kIyuvFields, kIyuvFields},
-    {kFormatLyuv, kIyuvFields, kIyuvFields},
-    {kFormatYv12Fields, kYv12Fields, kYv12Fields},
-    {kFormatRgb565, kRgb565, kRgb565Deint},
-    {kFormatRgb555, kRgb555, kRgb555Deint},
-    {kFormatRgb24, kRgb24, kRgb24Deint},
-    {kFormatRgb32, kRgb32, kRgb32Deint},
-    {kFormatYuy2, kYuy2Pack, kYuy2Deint},
+    {IDSP_CONVERTER_CLASS(CRgb565DeintConverter), &kRgb565Output, kDeint, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse), &kRgb565Output, kDeint, kIsaSse, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565DeintConverterSse2), &kRgb565Output, kDeint, kIsaSse2,
+     kWidens<CRgb565DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CRgb565DeintConverterAvx2), &kRgb565Output, kDeint, kIsaAvx2,
+     kWidens<CRgb565DeintConverterSse>},
+
+    {IDSP_CONVERTER_CLASS(CRgb555DeintConverter), &kRgb555Output, kDeint, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse), &kRgb555Output, kDeint, kIsaSse, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555DeintConverterSse2), &kRgb555Output, kDeint, kIsaSse2,
+     kWidens<CRgb555DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CRgb555DeintConverterAvx2), &kRgb555Output, kDeint, kIsaAvx2,
+     kWidens<CRgb555DeintConverterSse>},
 };
 
 }  // namespace
 
-FormatTable FormatRows() { return {kFormatRows, sizeof kFormatRows / sizeof kFormatRows[0]}; }
+FactoryRowList FactoryRows() {
+  return {kFactoryRows, sizeof kFactoryRows / sizeof kFactoryRows[0]};
+}
+
+const FactoryRow* ChooseRow(const FormatDescriptor& output, ConverterKind kind,
+                            uint32_t usableIsa) {
+  const FactoryRow* chosen = nullptr;
+  for (const FactoryRow& row : FactoryRows()) {
+    if (row.output != &output || row.kind != kind || (row.requiredIsa & ~usableIsa) != 0) continue;
+    if (chosen == nullptr || IsaRank(row.requiredIsa) > IsaRank(chosen->requiredIsa)) {
+      chosen = &row;
+    }
+  }
+  return chosen;
+}
+
+const FactoryRow* WidenedRow(const FactoryRow& row) {
+  if (row.widens == nullptr) return nullptr;
+  for (const FactoryRow& other : FactoryRows()) {
+    if (other.converter.construct == row.widens) return &other;
+  }
+  return nullptr;
+}
 
 }  // namespace idsp

@@ -1,11 +1,16 @@
-// The factory's decision table: a row per accepted format code.
+// The factory's rows: one per converter class, the only list of classes. The
+// factory, the tests and the benchmark all read it.
 #ifndef IDSP_CORE_FACTORY_TABLE_H
 #define IDSP_CORE_FACTORY_TABLE_H
+
+#include <stddef.h>
+#include <stdint.h>
 
 #include <new>
 
 #include "core/converter.h"
 #include "core/factory.h"
+#include "core/formats.h"
 
 namespace idsp {
 
@@ -28,34 +33,44 @@ CIdspConverter* ConstructConverterWith(void* memory) {
     sizeof(Converter), &::idsp::ConstructConverterWith<Converter, __VA_ARGS__>, #Converter \
   }
 
-// A class and the instruction sets it needs.
-struct Candidate {
-  uint32_t requiredIsa;
+// What tells one class's row from another's: how it is constructed.
+using Construction = CIdspConverter* (*)(void* memory);
+
+// One converter class and what it is for.
+struct FactoryRow {
   ConverterClass converter;
+  const FormatDescriptor* output;
+  ConverterKind kind;
+  uint32_t requiredIsa;  // IsaBits: every one must be usable
+  // The class whose output this one reproduces byte for byte, or null for a
+  // root: a scalar class, or an MMX or SSE class whose reference is a model.
+  Construction widens;
 };
 
-// The classes that can serve one request, widest first; the first whose
-// instruction sets are all usable is taken. The last one needs none. A choice
-// without candidates means the request is not served.
-constexpr int kMaxCandidates = 4;
-struct Choice {
-  Candidate candidates[kMaxCandidates];
-};
-
-constexpr Choice kNotServed = {};
-
-struct FormatRow {
-  uint32_t format;
-  Choice plain;
-  Choice deinterlacing;  // mode 2
-};
-
-struct FormatTable {
-  const FormatRow* rows;
+struct FactoryRowList {
+  const FactoryRow* first;
   size_t count;
+  const FactoryRow* begin() const { return first; }
+  const FactoryRow* end() const { return first + count; }
 };
 
-FormatTable FormatRows();
+FactoryRowList FactoryRows();
+
+// The order the factory tries the rows of one output and kind in: the one
+// needing the widest instruction set first. 0 for scalar code.
+constexpr int32_t IsaRank(uint32_t isa) {
+  int32_t rank = 0;
+  for (; isa != 0; isa >>= 1) ++rank;
+  return rank;
+}
+
+// The row the factory takes for an output and kind: of the rows whose
+// instruction sets are all usable, the first in that order; null when none.
+const FactoryRow* ChooseRow(const FormatDescriptor& output, ConverterKind kind,
+                            uint32_t usableIsa);
+
+// The row of the class row widens; null for a root.
+const FactoryRow* WidenedRow(const FactoryRow& row);
 
 }  // namespace idsp
 

@@ -38,24 +38,38 @@ namespace {
 using ExpectedWriter =
     std::function<bool(uint8_t* dst, const FrameCase& frame, const SourceFrame& source)>;
 
+// Where a check places its destinations: where the guard puts them, or a
+// given number of bytes past a cache line boundary.
+constexpr int32_t kWhereTheGuardPutsIt = -1;
+
+DestinationBuffer Destination(const DestinationExtent& extent, GuardSide side,
+                              int32_t originAlignment) {
+  return originAlignment == kWhereTheGuardPutsIt ? DestinationBuffer(extent, side)
+                                                 : DestinationBuffer(extent, side, originAlignment);
+}
+
 void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, ExtentOf extent,
-                           const std::vector<FrameCase>& cases) {
+                           const std::vector<FrameCase>& cases,
+                           int32_t originAlignment = kWhereTheGuardPutsIt) {
   for (const FrameCase& frame : cases) {
     const SourceFrame source(frame.width, frame.height, frame.srcStride, SeedOf(frame));
     for (GuardSide side : {GuardSide::kAfter, GuardSide::kBefore}) {
-      DestinationBuffer expected(extent(frame), side);
-      DestinationBuffer actual(extent(frame), side);
-      if (!model(expected.origin(), frame, source)) {
-        ADD_FAILURE() << "case " << frame.Describe() << ": the model converter failed";
+      DestinationBuffer expected = Destination(extent(frame), side, originAlignment);
+      DestinationBuffer actual = Destination(extent(frame), side, originAlignment);
+      if (!model(expected.origin(), frame, source) || !expected.SlackIntact()) {
+        ADD_FAILURE() << "case " << frame.Describe()
+                      << ": the model converter failed or wrote beside the frame";
         return;
       }
       const int32_t result = RunConverter(converter, actual.origin(), frame, source);
       const bool mmxEmpty = MmxStateIsEmpty();
+      const bool slackIntact = actual.SlackIntact();
       const ptrdiff_t difference = FirstDifference(expected, actual);
-      if (result != 0 || !mmxEmpty || difference >= 0) {
+      if (result != 0 || !mmxEmpty || !slackIntact || difference >= 0) {
         ADD_FAILURE() << "case " << frame.Describe() << " (class ID 0x" << std::hex
                       << converter.GetClassID() << std::dec << "): result " << result
                       << ", MMX state " << (mmxEmpty ? "empty" : "NOT EMPTY")
+                      << (slackIntact ? "" : ", bytes written beside the frame")
                       << ", first differing byte " << difference << " of " << expected.size()
                       << " (origin at " << (expected.origin() - expected.bytes()) << ")"
                       << (difference >= 0
@@ -66,6 +80,11 @@ void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, Extent
       }
     }
   }
+}
+
+bool RunModelConverter(CIdsp& model, uint8_t* dst, const FrameCase& frame,
+                       const SourceFrame& source) {
+  return RunConverter(model, dst, frame, source) == 0 && MmxStateIsEmpty();
 }
 
 }  // namespace
@@ -86,9 +105,19 @@ void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
   ExpectMatchesExpected(
       converter,
       [&model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
-        return RunConverter(model, dst, frame, source) == 0 && MmxStateIsEmpty();
+        return RunModelConverter(model, dst, frame, source);
       },
       extent, cases);
+}
+
+void ExpectMatchesConverterAt(int32_t originAlignment, CIdsp& converter, CIdsp& model,
+                              ExtentOf extent, const std::vector<FrameCase>& cases) {
+  ExpectMatchesExpected(
+      converter,
+      [&model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+        return RunModelConverter(model, dst, frame, source);
+      },
+      extent, cases, originAlignment);
 }
 
 std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,

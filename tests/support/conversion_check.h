@@ -32,6 +32,12 @@ void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
 void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
                             const std::vector<FrameCase>& cases);
 
+// The same with every destination originAlignment bytes past a 64-byte
+// boundary (0 to 63): the canary slack between the frame and the guard page
+// must come out untouched.
+void ExpectMatchesConverterAt(int32_t originAlignment, CIdsp& converter, CIdsp& model,
+                              ExtentOf extent, const std::vector<FrameCase>& cases);
+
 // Runs converter on one case into a guarded buffer and returns the buffer.
 std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,
                              const SourceFrame& source);

@@ -19,6 +19,14 @@ void FillPlane(GuardedBuffer& plane, ptrdiff_t pitch, int32_t rows, int32_t rowB
   for (int32_t row = 0; row < rows; ++row) memset(plane.data() + row * pitch, value, rowBytes);
 }
 
+constexpr uintptr_t kCacheLine = 64;
+
+uint8_t Canary(size_t index) { return static_cast<uint8_t>(0xA5 ^ (index * 37)); }
+
+void FillCanary(GuardedBuffer& buffer) {
+  for (size_t i = 0; i < buffer.size(); ++i) buffer.data()[i] = Canary(i);
+}
+
 }  // namespace
 
 std::string FrameCase::Describe() const {
@@ -53,10 +61,25 @@ void SourceFrame::FillV(uint8_t value) {
 }
 
 DestinationBuffer::DestinationBuffer(const DestinationExtent& extent, GuardSide side)
-    : buffer_(extent.size, side), origin_(extent.origin) {
+    : buffer_(extent.size, side), extentSize_(extent.size), origin_(extent.origin) {
+  FillCanary(buffer_);
+}
+
+DestinationBuffer::DestinationBuffer(const DestinationExtent& extent, GuardSide side,
+                                     int32_t originAlignment)
+    : buffer_(extent.size + kCacheLine - 1, side), extentSize_(extent.size) {
+  const uintptr_t unshifted = reinterpret_cast<uintptr_t>(buffer_.data()) + extent.origin;
+  extentStart_ = static_cast<ptrdiff_t>((originAlignment - unshifted) % kCacheLine);
+  origin_ = extentStart_ + extent.origin;
+  FillCanary(buffer_);
+}
+
+bool DestinationBuffer::SlackIntact() const {
   for (size_t i = 0; i < buffer_.size(); ++i) {
-    buffer_.data()[i] = static_cast<uint8_t>(0xA5 ^ (i * 37));
+    const bool inExtent = i >= static_cast<size_t>(extentStart_) && i - extentStart_ < extentSize_;
+    if (!inExtent && buffer_.data()[i] != Canary(i)) return false;
   }
+  return true;
 }
 
 std::vector<FrameCase> StandardCases(const CaseOptions& options) {

@@ -73,12 +73,20 @@ struct DestinationExtent {
 class DestinationBuffer {
  public:
   DestinationBuffer(const DestinationExtent& extent, GuardSide side);
+  // The same with the dst pointer originAlignment bytes past a 64-byte
+  // boundary. The buffer is 63 canary bytes longer than the extent, so up to
+  // 63 of them (the slack) lie between the extent and the guard page.
+  DestinationBuffer(const DestinationExtent& extent, GuardSide side, int32_t originAlignment);
   uint8_t* origin() const { return buffer_.data() + origin_; }
   const uint8_t* bytes() const { return buffer_.data(); }
   size_t size() const { return buffer_.size(); }
+  // Whether every byte outside the extent still holds the canary.
+  bool SlackIntact() const;
 
  private:
   GuardedBuffer buffer_;
+  ptrdiff_t extentStart_ = 0;
+  size_t extentSize_;
   ptrdiff_t origin_;
 };
 

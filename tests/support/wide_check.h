@@ -1,41 +1,40 @@
-// A wide (SSE2 or AVX2) class and the class it widens, for the tests that
-// compare the two byte for byte: the factory must pick each for its
-// instruction sets, and both must report the same class ID.
+// The rows that widen another (the SSE2 and AVX2 classes), for the tests that
+// compare each with the class it widens byte for byte: both must report the
+// same class ID and write the same bytes.
 #ifndef IDSP_TESTS_WIDE_CHECK_H
 #define IDSP_TESTS_WIDE_CHECK_H
 
 #include <gtest/gtest.h>
-#include <stdint.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "conversion_check.h"
-#include "make_converter.h"
+#include "factory_rows.h"
 
 namespace idsp_test {
 
-struct WideClass {
-  const char* name;
-  const char* widens;  // the class whose output it must reproduce
-  uint32_t format;
-  uint32_t mode;
-  Features features;
-  Features widenedFeatures;
-  ExtentOf extent;
-};
+// The rows that widen another and for which keep holds.
+inline std::vector<const FactoryRow*> WideRows(
+    const std::function<bool(const FactoryRow&)>& keep) {
+  return RowsWhere([&keep](const FactoryRow& row) { return !IsRoot(row) && keep(row); });
+}
 
 // Makes both classes (skipping where this machine cannot run the wide one).
-class WideClassTest : public ::testing::TestWithParam<WideClass> {
+class WideClassTest : public ::testing::TestWithParam<const FactoryRow*> {
  protected:
   void SetUp() override {
-    const WideClass& wide = GetParam();
-    ASSERT_EQ(ChosenClass(wide.format, wide.mode, wide.features), wide.name);
-    ASSERT_EQ(ChosenClass(wide.format, wide.mode, wide.widenedFeatures), wide.widens);
-    if (!MachineHas(wide.features)) GTEST_SKIP() << "this machine cannot run " << wide.name;
-    converter_ = MakeConverter(wide.format, wide.mode, wide.features);
-    widened_ = MakeConverter(wide.format, wide.mode, wide.widenedFeatures);
+    const FactoryRow* widened = idsp::WidenedRow(row());
+    ASSERT_NE(widened, nullptr) << RowName(row()) << " widens a class that has no row";
+    if (!MachineRuns(row())) GTEST_SKIP() << "this machine cannot run " << RowName(row());
+    converter_ = MakeRowConverter(row());
+    widened_ = MakeRowConverter(*widened);
     ASSERT_EQ(converter_->GetClassID(), widened_->GetClassID());
   }
+
+  const FactoryRow& row() const { return *GetParam(); }
+  ExtentOf extent() const { return ExtentOfRow(row()); }
 
   std::unique_ptr<CIdsp> converter_;
   std::unique_ptr<CIdsp> widened_;

@@ -1,14 +1,8 @@
 #include "convert.h"
 
+#include "idsp/idsp.h"
+
 namespace idsp_tool {
-namespace {
-
-// The deinterlacing planar classes place the second chroma plane at
-// (stride >> 1) x (height >> 1) after the first.
-constexpr uint32_t kClassYv12Deint = 0x3231565B;  // "[V12"
-constexpr uint32_t kClassIyuvDeint = 0x5655594B;  // "KYUV"
-
-}  // namespace
 
 int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling) {
   idsp_destroy(handle_);
@@ -20,8 +14,10 @@ int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t 
 int32_t Converter::Convert(const Frame& frame, const idsp_params& params,
                            OutputBuffer* output) const {
   const uint32_t id = classId();
+  // The deinterlacing planar classes place the second chroma plane at
+  // (stride >> 1) x (height >> 1) after the first.
   PrepareOutput(*format_, frame.width(), frame.height(),
-                id == kClassYv12Deint || id == kClassIyuvDeint, output);
+                id == idsp::kClassYv12Deint || id == idsp::kClassIyuvDeint, output);
   return idsp_process(handle_, output->bytes.data(), output->stride, frame.Y(), frame.U(),
                       frame.V(), frame.pitch(), frame.width(), frame.height(), &params);
 }

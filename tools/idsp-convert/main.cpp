@@ -291,7 +291,7 @@ void PrintInfo(int32_t isa) {
         cells[mode] = "not supported by this build";
       }
     }
-    printf("  %-12s %-10s  %-36s %s\n", format.name, CodeText(format.code).c_str(),
+    printf("  %-12s %-10s  %-36s %s\n", format.name.c_str(), CodeText(format.code).c_str(),
            cells[0].c_str(), cells[1].c_str());
   }
 }
@@ -526,7 +526,7 @@ int Convert(const Options& options) {
   if (!options.quiet) {
     const double seconds = progress.Seconds();
     fprintf(stderr, "idsp-convert: %lld frames %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
-            static_cast<long long>(done), info.width, info.height, options.format->name,
+            static_cast<long long>(done), info.width, info.height, options.format->name.c_str(),
             converter.className(), CodeText(converter.classId()).c_str(), seconds, done / seconds);
     if (output && options.output != "-" && !options.y4mOutput && *options.format->rawPixelFormat) {
       fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",

@@ -1,15 +1,70 @@
 #include "output_format.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/formats.h"
 #include "idsp/idsp_c.h"
 
 namespace idsp_tool {
 namespace {
 
-constexpr uint32_t kNoFields = 0;
+// What only the tool knows of a format code, in the order --info lists them:
+// its name on the command line where that is not the code's own name in lower
+// case, and FFmpeg's name for its raw output ("" where FFmpeg has none).
+struct ToolFacts {
+  uint32_t code;
+  const char* commandLineName;
+  const char* rawPixelFormat;
+};
+
+constexpr ToolFacts kToolFacts[] = {
+    {IDSP_FORMAT_YV12, nullptr, ""},
+    {IDSP_FORMAT_IYUV, nullptr, "yuv420p"},
+    {IDSP_FORMAT_I420, nullptr, "yuv420p"},
+    {IDSP_FORMAT_YV12_FIELDS, "yv12-fields", ""},
+    {IDSP_FORMAT_LYUV, nullptr, "yuv420p"},
+    {IDSP_FORMAT_L420, nullptr, "yuv420p"},
+    {IDSP_FORMAT_YUY2, nullptr, "yuyv422"},
+    {IDSP_FORMAT_RGB32, nullptr, "bgr0"},
+    {IDSP_FORMAT_RGB24, nullptr, "bgr24"},
+    {IDSP_FORMAT_RGB565, nullptr, "rgb565le"},
+    {IDSP_FORMAT_RGB555, nullptr, "rgb555le"},
+};
+
+std::string LowerCase(const char* text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+Layout LayoutOf(idsp::PixelLayout layout) {
+  if (idsp::IsPlanar(layout)) return Layout::kPlanar;
+  return layout == idsp::PixelLayout::kYuy2 ? Layout::kYuy2 : Layout::kRgb;
+}
+
+// The field-separating code of a plain planar code, or 0.
+uint32_t FieldsCodeOf(uint32_t code) {
+  for (const idsp::FormatCode& other : idsp::kFormatCodes) {
+    if (other.separatesFieldsOf == code) return other.code;
+  }
+  return 0;
+}
+
+OutputFormat ToolFormat(const ToolFacts& facts) {
+  const idsp::FormatCode& code = *idsp::FindFormatCode(facts.code);
+  const idsp::FormatDescriptor& output = *code.output;
+  return OutputFormat{facts.commandLineName ? facts.commandLineName : LowerCase(code.name),
+                      code.code,
+                      LayoutOf(output.layout),
+                      output.bitsPerPixel,
+                      output.layout == idsp::PixelLayout::kPlanarYvu,
+                      code.separatesFieldsOf != 0,
+                      FieldsCodeOf(code.code),
+                      facts.rawPixelFormat};
+}
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   const size_t n = strlen(b);
@@ -91,19 +146,11 @@ uint8_t Clamp8(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 
 }  // namespace
 
 const std::vector<OutputFormat>& OutputFormats() {
-  static const std::vector<OutputFormat> formats = {
-      {"yv12", IDSP_FORMAT_YV12, Layout::kPlanar, 12, true, false, IDSP_FORMAT_YV12_FIELDS, ""},
-      {"iyuv", IDSP_FORMAT_IYUV, Layout::kPlanar, 12, false, false, IDSP_FORMAT_LYUV, "yuv420p"},
-      {"i420", IDSP_FORMAT_I420, Layout::kPlanar, 12, false, false, IDSP_FORMAT_L420, "yuv420p"},
-      {"yv12-fields", IDSP_FORMAT_YV12_FIELDS, Layout::kPlanar, 12, true, true, kNoFields, ""},
-      {"lyuv", IDSP_FORMAT_LYUV, Layout::kPlanar, 12, false, true, kNoFields, "yuv420p"},
-      {"l420", IDSP_FORMAT_L420, Layout::kPlanar, 12, false, true, kNoFields, "yuv420p"},
-      {"yuy2", IDSP_FORMAT_YUY2, Layout::kYuy2, 16, false, false, kNoFields, "yuyv422"},
-      {"rgb32", IDSP_FORMAT_RGB32, Layout::kRgb, 32, false, false, kNoFields, "bgr0"},
-      {"rgb24", IDSP_FORMAT_RGB24, Layout::kRgb, 24, false, false, kNoFields, "bgr24"},
-      {"rgb565", IDSP_FORMAT_RGB565, Layout::kRgb, 16, false, false, kNoFields, "rgb565le"},
-      {"rgb555", IDSP_FORMAT_RGB555, Layout::kRgb, 15, false, false, kNoFields, "rgb555le"},
-  };
+  static const std::vector<OutputFormat> formats = [] {
+    std::vector<OutputFormat> list;
+    for (const ToolFacts& facts : kToolFacts) list.push_back(ToolFormat(facts));
+    return list;
+  }();
   return formats;
 }
 
@@ -116,7 +163,7 @@ const OutputFormat* FindOutputFormat(uint32_t code) {
 
 const OutputFormat* FindOutputFormat(const std::string& text) {
   for (const OutputFormat& format : OutputFormats()) {
-    if (EqualsIgnoringCase(text, format.name)) return &format;
+    if (EqualsIgnoringCase(text, format.name.c_str())) return &format;
   }
   if (text.size() == 4) {
     uint32_t code = 0;

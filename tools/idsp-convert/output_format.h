@@ -14,8 +14,11 @@ namespace idsp_tool {
 
 enum class Layout { kPlanar, kYuy2, kRgb };
 
+// A format code as the tool sees it. Everything but the name on the command
+// line and FFmpeg's name comes from the library's format codes and output
+// descriptors.
 struct OutputFormat {
-  const char* name;        // as given to -f
+  std::string name;        // as given to -f
   uint32_t code;           // the format code the factory takes
   Layout layout;
   int bitsPerPixel;        // RGB: 32, 24, 16 (5-6-5) or 15 (5-5-5); YUY2: 16; planar: 12

@@ -1,0 +1,178 @@
+#include "factory_rows.h"
+
+#include <new>
+
+#include "reference_planar_deint.h"
+#include "reference_planar_fields.h"
+#include "reference_rgb_deint.h"
+#include "reference_yuy2.h"
+
+namespace idsp_test {
+namespace {
+
+using idsp::ConverterKind;
+using idsp::PixelLayout;
+
+template <RgbArithmetic kArithmetic>
+ReferenceModel RgbModel(RgbLayout layout) {
+  switch (layout) {
+    case RgbLayout::k32: return &ModelRgb<RgbLayout::k32, kArithmetic>;
+    case RgbLayout::k24: return &ModelRgb<RgbLayout::k24, kArithmetic>;
+    case RgbLayout::k565: return &ModelRgb<RgbLayout::k565, kArithmetic>;
+    case RgbLayout::k555: return &ModelRgb<RgbLayout::k555, kArithmetic>;
+  }
+  return nullptr;
+}
+
+template <DeintVariant kVariant>
+ReferenceModel RgbDeintModel(RgbLayout layout) {
+  switch (layout) {
+    case RgbLayout::k32: return &ModelRgbDeint<RgbLayout::k32, kVariant>;
+    case RgbLayout::k24: return &ModelRgbDeint<RgbLayout::k24, kVariant>;
+    case RgbLayout::k565: return &ModelRgbDeint<RgbLayout::k565, kVariant>;
+    case RgbLayout::k555: return &ModelRgbDeint<RgbLayout::k555, kVariant>;
+  }
+  return nullptr;
+}
+
+ReferenceModel PlanarModel(const FactoryRow& row) {
+  const bool yv12 = ChromaOrderOf(*row.output) == ChromaOrder::kYv12;
+  switch (row.kind) {
+    case ConverterKind::kPlain: return yv12 ? &ModelYv12Copy : &ModelIyuvCopy;
+    case ConverterKind::kFields: return yv12 ? &ModelYv12Fields : &ModelIyuvFields;
+    case ConverterKind::kDeinterlacing:
+      if (IsScalar(row)) return yv12 ? &ModelYv12Deint : &ModelIyuvDeint;
+      return yv12 ? &ModelYv12DeintMmx : &ModelIyuvDeintMmx;
+  }
+  return nullptr;
+}
+
+ReferenceModel Yuy2Model(const FactoryRow& row) {
+  switch (row.kind) {
+    case ConverterKind::kPlain: return &ModelYuy2;
+    case ConverterKind::kFields: return nullptr;
+    case ConverterKind::kDeinterlacing:
+      return IsScalar(row) ? &ModelYuy2DeintScalar : &ModelYuy2DeintSse;
+  }
+  return nullptr;
+}
+
+ReferenceModel RgbModelOf(const FactoryRow& row) {
+  const RgbLayout layout = RgbLayoutOf(*row.output);
+  switch (row.kind) {
+    case ConverterKind::kPlain:
+      return IsScalar(row) ? RgbModel<RgbArithmetic::kRounded>(layout)
+                           : RgbModel<RgbArithmetic::kFloored>(layout);
+    case ConverterKind::kFields: return nullptr;
+    case ConverterKind::kDeinterlacing:
+      return IsScalar(row) ? RgbDeintModel<DeintVariant::kScalar>(layout)
+                           : RgbDeintModel<DeintVariant::kSimd>(layout);
+  }
+  return nullptr;
+}
+
+// Only letters, digits and underscores, as test names need.
+std::string Identifier(const char* text) {
+  std::string identifier;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const bool keep = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                      (*c >= '0' && *c <= '9') || *c == '_';
+    if (keep) identifier += *c;
+  }
+  return identifier;
+}
+
+}  // namespace
+
+std::vector<const FactoryRow*> RowsWhere(const std::function<bool(const FactoryRow&)>& keep) {
+  std::vector<const FactoryRow*> rows;
+  for (const FactoryRow& row : idsp::FactoryRows()) {
+    if (keep(row)) rows.push_back(&row);
+  }
+  return rows;
+}
+
+Features FeaturesUpTo(uint32_t isa) {
+  switch (idsp::IsaRank(isa)) {
+    case idsp::IsaRank(idsp::kIsaNone): return kScalar;
+    case idsp::IsaRank(idsp::kIsaMmx): return kMmx;
+    case idsp::IsaRank(idsp::kIsaSse): return kMmxSse;
+    case idsp::IsaRank(idsp::kIsaSse2): return kSse2;
+    case idsp::IsaRank(idsp::kIsaAvx2): return kAvx2;
+  }
+  ADD_FAILURE() << "no played processor for instruction sets 0x" << std::hex << isa;
+  return kScalar;
+}
+
+idsp::IsaCeiling CeilingAt(uint32_t isa) {
+  switch (idsp::IsaRank(isa)) {
+    case idsp::IsaRank(idsp::kIsaNone): return idsp::IsaCeiling::kScalar;
+    case idsp::IsaRank(idsp::kIsaMmx): return idsp::IsaCeiling::kMmx;
+    case idsp::IsaRank(idsp::kIsaSse): return idsp::IsaCeiling::kSse;
+    case idsp::IsaRank(idsp::kIsaSse2): return idsp::IsaCeiling::kSse2;
+    case idsp::IsaRank(idsp::kIsaAvx2): return idsp::IsaCeiling::kAvx2;
+  }
+  ADD_FAILURE() << "no ceiling for instruction sets 0x" << std::hex << isa;
+  return idsp::IsaCeiling::kScalar;
+}
+
+std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row) {
+  return std::unique_ptr<CIdsp>(row.converter.construct(::operator new(row.converter.size)));
+}
+
+bool MachineRuns(const FactoryRow& row) { return MachineHas(FeaturesUpTo(row.requiredIsa)); }
+
+ExtentOf ExtentOfRow(const FactoryRow& row) {
+  if (WritesPlanar(row)) {
+    return row.kind == idsp::ConverterKind::kDeinterlacing ? &PlanarDeintExtent : &PlanarCopyExtent;
+  }
+  if (WritesYuy2(row)) return &Yuy2Extent;
+  switch (idsp::PackedBytesPerPixel(*row.output)) {
+    case 2: return &RgbExtentOf<2>;
+    case 3: return &RgbExtentOf<3>;
+    case 4: return &RgbExtentOf<4>;
+  }
+  ADD_FAILURE() << "no destination extent for " << RowName(row);
+  return &RgbExtentOf<4>;
+}
+
+ReferenceModel ModelOfRow(const FactoryRow& row) {
+  if (WritesPlanar(row)) return PlanarModel(row);
+  if (WritesYuy2(row)) return Yuy2Model(row);
+  if (WritesRgb(row)) return RgbModelOf(row);
+  return nullptr;
+}
+
+RgbLayout RgbLayoutOf(const idsp::FormatDescriptor& output) {
+  switch (output.layout) {
+    case PixelLayout::kRgb32: return RgbLayout::k32;
+    case PixelLayout::kRgb24: return RgbLayout::k24;
+    case PixelLayout::kRgb565: return RgbLayout::k565;
+    case PixelLayout::kRgb555: return RgbLayout::k555;
+    default: break;
+  }
+  ADD_FAILURE() << output.name << " is no RGB output";
+  return RgbLayout::k32;
+}
+
+ChromaOrder ChromaOrderOf(const idsp::FormatDescriptor& output) {
+  if (output.layout == PixelLayout::kPlanarYvu) return ChromaOrder::kYv12;
+  if (output.layout != PixelLayout::kPlanarYuv) ADD_FAILURE() << output.name << " is not planar";
+  return ChromaOrder::kIyuv;
+}
+
+std::string RowName(const FactoryRow& row) {
+  std::string name = row.converter.name;
+  for (const FactoryRow& other : idsp::FactoryRows()) {
+    if (&other != &row && name == other.converter.name) {
+      return name + "_" + Identifier(row.output->name);
+    }
+  }
+  return name;
+}
+
+std::string RowTestName(const ::testing::TestParamInfo<const FactoryRow*>& info) {
+  return RowName(*info.param);
+}
+
+}  // namespace idsp_test
