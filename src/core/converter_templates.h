@@ -68,6 +68,7 @@ class WidenFilterPlane : public Base {
 template <class Base, const auto& kKernels>
 class WidenConvertFrame : public Base {
  public:
+  using Base::Base;
   int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                        int32_t bitsPerPixel, const ProcParams* params) override {

@@ -2,6 +2,7 @@
 #include "rgb/rgb_converter.h"
 
 #include "core/brightness.h"
+#include "rgb/rgb_converter_mmx.h"
 #include "rgb/rgb_simd.h"
 
 CRgbConverter::CRgbConverter(uint32_t formatCode, int32_t bits) : bitsPerPixel(bits) {
@@ -68,30 +69,59 @@ int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8
                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                     int32_t width, int32_t height, int32_t bitsPerPixel,
                                     const ProcParams* params) {
-  if (width <= 0 || height <= 0) return 0;
-  const idsp::Frame frame = idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride,
-                                                   width, height, bitsPerPixel, params);
-  const int32_t step = frame.bytesPerPixel;
-  idsp::ForEachLinePair(frame, [&](const idsp::RgbLinePair& pair) {
-    for (int32_t x = 0; x < width; x += idsp::kRgbRunPixels) {
-      const int32_t pixels = width - x < idsp::kRgbRunPixels ? width - x : idsp::kRgbRunPixels;
-      if (pixels < idsp::kRgbRunPixels || !HasLower(pair)) {
-        ConvertClippedRun(pair, x, pixels, step, params->lumaOffset);
-        continue;
-      }
-      const ptrdiff_t out = static_cast<ptrdiff_t>(x) * step;
-      const int32_t sample = x >> 1;
-      if (frame.interlaced) {
-        ConvertRunInterlaced(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
-                             pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
-                             pair.out0 + out, pair.out1 + out, step, params);
-      } else {
-        ConvertRun(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample, pair.vUpper + sample,
-                   pair.out0 + out, pair.out1 + out, step, params);
-      }
+  return ConvertFrameWith(idsp::kScalarRgb, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                          height, bitsPerPixel, params);
+}
+
+namespace idsp {
+namespace {
+
+// Whole runs of a pair as 2x2 blocks, the last partial run (and a last line
+// alone) clipped to the frame.
+void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
+  CRgbConverter& converter = *context.converter;
+  const int32_t width = context.width;
+  const int32_t step = context.bytesPerPixel;
+  const ProcParams* params = context.params;
+  for (int32_t x = 0; x < width; x += kRgbRunPixels) {
+    const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
+    if (pixels < kRgbRunPixels || !HasLower(pair)) {
+      converter.ConvertClippedRun(pair, x, pixels, step, params->lumaOffset);
+      continue;
     }
-  });
-  return 0;
+    const ptrdiff_t out = static_cast<ptrdiff_t>(x) * step;
+    const int32_t sample = x >> 1;
+    if (params->interlaced != 0) {
+      converter.ConvertRunInterlaced(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
+                                     pair.vUpper + sample, pair.uLower + sample,
+                                     pair.vLower + sample, pair.out0 + out, pair.out1 + out, step,
+                                     params);
+    } else {
+      converter.ConvertRun(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
+                           pair.vUpper + sample, pair.out0 + out, pair.out1 + out, step, params);
+    }
+  }
+}
+
+}  // namespace
+
+const RgbKernels kScalarRgb{&ConvertPairScalar, nullptr};
+
+}  // namespace idsp
+
+// Here rather than in the MMX object, so that what every MMX class runs
+// besides its kernels is baseline code.
+CRgbConverterMmx::CRgbConverterMmx(uint32_t formatCode, int32_t bits)
+    : CRgbSimdConverter(formatCode, bits) {}
+
+CRgbConverterMmx::~CRgbConverterMmx() = default;
+
+int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
+                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
+                                       int32_t width, int32_t height, int32_t bitsPerPixel,
+                                       const ProcParams* params) {
+  return ConvertFrameWith(idsp::kMmxRgb, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                          height, bitsPerPixel, params);
 }
 
 CRgb565Converter::CRgb565Converter() : CRgbConverter(idsp::kFormatRgb565, 16) {}

@@ -8,6 +8,7 @@
 #include "core/converter.h"
 #include "rgb/rgb_frame.h"
 #include "rgb/rgb_pixel.h"
+#include "rgb/rgb_walks.h"
 
 class CRgbConverter : public CIdspConverter {
  public:
@@ -20,8 +21,9 @@ class CRgbConverter : public CIdspConverter {
                   const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                   const ProcParams* params) final;
 
-  // The frame loop: this one the scalar walk, in line pairs and runs of 16
-  // pixels, writing only the frame's own pixels. Returns 0.
+  // The frame loop: this one the plain walk with the scalar kernels, in line
+  // pairs and runs of 16 pixels, writing only the frame's own pixels.
+  // Returns 0.
   virtual int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                int32_t width, int32_t height, int32_t bitsPerPixel,
@@ -47,18 +49,7 @@ class CRgbConverter : public CIdspConverter {
 
   int32_t BitsPerPixel() const { return bitsPerPixel; }
 
- protected:
-  // The frame loop of a wider class: a walk over the kernel table of its
-  // layout and instruction set (rgb/rgb_wide.h).
-  template <class Kernels>
-  static int32_t ConvertFrameWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
-                                  const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                                  int32_t srcStride, int32_t width, int32_t height,
-                                  int32_t bitsPerPixel, const ProcParams* params) {
-    return ConvertRgbFrame(kernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                           bitsPerPixel, params);
-  }
-
+  // The steps of the scalar kernels (rgb/rgb_walks.h).
   // 16 pixels of both lines of a pair, eight blocks left to right.
   void ConvertRun(const uint8_t* yUpper, const uint8_t* yLower, const uint8_t* uRow,
                   const uint8_t* vRow, uint8_t* out0, uint8_t* out1, int32_t step,
@@ -71,6 +62,20 @@ class CRgbConverter : public CIdspConverter {
   // line: the same pixels in the same order, only those inside the frame.
   void ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, int32_t pixels, int32_t step,
                          int32_t lumaOffset);
+
+ protected:
+  // The frame loop with the kernels of an instruction set: the walk of the
+  // class's kind (rgb/rgb_walks.h) over the table, whose scalar, MMX and SSE
+  // kernels call this object's StorePixel or PackPixels.
+  template <class Kernels>
+  int32_t ConvertFrameWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
+                           const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
+                           int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
+                           const ProcParams* params) {
+    return ConvertRgbFrame(kernels, *this, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                           height, bitsPerPixel, params);
+  }
+
   void StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,
                         int32_t limitedOffset);
 

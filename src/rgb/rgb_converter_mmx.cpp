@@ -1,11 +1,11 @@
-// The MMX RGB frame loop and the four MMX classes.
-#include "rgb/rgb_converter_mmx.h"
-
+// The MMX kernels of the RGB classes: runs of 16 pixels through PackPixels.
 #include <string.h>
 
 #include "simd/ops_64.h"
 
 #include "rgb/rgb_frame.h"
+#include "rgb/rgb_simd.h"
+#include "rgb/rgb_walks.h"
 #include "simd/pixel_ops.h"
 
 namespace {
@@ -75,38 +75,32 @@ void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int
   if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
 }
 
+// A pair's runs of 16 pixels.
+void ConvertPairMmx(const idsp::RgbLineContext& context, const RgbLinePair& pair) {
+  CRgbSimdConverter& converter = static_cast<CRgbSimdConverter&>(*context.converter);
+  const BrightenBytes bright = idsp::simd::BrightnessOf<O>(context.params->lumaOffset);
+  const int32_t width = context.width;
+  const int32_t bytesPerPixel = context.bytesPerPixel;
+  const bool interlaced = context.params->interlaced != 0;
+  for (int32_t x = 0; x < width; x += kRgbRunPixels) {
+    const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
+    if (pixels < kRgbRunPixels || !HasLower(pair)) {
+      ConvertStagedRun(converter, pair, x, pixels, bytesPerPixel, interlaced, bright);
+      continue;
+    }
+    const int32_t sample = x >> 1;
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+    const RunPlaces run{pair.yUpper + x,      pair.yLower + x,      pair.uUpper + sample,
+                        pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
+                        pair.out0 + offset,   pair.out1 + offset};
+    BrightenAndConvertRun(converter, run, bytesPerPixel, interlaced, bright);
+  }
+}
+
 }  // namespace
 
-CRgbConverterMmx::CRgbConverterMmx(uint32_t formatCode, int32_t bits)
-    : CRgbSimdConverter(formatCode, bits) {}
+namespace idsp {
 
-CRgbConverterMmx::~CRgbConverterMmx() = default;
+const RgbKernels kMmxRgb{&ConvertPairMmx, &O::Finish};
 
-int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                                       int32_t width, int32_t height, int32_t bitsPerPixel,
-                                       const ProcParams* params) {
-  if (width > 0 && height > 0) {
-    const idsp::Frame frame = idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride,
-                                                     width, height, bitsPerPixel, params);
-    const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
-    const int32_t bytesPerPixel = frame.bytesPerPixel;
-    idsp::ForEachLinePair(frame, [&](const RgbLinePair& pair) {
-      for (int32_t x = 0; x < width; x += kRgbRunPixels) {
-        const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-        if (pixels < kRgbRunPixels || !HasLower(pair)) {
-          ConvertStagedRun(*this, pair, x, pixels, bytesPerPixel, frame.interlaced, bright);
-          continue;
-        }
-        const int32_t sample = x >> 1;
-        const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-        const RunPlaces run{pair.yUpper + x,      pair.yLower + x,      pair.uUpper + sample,
-                            pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
-                            pair.out0 + offset,   pair.out1 + offset};
-        BrightenAndConvertRun(*this, run, bytesPerPixel, frame.interlaced, bright);
-      }
-    });
-  }
-  O::Finish();
-  return 0;
-}
+}  // namespace idsp

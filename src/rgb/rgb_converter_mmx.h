@@ -8,17 +8,18 @@
 #include "rgb/rgb_pack_mmx.h"
 #include "rgb/rgb_simd.h"
 
-// The constructor and destructor are defined in the MMX object, not inline:
-// an inline copy would be emitted in every object that uses the class, those
-// compiled for wider instruction sets among them.
+// The constructor, destructor and frame loop are defined in a scalar file, not
+// inline: an inline copy would be emitted in every object that uses the
+// class, those compiled for SIMD instruction sets among them.
 class CRgbConverterMmx : public CRgbSimdConverter {
  public:
   CRgbConverterMmx(uint32_t formatCode, int32_t bits);
   ~CRgbConverterMmx() override;
 
-  // Line pairs as in the scalar loop; whole runs of 16 pixels converted in
-  // place, the last partial run (and a last line alone) staged through a
-  // local block so that only the frame's own pixels are read and written.
+  // The plain walk with the MMX kernels: line pairs as in the scalar loop;
+  // whole runs of 16 pixels converted in place, the last partial run (and a
+  // last line alone) staged through a local block so that only the frame's
+  // own pixels are read and written.
   int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                        int32_t bitsPerPixel, const ProcParams* params) override;

@@ -21,45 +21,41 @@ int32_t BlendLuma(const BlendLines& lines, int32_t x, int32_t limitedOffset) {
          2;
 }
 
-}  // namespace
 
-int32_t ConvertDeintFrame(CRgbConverter& converter, uint8_t* dst, int32_t dstStride,
-                          const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                          int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
-                          const ProcParams* params) {
-  if (width <= 0 || height <= 0) return 0;
-  const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                       bitsPerPixel, params);
-  const int32_t offset = LimitLumaOffset(params->lumaOffset);
-  const int32_t step = frame.bytesPerPixel;
-  // The luma handed over is final: luma16 = Y' * 16 with Y' already brightened.
+// Blocks of 2x2 pixels sharing one chroma pair, stored upper-left,
+// upper-right, lower-left, lower-right; the last column of an odd width and
+// the last line of an odd height are stored alone. The luma handed over is
+// final: luma16 = Y' * 16 with Y' already brightened.
+void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair) {
+  CRgbConverter& converter = *context.converter;
+  const int32_t width = context.width;
+  const int32_t step = context.bytesPerPixel;
+  const int32_t offset = LimitLumaOffset(context.params->lumaOffset);
   const auto store = [&](int32_t luma, const ChromaTerms& terms, uint8_t* out) {
     converter.StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
   };
-  ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
-    // Blocks of 2x2 pixels sharing one chroma pair, stored upper-left,
-    // upper-right, lower-left, lower-right; the last column of an odd width
-    // and the last line of an odd height are stored alone.
-    for (int32_t x = 0; x < width; x += 2) {
-      const int32_t sample = x >> 1;
-      const ChromaTerms terms =
-          ChromaTermsOf(BlendChroma(pair.u, sample), BlendChroma(pair.v, sample));
-      const bool hasRight = x + 1 < width;
-      const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
-      store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
-      if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
-      if (!HasLower(pair)) continue;
-      store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
-      if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
-    }
-  });
-  return 0;
+  for (int32_t x = 0; x < width; x += 2) {
+    const int32_t sample = x >> 1;
+    const ChromaTerms terms =
+        ChromaTermsOf(BlendChroma(pair.u, sample), BlendChroma(pair.v, sample));
+    const bool hasRight = x + 1 < width;
+    const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
+    store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
+    if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
+    if (!HasLower(pair)) continue;
+    store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
+    if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
+  }
 }
+
+}  // namespace
+
+const RgbDeintKernels kScalarRgbDeint{&ConvertDeintPairScalar, nullptr};
 
 }  // namespace idsp
 
 CRgbDeintConverter::CRgbDeintConverter(uint32_t classCode, int32_t bits)
-    : RgbDeintWalk(classCode, bits) {}
+    : WidenConvertFrame(classCode, bits) {}
 
 CRgb565DeintConverter::CRgb565DeintConverter() { classId = idsp::kClassRgb565Deint; }
 

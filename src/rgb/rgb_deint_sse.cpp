@@ -1,12 +1,11 @@
-// The SSE deinterlacing RGB frame loop (the four SSE classes are baseline code,
-// in rgb_deint.cpp).
-#include "rgb/rgb_deint_sse.h"
-
+// The SSE kernels of the deinterlacing RGB classes.
 #include <string.h>
 
 #include "simd/ops_64.h"
 
 #include "rgb/rgb_deint_frame.h"
+#include "rgb/rgb_simd.h"
+#include "rgb/rgb_walks.h"
 #include "simd/pixel_ops.h"
 
 namespace {
@@ -85,34 +84,30 @@ void ConvertStagedDeintRun(CRgbSimdConverter& converter, const RgbDeintPair& pai
   if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
 }
 
+// Whole runs of 16 pixels in place, the last partial run and a last line
+// alone staged through local blocks, so that only the frame's own samples and
+// pixels are read and written.
+void ConvertDeintPairSse(const idsp::RgbLineContext& context, const RgbDeintPair& pair) {
+  CRgbSimdConverter& converter = static_cast<CRgbSimdConverter&>(*context.converter);
+  const BrightenBytes bright = idsp::simd::BrightnessOf<O>(context.params->lumaOffset);
+  const int32_t width = context.width;
+  const int32_t bytesPerPixel = context.bytesPerPixel;
+  for (int32_t x = 0; x < width; x += kRgbRunPixels) {
+    const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
+    if (pixels < kRgbRunPixels || !HasLower(pair)) {
+      ConvertStagedDeintRun(converter, pair, x, pixels, bytesPerPixel, bright);
+      continue;
+    }
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+    ConvertDeintRun(converter, pair, x, pair.out0 + offset, pair.out1 + offset, bytesPerPixel,
+                    bright);
+  }
+}
+
 }  // namespace
 
 namespace idsp {
 
-int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
-                             const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
-                             const ProcParams* params) {
-  if (width > 0 && height > 0) {
-    const Frame frame = DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                                         bitsPerPixel, params);
-    const BrightenBytes bright = idsp::simd::BrightnessOf<O>(params->lumaOffset);
-    const int32_t bytesPerPixel = frame.bytesPerPixel;
-    ForEachDeintPair(frame, [&](const RgbDeintPair& pair) {
-      for (int32_t x = 0; x < width; x += kRgbRunPixels) {
-        const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-        if (pixels < kRgbRunPixels || !HasLower(pair)) {
-          ConvertStagedDeintRun(converter, pair, x, pixels, bytesPerPixel, bright);
-          continue;
-        }
-        const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-        ConvertDeintRun(converter, pair, x, pair.out0 + offset, pair.out1 + offset, bytesPerPixel,
-                        bright);
-      }
-    });
-  }
-  O::Finish();
-  return 0;
-}
+const RgbDeintKernels kSseRgbDeint{&ConvertDeintPairSse, &O::Finish};
 
 }  // namespace idsp

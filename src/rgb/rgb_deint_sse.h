@@ -9,26 +9,13 @@
 #define IDSP_RGB_RGB_DEINT_SSE_H
 
 #include "rgb/rgb_converter_mmx.h"
-#include "rgb/rgb_deint.h"
-
-namespace idsp {
-
-// The SSE deinterlacing walk: whole runs of 16 pixels in place, the last
-// partial run and a last line alone staged through local blocks, so that only
-// the frame's own samples and pixels are read and written. Empties the MMX
-// state; returns 0.
-int32_t ConvertDeintFrameSse(CRgbSimdConverter& converter, uint8_t* dst, int32_t dstStride,
-                             const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                             int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
-                             const ProcParams* params);
-
-}  // namespace idsp
+#include "core/converter_templates.h"
 
 namespace idsp {
 
 // The SSE class over the MMX class of a layout, whose packer it uses.
 template <class Base, uint32_t kClassId>
-class RgbDeintConverterSse : public RgbDeintWalk<Base, &ConvertDeintFrameSse> {
+class RgbDeintConverterSse : public WidenConvertFrame<Base, kSseRgbDeint> {
  public:
   RgbDeintConverterSse() { this->classId = kClassId; }
 };

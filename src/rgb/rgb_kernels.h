@@ -28,11 +28,22 @@
 #include "core/brightness.h"
 #include "rgb/rgb_layouts.h"
 #include "rgb/rgb_pixel.h"
-#include "rgb/rgb_wide.h"
+#include "rgb/rgb_walks.h"
+#include "simd/line_set.h"
 #include "simd/line.h"
 #include "simd/pixel_ops.h"
 
 namespace idsp {
+
+// kLines output lines that share a chroma row: their luma, then U and V.
+template <int kLines>
+using RgbLines = simd::LineSet<kLines, 2, kLines>;
+// The same lines deinterlaced: each luma line and each chroma row as the
+// three source lines it is blended from (above, self, below), luma of line i
+// at 3i, U at 0 and V at 3.
+template <int kLines>
+using RgbBlendedLines = simd::LineSet<3 * kLines, 6, kLines>;
+
 namespace {
 
 // The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
@@ -260,14 +271,51 @@ struct RgbKernelsOf {
   template <class Sources>
   static void Convert(const typename Sources::Lines& lines, int32_t width,
                       SaturatingOffset offset) {
-    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
-                                                                                       offset);
+    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(
+        lines, width, offset);
   }
 
-  static constexpr RgbKernels kPlain{&Convert<DirectSources<1>>, &Convert<DirectSources<2>>,
-                                     &Wide::Fence};
-  static constexpr RgbDeintKernels kDeinterlacing{&Convert<BlendedSources<1>>,
-                                                  &Convert<BlendedSources<2>>, &Wide::Fence};
+  // Both lines of a pair converted together when they share a chroma row (the
+  // chroma terms then serve both), else (an interlaced frame, a last line
+  // alone) each with the row that serves it.
+  static void ConvertPair(const RgbLineContext& context, const RgbLinePair& pair) {
+    const int32_t width = context.width;
+    if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
+      Convert<DirectSources<2>>(
+          {{pair.yUpper, pair.yLower}, {pair.uUpper, pair.vUpper}, {pair.out0, pair.out1}}, width,
+          context.offset);
+      return;
+    }
+    Convert<DirectSources<1>>({{pair.yUpper}, {pair.uUpper, pair.vUpper}, {pair.out0}}, width,
+                              context.offset);
+    if (HasLower(pair)) {
+      Convert<DirectSources<1>>({{pair.yLower}, {pair.uLower, pair.vLower}, {pair.out1}}, width,
+                                context.offset);
+    }
+  }
+
+  // Both lines of the pair, or the upper one alone, blended and converted;
+  // the brightness applied once, to the blended luma.
+  static void ConvertDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
+    const BlendLines& a = pair.yUpper;
+    const BlendLines& b = pair.yLower;
+    const BlendLines& u = pair.u;
+    const BlendLines& v = pair.v;
+    if (HasLower(pair)) {
+      Convert<BlendedSources<2>>({{a.above, a.self, a.below, b.above, b.self, b.below},
+                                  {u.above, u.self, u.below, v.above, v.self, v.below},
+                                  {pair.out0, pair.out1}},
+                                 context.width, context.offset);
+    } else {
+      Convert<BlendedSources<1>>({{a.above, a.self, a.below},
+                                  {u.above, u.self, u.below, v.above, v.self, v.below},
+                                  {pair.out0}},
+                                 context.width, context.offset);
+    }
+  }
+
+  static constexpr RgbKernels kPlain{&ConvertPair, &Wide::Fence};
+  static constexpr RgbDeintKernels kDeinterlacing{&ConvertDeintPair, &Wide::Fence};
 };
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "rgb/rgb_walks.h"
+
+namespace idsp {
+namespace {
+
+template <class Kernels, class ForEachPair>
+int32_t Walk(const Kernels& kernels, CRgbConverter& converter, const Frame& frame,
+             const ProcParams* params, ForEachPair forEachPair) {
+  if (frame.width > 0 && frame.height > 0) {
+    const RgbLineContext context{&converter, frame.width, frame.bytesPerPixel, params,
+                                 SplitLumaOffset(params->lumaOffset)};
+    forEachPair(frame, [&](const auto& pair) { kernels.pair(context, pair); });
+  }
+  if (kernels.finish != nullptr) kernels.finish();
+  return 0;
+}
+
+}  // namespace
+
+int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
+                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                        int32_t bitsPerPixel, const ProcParams* params) {
+  return Walk(kernels, converter,
+              DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                               bitsPerPixel, params),
+              params, [](const Frame& frame, auto convert) { ForEachLinePair(frame, convert); });
+}
+
+int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter, uint8_t* dst,
+                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                        int32_t bitsPerPixel, const ProcParams* params) {
+  return Walk(kernels, converter,
+              DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                               bitsPerPixel, params),
+              params, [](const Frame& frame, auto convert) { ForEachDeintPair(frame, convert); });
+}
+
+}  // namespace idsp

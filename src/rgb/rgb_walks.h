@@ -1,0 +1,75 @@
+// The two walks of the RGB converters, one per kind, and the kernel tables
+// they take: the plain walk goes through the frame in line pairs (rgb_frame.h),
+// the deinterlacing one in pairs of blended lines (rgb_deint_frame.h), and
+// each hands every pair to the kernel of its table. Scalar, MMX and SSE
+// kernels write through the converter's own StorePixel or PackPixels (one
+// table serves all their layouts); the wide ones have a table per layout.
+// The walks are plain code; every SIMD kernel lives in the file compiled for
+// its instruction set.
+#ifndef IDSP_RGB_RGB_WALKS_H
+#define IDSP_RGB_RGB_WALKS_H
+
+#include <stdint.h>
+
+#include "core/brightness.h"
+#include "idsp/idsp.h"
+#include "rgb/rgb_deint_frame.h"
+#include "rgb/rgb_frame.h"
+
+class CRgbConverter;
+
+namespace idsp {
+
+// What a kernel gets besides the pair: the converter whose pixel writer or
+// packer it calls, the frame's width and bytes per pixel, the caller's
+// parameters, and the brightness offset split for the saturating kernels.
+struct RgbLineContext {
+  CRgbConverter* converter;
+  int32_t width;
+  int32_t bytesPerPixel;
+  const ProcParams* params;
+  SaturatingOffset offset;
+};
+
+// A kernel converts both lines of a pair (the upper one alone where there is
+// no lower line), width pixels each, reading only the pair's source lines and
+// rows and writing only its output lines. finish, where not null, ends a
+// frame: emptying the MMX state, or the fence after streaming stores.
+struct RgbKernels {
+  void (*pair)(const RgbLineContext& context, const RgbLinePair& pair);
+  void (*finish)();
+};
+struct RgbDeintKernels {
+  void (*pair)(const RgbLineContext& context, const RgbDeintPair& pair);
+  void (*finish)();
+};
+
+// Scalar: runs of 16 pixels of 2x2 blocks through StorePixel. MMX: runs of 16
+// pixels, eight pixels of a line per PackPixels call, the last partial run
+// staged. Each serves every layout.
+extern const RgbKernels kScalarRgb;
+extern const RgbKernels kMmxRgb;
+// Scalar: the exact blend, every pixel through StorePixel. SSE: nested
+// rounding byte averages, then the MMX run converter and packers.
+extern const RgbDeintKernels kScalarRgbDeint;
+extern const RgbDeintKernels kSseRgbDeint;
+
+// The wide kernels, one table per layout and instruction set.
+extern const RgbKernels kRgb32Sse2, kRgb24Sse2, kRgb565Sse2, kRgb555Sse2;
+extern const RgbKernels kRgb32Avx2, kRgb24Avx2, kRgb565Avx2, kRgb555Avx2;
+extern const RgbDeintKernels kRgb32DeintSse2, kRgb24DeintSse2, kRgb565DeintSse2, kRgb555DeintSse2;
+extern const RgbDeintKernels kRgb32DeintAvx2, kRgb24DeintAvx2, kRgb565DeintAvx2, kRgb555DeintAvx2;
+
+// The walks, with the kernels of converter's class. Both return 0.
+int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
+                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                        int32_t bitsPerPixel, const ProcParams* params);
+int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter, uint8_t* dst,
+                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                        int32_t bitsPerPixel, const ProcParams* params);
+
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_WALKS_H
