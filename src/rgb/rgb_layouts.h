@@ -1,11 +1,13 @@
 // The pixel layouts of the SIMD RGB kernels, written once over the vector
-// operations of any width (ops_64.h, ops_128.h, ops_256.h): the three
-// channels of a block, one byte per pixel, made into 32-bit pixels, closed up
-// into 24-bit ones, or packed into 16-bit words. Only files compiled with
+// operations of any width (ops_64.h for the MMX packers, ops_128.h and
+// ops_256.h for the wide kernels): the three channels of a block, one byte
+// per pixel, made into 32-bit pixels, closed up into 24-bit ones, or packed
+// into 16-bit words. Each layout's Store<Stores>(channels, out) writes them. Only files compiled with
 // SIMD flags include this header; everything here has internal linkage.
 #ifndef IDSP_RGB_RGB_LAYOUTS_H
 #define IDSP_RGB_RGB_LAYOUTS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace idsp {
@@ -77,6 +79,137 @@ WordHalves<O> WordsOf(const Channels<O>& channels) {
                                              O::InterleaveHigh8(channels.green, zero),
                                              O::InterleaveHigh8(channels.red, zero))};
 }
+
+// The layouts: Store<Stores>(channels, out) writes a block's pixels, those
+// of each lane of O::kLaneBytes pixels one after the other.
+template <class O>
+struct Rgb32Layout {
+  static constexpr int32_t kBytesPerPixel = 4;
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    constexpr ptrdiff_t kLanePixelBytes = O::kLaneBytes * kBytesPerPixel;
+    const PixelQuads<O> pixels = QuadsOf(channels);
+    O::template StoreLanePairs<Stores>(out, pixels.quad[0], pixels.quad[1], kLanePixelBytes);
+    O::template StoreLanePairs<Stores>(out + 2 * O::kLaneBytes, pixels.quad[2], pixels.quad[3],
+                                       kLanePixelBytes);
+  }
+};
+
+// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
+// blue, green and red channels: mask[piece][channel] picks the channel's
+// byte for every output byte that holds it (0x80, nothing, for the others),
+// the same for both lanes.
+struct Rgb24Masks {
+  alignas(32) uint8_t mask[3][3][32];
+};
+
+constexpr Rgb24Masks MakeRgb24Masks() {
+  Rgb24Masks masks{};
+  for (int piece = 0; piece < 3; ++piece) {
+    for (int channel = 0; channel < 3; ++channel) {
+      for (int i = 0; i < 32; ++i) {
+        const int outByte = 16 * piece + i % 16;
+        masks.mask[piece][channel][i] =
+            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
+
+// 24-bit pixels gathered by byte shuffles, three per piece.
+template <class O>
+struct Rgb24ByShuffles {
+  static typename O::Vec Piece(const Channels<O>& channels, int piece) {
+    const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
+    return O::Or(
+        O::Or(O::ShuffleBytes(channels.blue, mask(0)), O::ShuffleBytes(channels.green, mask(1))),
+        O::ShuffleBytes(channels.red, mask(2)));
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    O::template StoreLaneTriples<Stores>(out, Piece(channels, 0), Piece(channels, 1),
+                                         Piece(channels, 2));
+  }
+};
+
+// 24-bit pixels closed up by shifts and masks.
+template <class O>
+struct Rgb24ByShifts {
+  // The bytes of a lane and the bytes its quarter of the pixels take closed
+  // up: 16 and 12, or 8 and 6 on 64-bit registers.
+  static constexpr int kLane = O::kLaneBytes;
+  static constexpr int kGroup = 3 * kLane / 4;
+
+  // A vector of pixels blue, green, red, 0 closed up into the low kGroup
+  // bytes of each lane, zero bytes above them: first each 8 bytes to six, then
+  // the two halves of a 16-byte lane together.
+  static typename O::Vec CloseUp(typename O::Vec quad) {
+    using Vec = typename O::Vec;
+    const Vec halves = CloseUpPixelPairs<O>(quad);
+    if constexpr (kLane == 8) {
+      return halves;
+    } else {
+      const Vec lowHalf = O::LowHalfMask();
+      return O::Or(O::And(halves, lowHalf),
+                   O::template ShiftBytesRight<2>(O::AndNot(lowHalf, halves)));
+    }
+  }
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    const PixelQuads<O> pixels = QuadsOf(channels);
+    const typename O::Vec first = CloseUp(pixels.quad[0]);
+    const typename O::Vec second = CloseUp(pixels.quad[1]);
+    const typename O::Vec third = CloseUp(pixels.quad[2]);
+    const typename O::Vec fourth = CloseUp(pixels.quad[3]);
+    // Four groups of kGroup bytes into three vectors per lane: the lane's
+    // pixels.
+    O::template StoreLaneTriples<Stores>(
+        out, O::Or(first, O::template ShiftBytesLeft<kGroup>(second)),
+        O::Or(O::template ShiftBytesRight<kLane - kGroup>(second),
+              O::template ShiftBytesLeft<2 * kGroup - kLane>(third)),
+        O::Or(O::template ShiftBytesRight<2 * kLane - 2 * kGroup>(third),
+              O::template ShiftBytesLeft<3 * kGroup - 2 * kLane>(fourth)));
+  }
+};
+
+// 24-bit pixels: by byte shuffles where the instruction set has them
+// (O::kHasByteShuffle), which take fewer instructions, else by shifts.
+template <class O>
+struct Rgb24Layout {
+  static constexpr int32_t kBytesPerPixel = 3;
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    if constexpr (O::kHasByteShuffle) {
+      Rgb24ByShuffles<O>::template Store<Stores>(channels, out);
+    } else {
+      Rgb24ByShifts<O>::template Store<Stores>(channels, out);
+    }
+  }
+};
+
+// 16-bit words, two bytes per pixel.
+template <class O, int kGreenBits, int kRedShift>
+struct RgbWordLayout {
+  static constexpr int32_t kBytesPerPixel = 2;
+
+  template <class Stores>
+  static void Store(const Channels<O>& channels, uint8_t* out) {
+    const WordHalves<O> words = WordsOf<O, kGreenBits, kRedShift>(channels);
+    O::template StoreLanePairs<Stores>(out, words.low, words.high,
+                                       O::kLaneBytes * kBytesPerPixel);
+  }
+};
+
+template <class O>
+using Rgb565Layout = RgbWordLayout<O, 6, 11>;
+template <class O>
+using Rgb555Layout = RgbWordLayout<O, 5, 10>;
 
 }  // namespace
 }  // namespace idsp

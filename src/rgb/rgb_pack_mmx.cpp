@@ -1,6 +1,7 @@
 #include "rgb/rgb_pack_mmx.h"
 
 #include "rgb/rgb_layouts.h"
+#include "simd/line.h"
 #include "simd/ops_64.h"
 
 namespace idsp {
@@ -34,11 +35,13 @@ Channels<O> ChannelsOf(const uint8_t* luma, const Int16x4* blueLo, const Int16x4
       O::PackSaturatedU16(Sixteenths(luma16Lo, redLo), Sixteenths(luma16Hi, redHi))};
 }
 
-template <int kGreenBits, int kRedShift>
-void StoreWords(const Channels<O>& channels, uint8_t* out) {
-  const WordHalves<O> words = WordsOf<O, kGreenBits, kRedShift>(channels);
-  O::Store(out, words.low);
-  O::Store(out + 8, words.high);
+// Eight pixels of one line in the layout.
+template <template <class> class Layout>
+void Pack(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
+          const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
+          const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi, uint8_t* out) {
+  Layout<O>::template Store<simd::OrdinaryStores<O>>(
+      ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi), out);
 }
 
 }  // namespace
@@ -47,41 +50,28 @@ void PackRgb32Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* red
                   const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                   const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
                   uint8_t* out) {
-  const PixelQuads<O> pixels = QuadsOf(
-      ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi));
-  for (int i = 0; i < 4; ++i) O::Store(out + 8 * i, pixels.quad[i]);
+  Pack<Rgb32Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
 }
 
 void PackRgb24Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
                   const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                   const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
                   uint8_t* out) {
-  const PixelQuads<O> pixels = QuadsOf(
-      ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi));
-  // Four groups of six bytes into three vectors of eight.
-  const O::Vec first = CloseUpPixelPairs<O>(pixels.quad[0]);
-  const O::Vec second = CloseUpPixelPairs<O>(pixels.quad[1]);
-  const O::Vec third = CloseUpPixelPairs<O>(pixels.quad[2]);
-  const O::Vec fourth = CloseUpPixelPairs<O>(pixels.quad[3]);
-  O::Store(out, O::Or(first, O::ShiftLeft64<48>(second)));
-  O::Store(out + 8, O::Or(O::ShiftRight64<16>(second), O::ShiftLeft64<32>(third)));
-  O::Store(out + 16, O::Or(O::ShiftRight64<32>(third), O::ShiftLeft64<16>(fourth)));
+  Pack<Rgb24Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
 }
 
 void PackRgb565Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
                    const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                    const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
                    uint8_t* out) {
-  StoreWords<6, 11>(
-      ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi), out);
+  Pack<Rgb565Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
 }
 
 void PackRgb555Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
                    const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                    const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
                    uint8_t* out) {
-  StoreWords<5, 10>(
-      ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi), out);
+  Pack<Rgb555Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
 }
 
 }  // namespace idsp

@@ -30,6 +30,7 @@ struct Ops128 {
   using Vec = __m128i;
   using Half = __m128i;  // eight bytes in the low half
   static constexpr int32_t kBytes = 16;
+  static constexpr int32_t kLaneBytes = 16;
 #ifdef __SSSE3__
   static constexpr bool kHasByteShuffle = true;
 #else

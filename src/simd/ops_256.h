@@ -23,6 +23,7 @@ struct Ops256 {
   using Vec = __m256i;
   using Half = __m128i;  // sixteen bytes: those of lane 0, then those of lane 1
   static constexpr int32_t kBytes = 32;
+  static constexpr int32_t kLaneBytes = 16;
   static constexpr bool kHasByteShuffle = true;
 
   static Vec Load(const uint8_t* from) {

@@ -26,6 +26,8 @@ struct Ops64 {
   using Vec = __m64;
   using Half = __m64;  // four bytes in the low half
   static constexpr int32_t kBytes = 8;
+  static constexpr int32_t kLaneBytes = 8;
+  static constexpr bool kHasByteShuffle = false;
 
   // Unaligned: through memcpy, which the compiler turns into one move.
   static Vec Load(const void* from) {
@@ -75,6 +77,14 @@ struct Ops64 {
   static Vec ShiftLeft64(Vec a) {
     return _mm_slli_si64(a, kBits);
   }
+  template <int kBytes>
+  static Vec ShiftBytesRight(Vec a) {
+    return _mm_srli_si64(a, 8 * kBytes);
+  }
+  template <int kBytes>
+  static Vec ShiftBytesLeft(Vec a) {
+    return _mm_slli_si64(a, 8 * kBytes);
+  }
   // Signed 16-bit lanes of a then b to unsigned bytes, clamped to 0..255.
   static Vec PackSaturatedU16(Vec a, Vec b) { return _mm_packs_pu16(a, b); }
   static Vec InterleaveLow8(Vec a, Vec b) { return _mm_unpacklo_pi8(a, b); }
@@ -84,11 +94,18 @@ struct Ops64 {
 
   // The bytes of two halves interleaved, a0 b0 a1 b1 ...
   static Vec InterleaveHalves(Half a, Half b) { return _mm_unpacklo_pi8(a, b); }
-  // a at out and b right after it.
+  // a at out and b right after it (c after that): one lane, so span plays no
+  // part.
   template <class Stores>
   static void StoreLanePairs(uint8_t* out, Vec a, Vec b, ptrdiff_t) {
     Stores::Put(out, a);
     Stores::Put(out + 8, b);
+  }
+  template <class Stores>
+  static void StoreLaneTriples(uint8_t* out, Vec a, Vec b, Vec c) {
+    Stores::Put(out, a);
+    Stores::Put(out + 8, b);
+    Stores::Put(out + 16, c);
   }
 
 #ifdef __SSE__
