@@ -1,11 +1,10 @@
 // The MMX kernels of the RGB classes: runs of 16 pixels through PackPixels.
-#include <string.h>
-
 #include "simd/ops_64.h"
 
 #include "rgb/rgb_frame.h"
 #include "rgb/rgb_simd.h"
 #include "rgb/rgb_walks.h"
+#include "simd/line.h"
 #include "simd/pixel_ops.h"
 
 namespace {
@@ -49,52 +48,54 @@ void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
   }
 }
 
-// A run with fewer than 16 pixels, or without a lower line: its samples are
-// copied into a zero-filled local block, converted there by the same run code,
-// and only the frame's own pixels are copied out.
-void ConvertStagedRun(CRgbSimdConverter& converter, const RgbLinePair& pair, int32_t x,
-                      int32_t pixels, int32_t bytesPerPixel, bool interlaced,
-                      const BrightenBytes& bright) {
-  alignas(8) uint8_t luma[2][kRgbRunPixels] = {};
-  alignas(8) uint8_t chroma[4][kRunSamples] = {};
-  alignas(8) uint8_t out[2][kRgbRunPixels * kMaxBytesPerPixel];
-  const int32_t sample = x >> 1;
-  const size_t samples = static_cast<size_t>((pixels + 1) >> 1);
-  memcpy(luma[0], pair.yUpper + x, static_cast<size_t>(pixels));
-  if (HasLower(pair)) memcpy(luma[1], pair.yLower + x, static_cast<size_t>(pixels));
-  memcpy(chroma[0], pair.uUpper + sample, samples);
-  memcpy(chroma[1], pair.vUpper + sample, samples);
-  memcpy(chroma[2], pair.uLower + sample, samples);
-  memcpy(chroma[3], pair.vLower + sample, samples);
-  const RunPlaces staged{luma[0],   luma[1],   chroma[0], chroma[1],
-                         chroma[2], chroma[3], out[0],    out[1]};
-  BrightenAndConvertRun(converter, staged, bytesPerPixel, interlaced, bright);
-  const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-  const size_t bytes = static_cast<size_t>(pixels) * bytesPerPixel;
-  memcpy(pair.out0 + offset, out[0], bytes);
-  if (HasLower(pair)) memcpy(pair.out1 + offset, out[1], bytes);
-}
+// A pair's lines: luma of the upper and the lower line (null where there
+// is none), the U and V rows of the upper line then of the lower one, and the
+// output lines.
+using PairLines = idsp::simd::LineSet<2, 4, 2>;
 
-// A pair's runs of 16 pixels.
-void ConvertPairMmx(const idsp::RgbLineContext& context, const RgbLinePair& pair) {
-  CRgbSimdConverter& converter = static_cast<CRgbSimdConverter&>(*context.converter);
-  const BrightenBytes bright = idsp::simd::BrightnessOf<O>(context.params->lumaOffset);
-  const int32_t width = context.width;
-  const int32_t bytesPerPixel = context.bytesPerPixel;
-  const bool interlaced = context.params->interlaced != 0;
-  for (int32_t x = 0; x < width; x += kRgbRunPixels) {
-    const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
-    if (pixels < kRgbRunPixels || !HasLower(pair)) {
-      ConvertStagedRun(converter, pair, x, pixels, bytesPerPixel, interlaced, bright);
-      continue;
-    }
+// A run of 16 pixels of both lines of a pair; a line alone converts a lower
+// line from its own samples into a local block that is thrown away.
+struct RunBlock : idsp::simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
+  explicit RunBlock(const idsp::RgbLineContext& context)
+      : converter(static_cast<CRgbSimdConverter&>(*context.converter)),
+        bright(idsp::simd::BrightnessOf<O>(context.params->lumaOffset)),
+        bytesPerPixel(context.bytesPerPixel),
+        interlaced(context.params->interlaced != 0) {}
+  int32_t OutBytes() const { return bytesPerPixel; }
+
+  template <class Stores>
+  void Run(const PairLines& lines, int32_t x) const {
+    alignas(8) uint8_t discarded[kRgbRunPixels * kMaxBytesPerPixel];
+    const bool hasLower = lines.out[1] != nullptr;
     const int32_t sample = x >> 1;
     const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-    const RunPlaces run{pair.yUpper + x,      pair.yLower + x,      pair.uUpper + sample,
-                        pair.vUpper + sample, pair.uLower + sample, pair.vLower + sample,
-                        pair.out0 + offset,   pair.out1 + offset};
+    const RunPlaces run{lines.luma[0] + x,
+                        (hasLower ? lines.luma[1] : lines.luma[0]) + x,
+                        lines.chroma[0] + sample,
+                        lines.chroma[1] + sample,
+                        lines.chroma[2] + sample,
+                        lines.chroma[3] + sample,
+                        lines.out[0] + offset,
+                        hasLower ? lines.out[1] + offset : discarded};
     BrightenAndConvertRun(converter, run, bytesPerPixel, interlaced, bright);
   }
+
+  CRgbSimdConverter& converter;
+  BrightenBytes bright;
+  int32_t bytesPerPixel;
+  bool interlaced;
+};
+
+template <class O>
+using MmxRunBlock = RunBlock;
+
+// A pair's runs of 16 pixels, the last partial run staged.
+void ConvertPairMmx(const idsp::RgbLineContext& context, const RgbLinePair& pair) {
+  idsp::simd::ConvertLine<MmxRunBlock, O>(
+      PairLines{{pair.yUpper, pair.yLower},
+                {pair.uUpper, pair.vUpper, pair.uLower, pair.vLower},
+                {pair.out0, pair.out1}},
+      context.width, context);
 }
 
 }  // namespace

@@ -36,9 +36,12 @@ template <class O, int32_t kBlockPixels, int32_t kOutputBytesPerPixel, int kBloc
 struct BlockShape {
   using Ops = O;
   static constexpr int32_t kPixels = kBlockPixels;
+  // The bytes of an output pixel; a kernel that serves several layouts gives
+  // the most here and its own count from OutBytes().
   static constexpr int32_t kOutBytes = kOutputBytesPerPixel;
   static constexpr int kUnroll = kBlocksPerStep;
   static constexpr bool kStreams = kStreamsWholeBlocks;
+  static constexpr int32_t OutBytes() { return kOutBytes; }
 };
 
 // How a block's vectors reach the output: ordinary stores, or streaming
@@ -99,11 +102,12 @@ void StageBlock(const LineSet<kLuma, kChroma, kOut>& lines, int32_t x, int32_t w
     staged.chroma[i] = chroma[i];
   }
   for (int i = 0; i < kOut; ++i) staged.out[i] = lines.out[i] != nullptr ? out[i] : nullptr;
-  Block(params).template Run<OrdinaryStores<typename Block::Ops>>(staged, 0);
+  const Block block(params);
+  block.template Run<OrdinaryStores<typename Block::Ops>>(staged, 0);
+  const int32_t outBytes = block.OutBytes();
   for (int i = 0; i < kOut; ++i) {
     if (lines.out[i] == nullptr) continue;
-    memcpy(lines.out[i] + static_cast<ptrdiff_t>(x) * Block::kOutBytes, out[i],
-           pixels * Block::kOutBytes);
+    memcpy(lines.out[i] + static_cast<ptrdiff_t>(x) * outBytes, out[i], pixels * outBytes);
   }
 }
 
