@@ -2,7 +2,6 @@
 #include "rgb/rgb_converter.h"
 
 #include "core/brightness.h"
-#include "rgb/rgb_converter_mmx.h"
 #include "rgb/rgb_simd.h"
 
 CRgbConverter::CRgbConverter(uint32_t formatCode, int32_t bits) : bitsPerPixel(bits) {
@@ -108,21 +107,6 @@ void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
 const RgbKernels kScalarRgb{&ConvertPairScalar, nullptr};
 
 }  // namespace idsp
-
-// Here rather than in the MMX object, so that what every MMX class runs
-// besides its kernels is baseline code.
-CRgbConverterMmx::CRgbConverterMmx(uint32_t formatCode, int32_t bits)
-    : CRgbSimdConverter(formatCode, bits) {}
-
-CRgbConverterMmx::~CRgbConverterMmx() = default;
-
-int32_t CRgbConverterMmx::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
-                                       const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                                       int32_t width, int32_t height, int32_t bitsPerPixel,
-                                       const ProcParams* params) {
-  return ConvertFrameWith(idsp::kMmxRgb, dst, dstStride, srcY, srcU, srcV, srcStride, width,
-                          height, bitsPerPixel, params);
-}
 
 CRgb565Converter::CRgb565Converter() : CRgbConverter(idsp::kFormatRgb565, 16) {}
 

@@ -1,14 +1,10 @@
 // The MMX kernels of the RGB classes: runs of 16 pixels through PackPixels.
+#include "rgb/rgb_run_block.h"
 #include "simd/ops_64.h"
-
-#include "rgb/rgb_frame.h"
-#include "rgb/rgb_simd.h"
-#include "rgb/rgb_walks.h"
-#include "simd/line.h"
-#include "simd/pixel_ops.h"
 
 namespace {
 
+using idsp::kMaxBytesPerPixel;
 using idsp::kRgbRunPixels;
 using idsp::RgbLinePair;
 using O = idsp::simd::Ops64;
@@ -16,7 +12,6 @@ using BrightenBytes = idsp::simd::SaturatingDelta<O>;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
-constexpr int32_t kMaxBytesPerPixel = 4;
 
 // Where one run's samples are read and its pixels written.
 struct RunPlaces {
@@ -55,13 +50,8 @@ using PairLines = idsp::simd::LineSet<2, 4, 2>;
 
 // A run of 16 pixels of both lines of a pair; a line alone converts a lower
 // line from its own samples into a local block that is thrown away.
-struct RunBlock : idsp::simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
-  explicit RunBlock(const idsp::RgbLineContext& context)
-      : converter(static_cast<CRgbSimdConverter&>(*context.converter)),
-        bright(idsp::simd::BrightnessOf<O>(context.params->lumaOffset)),
-        bytesPerPixel(context.bytesPerPixel),
-        interlaced(context.params->interlaced != 0) {}
-  int32_t OutBytes() const { return bytesPerPixel; }
+struct RunBlock : idsp::PackedRunBlock<O> {
+  using PackedRunBlock::PackedRunBlock;
 
   template <class Stores>
   void Run(const PairLines& lines, int32_t x) const {
@@ -69,21 +59,12 @@ struct RunBlock : idsp::simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
     const bool hasLower = lines.out[1] != nullptr;
     const int32_t sample = x >> 1;
     const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-    const RunPlaces run{lines.luma[0] + x,
-                        (hasLower ? lines.luma[1] : lines.luma[0]) + x,
-                        lines.chroma[0] + sample,
-                        lines.chroma[1] + sample,
-                        lines.chroma[2] + sample,
-                        lines.chroma[3] + sample,
-                        lines.out[0] + offset,
-                        hasLower ? lines.out[1] + offset : discarded};
+    const RunPlaces run{lines.luma[0] + x,        (hasLower ? lines.luma[1] : lines.luma[0]) + x,
+                        lines.chroma[0] + sample, lines.chroma[1] + sample,
+                        lines.chroma[2] + sample, lines.chroma[3] + sample,
+                        lines.out[0] + offset,    hasLower ? lines.out[1] + offset : discarded};
     BrightenAndConvertRun(converter, run, bytesPerPixel, interlaced, bright);
   }
-
-  CRgbSimdConverter& converter;
-  BrightenBytes bright;
-  int32_t bytesPerPixel;
-  bool interlaced;
 };
 
 template <class O>

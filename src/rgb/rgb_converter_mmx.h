@@ -5,24 +5,17 @@
 #ifndef IDSP_RGB_RGB_CONVERTER_MMX_H
 #define IDSP_RGB_RGB_CONVERTER_MMX_H
 
+#include "core/converter_templates.h"
 #include "rgb/rgb_pack_mmx.h"
 #include "rgb/rgb_simd.h"
 
-// The constructor, destructor and frame loop are defined in a scalar file, not
-// inline: an inline copy would be emitted in every object that uses the
-// class, those compiled for SIMD instruction sets among them.
-class CRgbConverterMmx : public CRgbSimdConverter {
+// The plain walk with the MMX kernels: line pairs as in the scalar loop;
+// whole runs of 16 pixels converted in place, the last partial run staged
+// through a local block so that only the frame's own pixels are read and
+// written.
+class CRgbConverterMmx : public idsp::WidenConvertFrame<CRgbSimdConverter, idsp::kMmxRgb> {
  public:
-  CRgbConverterMmx(uint32_t formatCode, int32_t bits);
-  ~CRgbConverterMmx() override;
-
-  // The plain walk with the MMX kernels: line pairs as in the scalar loop;
-  // whole runs of 16 pixels converted in place, the last partial run (and a
-  // last line alone) staged through a local block so that only the frame's
-  // own pixels are read and written.
-  int32_t ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                       const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                       int32_t bitsPerPixel, const ProcParams* params) override;
+  using WidenConvertFrame::WidenConvertFrame;
 };
 
 namespace idsp {

@@ -1,15 +1,12 @@
 // The SSE kernels of the deinterlacing RGB classes.
-#include "simd/ops_64.h"
-
 #include "rgb/rgb_deint_frame.h"
-#include "rgb/rgb_simd.h"
-#include "rgb/rgb_walks.h"
-#include "simd/line.h"
-#include "simd/pixel_ops.h"
+#include "rgb/rgb_run_block.h"
+#include "simd/ops_64.h"
 
 namespace {
 
 using idsp::BlendLines;
+using idsp::kMaxBytesPerPixel;
 using idsp::kRgbRunPixels;
 using idsp::RgbDeintPair;
 using O = idsp::simd::Ops64;
@@ -17,7 +14,6 @@ using BrightenBytes = idsp::simd::SaturatingDelta<O>;
 
 constexpr int32_t kGroupPixels = 8;
 constexpr int32_t kRunSamples = kRgbRunPixels / 2;
-constexpr int32_t kMaxBytesPerPixel = 4;
 
 // A pair's lines: for each output line its three source lines (above,
 // self, below; a line used as it stands names itself as both neighbours),
@@ -38,12 +34,8 @@ O::Vec Blend(const uint8_t* const* lines, ptrdiff_t i) {
 // then brightened, the chroma of samples x / 2 to x / 2 + 7 blended, handed to
 // the run converter in local groups; a line alone converts its lower line
 // into a local block that is thrown away.
-struct DeintRunBlock : idsp::simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
-  explicit DeintRunBlock(const idsp::RgbLineContext& context)
-      : converter(static_cast<CRgbSimdConverter&>(*context.converter)),
-        bright(idsp::simd::BrightnessOf<O>(context.params->lumaOffset)),
-        bytesPerPixel(context.bytesPerPixel) {}
-  int32_t OutBytes() const { return bytesPerPixel; }
+struct DeintRunBlock : idsp::PackedRunBlock<O> {
+  using PackedRunBlock::PackedRunBlock;
 
   template <class Stores>
   void Run(const BlendedPairLines& lines, int32_t x) const {
@@ -57,15 +49,10 @@ struct DeintRunBlock : idsp::simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixe
     O::Store(chroma[0], Blend(&lines.chroma[0], x >> 1));
     O::Store(chroma[1], Blend(&lines.chroma[3], x >> 1));
     const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-    converter.ConvertRunMmx(luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1],
-                            lines.out[0] + offset,
-                            lines.out[1] != nullptr ? lines.out[1] + offset : discarded,
-                            bytesPerPixel);
+    converter.ConvertRunMmx(
+        luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1], lines.out[0] + offset,
+        lines.out[1] != nullptr ? lines.out[1] + offset : discarded, bytesPerPixel);
   }
-
-  CRgbSimdConverter& converter;
-  BrightenBytes bright;
-  int32_t bytesPerPixel;
 };
 
 template <class O>

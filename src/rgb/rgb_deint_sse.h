@@ -8,8 +8,8 @@
 #ifndef IDSP_RGB_RGB_DEINT_SSE_H
 #define IDSP_RGB_RGB_DEINT_SSE_H
 
-#include "rgb/rgb_converter_mmx.h"
 #include "core/converter_templates.h"
+#include "rgb/rgb_converter_mmx.h"
 
 namespace idsp {
 

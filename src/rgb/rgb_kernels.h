@@ -29,8 +29,8 @@
 #include "rgb/rgb_layouts.h"
 #include "rgb/rgb_pixel.h"
 #include "rgb/rgb_walks.h"
-#include "simd/line_set.h"
 #include "simd/line.h"
+#include "simd/line_set.h"
 #include "simd/pixel_ops.h"
 
 namespace idsp {
@@ -154,8 +154,8 @@ struct RgbKernelsOf {
   template <class Sources>
   static void Convert(const typename Sources::Lines& lines, int32_t width,
                       SaturatingOffset offset) {
-    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(
-        lines, width, offset);
+    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
+                                                                                       offset);
   }
 
   // Both lines of a pair converted together when they share a chroma row (the

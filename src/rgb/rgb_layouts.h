@@ -2,8 +2,8 @@
 // operations of any width (ops_64.h for the MMX packers, ops_128.h and
 // ops_256.h for the wide kernels): the three channels of a block, one byte
 // per pixel, made into 32-bit pixels, closed up into 24-bit ones, or packed
-// into 16-bit words. Each layout's Store<Stores>(channels, out) writes them. Only files compiled with
-// SIMD flags include this header; everything here has internal linkage.
+// into 16-bit words. Each layout's Store<Stores>(channels, out) writes them. Only files compiled
+// with SIMD flags include this header; everything here has internal linkage.
 #ifndef IDSP_RGB_RGB_LAYOUTS_H
 #define IDSP_RGB_RGB_LAYOUTS_H
 
@@ -201,8 +201,7 @@ struct RgbWordLayout {
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     const WordHalves<O> words = WordsOf<O, kGreenBits, kRedShift>(channels);
-    O::template StoreLanePairs<Stores>(out, words.low, words.high,
-                                       O::kLaneBytes * kBytesPerPixel);
+    O::template StoreLanePairs<Stores>(out, words.low, words.high, O::kLaneBytes * kBytesPerPixel);
   }
 };
 

@@ -1,0 +1,39 @@
+// What the MMX and SSE RGB kernels share: a block is a run of 16 pixels of a
+// line pair, packed through the converter's PackPixels, which serves every
+// layout (so the bytes of an output pixel are the converter's). Only files
+// compiled with SIMD flags include this header.
+#ifndef IDSP_RGB_RGB_RUN_BLOCK_H
+#define IDSP_RGB_RGB_RUN_BLOCK_H
+
+#include <stdint.h>
+
+#include "rgb/rgb_frame.h"
+#include "rgb/rgb_simd.h"
+#include "rgb/rgb_walks.h"
+#include "simd/line.h"
+#include "simd/pixel_ops.h"
+
+namespace idsp {
+namespace {
+
+constexpr int32_t kMaxBytesPerPixel = 4;
+
+template <class O>
+struct PackedRunBlock : simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
+  explicit PackedRunBlock(const RgbLineContext& context)
+      : converter(static_cast<CRgbSimdConverter&>(*context.converter)),
+        bright(simd::BrightnessOf<O>(context.params->lumaOffset)),
+        bytesPerPixel(context.bytesPerPixel),
+        interlaced(context.params->interlaced != 0) {}
+  int32_t OutBytes() const { return bytesPerPixel; }
+
+  CRgbSimdConverter& converter;
+  simd::SaturatingDelta<O> bright;
+  int32_t bytesPerPixel;
+  bool interlaced;
+};
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_RGB_RGB_RUN_BLOCK_H
