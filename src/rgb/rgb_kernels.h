@@ -151,9 +151,12 @@ struct BlendedSources {
 // Narrower widths.
 template <template <class> class LayoutOf, class Wide, class... Narrower>
 struct RgbKernelsOf {
+  // Out of line: the block loop of each kind of line set then has a function
+  // and its registers to itself (inlined into the pair kernels, which hold
+  // the loops of one and of two lines, it ran 7-9 % slower).
   template <class Sources>
-  static void Convert(const typename Sources::Lines& lines, int32_t width,
-                      SaturatingOffset offset) {
+  [[gnu::noinline]] static void Convert(const typename Sources::Lines& lines, int32_t width,
+                                        SaturatingOffset offset) {
     simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
                                                                                        offset);
   }
