@@ -6,6 +6,7 @@
 #ifndef IDSP_PLANAR_PLANAR_KERNELS_H
 #define IDSP_PLANAR_PLANAR_KERNELS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "core/brightness.h"
@@ -27,7 +28,7 @@ template <class O>
 struct CopyBlock : PlaneBlock<O> {
   explicit CopyBlock(int32_t) {}
   template <class Stores>
-  void Run(const PlaneLine& lines, int32_t x) const {
+  void Run(const PlaneLine& lines, ptrdiff_t x) const {
     O::Store(lines.out[0] + x, O::Load(lines.luma[0] + x));
   }
 };
@@ -36,7 +37,7 @@ template <class O>
 struct BrightenBlock : PlaneBlock<O> {
   explicit BrightenBlock(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
   template <class Stores>
-  void Run(const PlaneLine& lines, int32_t x) const {
+  void Run(const PlaneLine& lines, ptrdiff_t x) const {
     O::Store(lines.out[0] + x, bright(O::Load(lines.luma[0] + x)));
   }
   simd::SaturatingDelta<O> bright;
@@ -46,10 +47,10 @@ template <class O>
 struct BlendBlock : PlaneBlock<O> {
   explicit BlendBlock(int32_t) {}
   template <class Stores>
-  void Run(const BlendedPlaneLine& lines, int32_t x) const {
+  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
     O::Store(lines.out[0] + x, Blend(lines, x));
   }
-  static typename O::Vec Blend(const BlendedPlaneLine& lines, int32_t x) {
+  static typename O::Vec Blend(const BlendedPlaneLine& lines, ptrdiff_t x) {
     return simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
                                  O::Load(lines.luma[2] + x));
   }
@@ -59,7 +60,7 @@ template <class O>
 struct BrightBlendBlock : BrightenBlock<O> {
   using BrightenBlock<O>::BrightenBlock;
   template <class Stores>
-  void Run(const BlendedPlaneLine& lines, int32_t x) const {
+  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
     O::Store(lines.out[0] + x, this->bright(BlendBlock<O>::Blend(lines, x)));
   }
 };

@@ -54,11 +54,11 @@ struct RunBlock : idsp::PackedRunBlock<O> {
   using PackedRunBlock::PackedRunBlock;
 
   template <class Stores>
-  void Run(const PairLines& lines, int32_t x) const {
+  void Run(const PairLines& lines, ptrdiff_t x) const {
     alignas(8) uint8_t discarded[kRgbRunPixels * kMaxBytesPerPixel];
     const bool hasLower = lines.out[1] != nullptr;
-    const int32_t sample = x >> 1;
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+    const ptrdiff_t sample = x >> 1;
+    const ptrdiff_t offset = x * bytesPerPixel;
     const RunPlaces run{lines.luma[0] + x,        (hasLower ? lines.luma[1] : lines.luma[0]) + x,
                         lines.chroma[0] + sample, lines.chroma[1] + sample,
                         lines.chroma[2] + sample, lines.chroma[3] + sample,

@@ -38,7 +38,7 @@ struct DeintRunBlock : idsp::PackedRunBlock<O> {
   using PackedRunBlock::PackedRunBlock;
 
   template <class Stores>
-  void Run(const BlendedPairLines& lines, int32_t x) const {
+  void Run(const BlendedPairLines& lines, ptrdiff_t x) const {
     alignas(8) uint8_t luma[4][kGroupPixels];
     alignas(8) uint8_t chroma[2][kRunSamples];
     alignas(8) uint8_t discarded[kRgbRunPixels * kMaxBytesPerPixel];
@@ -48,7 +48,7 @@ struct DeintRunBlock : idsp::PackedRunBlock<O> {
     O::Store(luma[3], bright(Blend(&lines.luma[3], x + kGroupPixels)));
     O::Store(chroma[0], Blend(&lines.chroma[0], x >> 1));
     O::Store(chroma[1], Blend(&lines.chroma[3], x >> 1));
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+    const ptrdiff_t offset = x * bytesPerPixel;
     converter.ConvertRunMmx(
         luma[0], luma[1], luma[2], luma[3], chroma[0], chroma[1], lines.out[0] + offset,
         lines.out[1] != nullptr ? lines.out[1] + offset : discarded, bytesPerPixel);

@@ -91,11 +91,11 @@ struct RgbBlocks {
         : bright{O::Splat8(offset.add), O::Splat8(offset.subtract)} {}
 
     template <class Stores>
-    void Run(const typename Sources::Lines& lines, int32_t x) const {
-      const ptrdiff_t sample = x / 2;
+    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+      const ptrdiff_t sample = x >> 1;
       const Deltas<O> deltas = DeltasOf<O>(Sources::template Chroma<O>(lines, 0, sample),
                                            Sources::template Chroma<O>(lines, 1, sample));
-      const ptrdiff_t out = static_cast<ptrdiff_t>(x) * LayoutOf<O>::kBytesPerPixel;
+      const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
         const typename O::Vec luma = bright(Sources::template Luma<O>(lines, i, x));
         LayoutOf<O>::template Store<Stores>(

@@ -11,11 +11,12 @@
 // A kernel is a class template Block<O> over the ops of one width: built from
 // the step's parameters (Block<O>(params), once per line, so that its
 // constants live in registers), it converts the block of every line at pixel
-// x with block.template Run<Stores>(lines, x). The BlockShape base below
-// says the rest: a block is Block::kPixels pixels; Block::kUnroll blocks are
-// converted per step of the line loop; with Block::kStreams the leading whole
-// blocks of lines that all start on a cache line go out with streaming stores
-// (core/streaming.h), and the caller ends the frame with a fence.
+// x (pointer-sized, never negative) with block.template Run<Stores>(lines,
+// x). The BlockShape base below says the rest: a block is Block::kPixels
+// pixels; Block::kUnroll blocks are converted per step of the line loop; with
+// Block::kStreams the leading whole blocks of lines that all start on a cache
+// line go out with streaming stores (core/streaming.h), and the caller ends
+// the frame with a fence.
 #ifndef IDSP_SIMD_LINE_H
 #define IDSP_SIMD_LINE_H
 
@@ -59,7 +60,7 @@ struct StreamingStores {
 // kCount consecutive blocks from pixel x.
 template <int kCount, class Stores, class Block, class Lines>
 [[gnu::always_inline]] inline void RunBlockGroup(const Block& block, const Lines& lines,
-                                                 int32_t x) {
+                                                 ptrdiff_t x) {
   block.template Run<Stores>(lines, x);
   if constexpr (kCount > 1) RunBlockGroup<kCount - 1, Stores>(block, lines, x + Block::kPixels);
 }
@@ -68,8 +69,8 @@ template <int kCount, class Stores, class Block, class Lines>
 // Block::kUnroll where they fit (a light kernel runs faster unrolled); returns
 // the pixel after the last one.
 template <class Stores, class Block, class Lines>
-[[gnu::always_inline]] inline int32_t RunBlocks(const Block& block, const Lines& lines, int32_t x,
-                                                int32_t end) {
+[[gnu::always_inline]] inline ptrdiff_t RunBlocks(const Block& block, const Lines& lines,
+                                                  ptrdiff_t x, ptrdiff_t end) {
   constexpr int32_t kGroupPixels = Block::kUnroll * Block::kPixels;
   if constexpr (Block::kUnroll > 1) {
     for (; end - x >= kGroupPixels; x += kGroupPixels) {
@@ -83,7 +84,7 @@ template <class Stores, class Block, class Lines>
 // The last partial block, from pixel x to width, staged.
 template <class Block, class Params, int kLuma, int kChroma, int kOut>
 void StageBlock(const LineSet<kLuma, kChroma, kOut>& lines, int32_t x, int32_t width,
-                const Params& params) {
+                Params params) {
   constexpr int32_t kPixels = Block::kPixels;
   const size_t pixels = static_cast<size_t>(width - x);
   const size_t samples = (pixels + 1) / 2;
@@ -116,8 +117,7 @@ void StageBlock(const LineSet<kLuma, kChroma, kOut>& lines, int32_t x, int32_t w
 // width stages what is left. Kept out of the line loop, which most widths
 // never leave.
 template <template <class> class Block, class Params, class Lines, class O, class... Narrower>
-[[gnu::noinline]] void FinishLine(const Lines& lines, int32_t x, int32_t width,
-                                  const Params& params) {
+[[gnu::noinline]] void FinishLine(const Lines& lines, int32_t x, int32_t width, Params params) {
   if (width - x >= Block<O>::kPixels) {
     Block<O>(params).template Run<OrdinaryStores<O>>(lines, x);
     x += Block<O>::kPixels;
@@ -131,15 +131,18 @@ template <template <class> class Block, class Params, class Lines, class O, clas
 }
 
 // One line set of width pixels with the kernel Block on Wide, the line ends
-// on the Narrower widths (or staged on Wide).
+// on the Narrower widths (or staged on Wide). The parameters are small and go
+// by value: a reference would keep them in memory for the line-end call.
 template <template <class> class Block, class Wide, class... Narrower, class Params, class Lines>
-void ConvertLine(const Lines& lines, int32_t width, const Params& params) {
+void ConvertLine(const Lines& lines, int32_t width, Params params) {
   using WideBlock = Block<Wide>;
   const WideBlock block(params);
   // A copy that only the inlined block code sees, so that the compiler keeps
   // its pointers in registers instead of reloading them after every store.
   const Lines local = lines;
-  int32_t x = 0;
+  // Pixel positions in pointer-sized arithmetic: the block code adds them
+  // to its row pointers without widening them first.
+  ptrdiff_t x = 0;
   if constexpr (WideBlock::kStreams) {
     bool stream = true;
     for (uint8_t* line : local.out) stream = stream && (line == nullptr || StartsCacheLine(line));
@@ -151,9 +154,9 @@ void ConvertLine(const Lines& lines, int32_t width, const Params& params) {
   x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, width);
   if (x < width) {
     if constexpr (sizeof...(Narrower) > 0) {
-      FinishLine<Block, Params, Lines, Narrower...>(lines, x, width, params);
+      FinishLine<Block, Params, Lines, Narrower...>(lines, static_cast<int32_t>(x), width, params);
     } else {
-      FinishLine<Block, Params, Lines, Wide>(lines, x, width, params);
+      FinishLine<Block, Params, Lines, Wide>(lines, static_cast<int32_t>(x), width, params);
     }
   }
 }

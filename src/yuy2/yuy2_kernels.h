@@ -27,11 +27,11 @@ struct SectionBlocks {
     explicit Block(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
 
     template <class Stores>
-    void Run(const Yuy2Section& lines, int32_t x) const {
+    void Run(const Yuy2Section& lines, ptrdiff_t x) const {
       const Vec chroma = O::InterleaveHalves(Chroma(lines, kURows, x), Chroma(lines, kVRows, x));
       Vec luma[2];
       Luma(lines, x, luma);
-      const ptrdiff_t out = 2 * static_cast<ptrdiff_t>(x);
+      const ptrdiff_t out = 2 * x;
       Store<Stores>(lines.out[0] + out, bright(luma[0]), chroma);
       if constexpr (HasBottomLine(kShape))
         Store<Stores>(lines.out[1] + out, bright(luma[1]), chroma);
@@ -39,8 +39,8 @@ struct SectionBlocks {
 
     // The block's U or V samples: its own row, or that row blended with the
     // rows above and below.
-    static Half Chroma(const Yuy2Section& lines, int rows, int32_t x) {
-      const ptrdiff_t at = x / 2;
+    static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t x) {
+      const ptrdiff_t at = x >> 1;
       const Half own = O::LoadHalf(lines.chroma[rows + 1] + at);
       if constexpr (!ChromaIsBlended(kShape)) {
         return own;
@@ -52,7 +52,7 @@ struct SectionBlocks {
 
     // Luma of the block of the section's top and bottom line, before the
     // offset. The average of the two lines serves both blends.
-    static void Luma(const Yuy2Section& lines, int32_t x, Vec result[2]) {
+    static void Luma(const Yuy2Section& lines, ptrdiff_t x, Vec result[2]) {
       const Vec top = O::Load(lines.luma[1] + x);
       result[0] = top;
       if constexpr (HasBottomLine(kShape)) {

@@ -37,13 +37,16 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
   const SectionKernel pack = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
+  // Set up once, the rows a single line does not use left null: zeroing the
+  // whole section for every line cost a tenth of a fast kernel's time.
+  Yuy2Section section{};
   if (frame.width > 0) {
     for (int32_t line = 0; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
-      const Yuy2Section section{
-          {nullptr, LineOf(frame.y, line), nullptr, nullptr},
-          {nullptr, LineOf(frame.u, row), nullptr, nullptr, LineOf(frame.v, row), nullptr},
-          {LineOf(frame.luma, line), nullptr}};
+      section.luma[1] = LineOf(frame.y, line);
+      section.chroma[kURows + 1] = LineOf(frame.u, row);
+      section.chroma[kVRows + 1] = LineOf(frame.v, row);
+      section.out[0] = LineOf(frame.luma, line);
       pack(section, frame.width, frame.lumaOffset);
     }
   }
