@@ -1,6 +1,6 @@
 // The SIMD YUY2 kernels, written once over the vector operations of any width
-// (MMX and SSE on 64-bit registers, SSE2, AVX2): a block is one vector of
-// luma, Y0 U Y1 V pairs interleaved from half a vector of U and of V. The
+// (MMX and SSE on 64-bit registers, SSE2, AVX2): Y0 U Y1 V pairs, each luma
+// byte beside the U or V sample of its pixel pair. The
 // plain kernel brightens luma and repeats its chroma row; the deinterlacing
 // ones blend with nested rounding byte averages and brighten afterwards.
 // Only files compiled with SIMD flags include this header.
@@ -17,40 +17,68 @@
 namespace idsp {
 namespace {
 
+// On 64-bit registers a block is two vectors of luma, so that the chroma of
+// its 16 pixels fills a whole register; wider ones take one vector of luma
+// and half a vector of each chroma plane.
+template <class O>
+constexpr int kLumaVectors = O::kBytes == 8 ? 2 : 1;
+
 template <SectionShape kShape, bool kStream>
 struct SectionBlocks {
   template <class O>
-  struct Block : simd::BlockShape<O, O::kBytes, 2, 1, kStream> {
+  struct Block : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, 1, kStream> {
     using Vec = typename O::Vec;
     using Half = typename O::Half;
+    static constexpr int kVectors = kLumaVectors<O>;
 
     explicit Block(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
 
     template <class Stores>
     void Run(const Yuy2Section& lines, ptrdiff_t x) const {
-      const Vec chroma = O::InterleaveHalves(Chroma(lines, kURows, x), Chroma(lines, kVRows, x));
-      Vec luma[2];
-      Luma(lines, x, luma);
-      const ptrdiff_t out = 2 * x;
-      Store<Stores>(lines.out[0] + out, bright(luma[0]), chroma);
-      if constexpr (HasBottomLine(kShape))
-        Store<Stores>(lines.out[1] + out, bright(luma[1]), chroma);
+      const Half u = Chroma(lines, kURows, x);
+      const Half v = Chroma(lines, kVRows, x);
+      // The U V pairs of each luma vector's pixels.
+      Vec chroma[kVectors];
+      if constexpr (kVectors == 1) {
+        chroma[0] = O::InterleaveHalves(u, v);
+      } else {
+        chroma[0] = O::InterleaveLow8(u, v);
+        chroma[1] = O::InterleaveHigh8(u, v);
+      }
+      for (int i = 0; i < kVectors; ++i) {
+        const ptrdiff_t at = x + i * O::kBytes;
+        Vec luma[2];
+        Luma(lines, at, luma);
+        Store<Stores>(lines.out[0] + 2 * at, bright(luma[0]), chroma[i]);
+        if constexpr (HasBottomLine(kShape)) {
+          Store<Stores>(lines.out[1] + 2 * at, bright(luma[1]), chroma[i]);
+        }
+      }
     }
 
     // The block's U or V samples: its own row, or that row blended with the
     // rows above and below.
     static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t x) {
       const ptrdiff_t at = x >> 1;
-      const Half own = O::LoadHalf(lines.chroma[rows + 1] + at);
+      const Half own = LoadChroma(lines.chroma[rows + 1] + at);
       if constexpr (!ChromaIsBlended(kShape)) {
         return own;
       } else {
-        return simd::NestedAverage<O>(O::LoadHalf(lines.chroma[rows] + at), own,
-                                      O::Average(own, O::LoadHalf(lines.chroma[rows + 2] + at)));
+        return simd::NestedAverage<O>(LoadChroma(lines.chroma[rows] + at), own,
+                                      O::Average(own, LoadChroma(lines.chroma[rows + 2] + at)));
       }
     }
 
-    // Luma of the block of the section's top and bottom line, before the
+    // The block's kPixels / 2 chroma samples of a row.
+    static Half LoadChroma(const uint8_t* row) {
+      if constexpr (kVectors == 1) {
+        return O::LoadHalf(row);
+      } else {
+        return O::Load(row);
+      }
+    }
+
+    // Luma of a vector of the section's top and bottom line at x, before the
     // offset. The average of the two lines serves both blends.
     static void Luma(const Yuy2Section& lines, ptrdiff_t x, Vec result[2]) {
       const Vec top = O::Load(lines.luma[1] + x);
@@ -70,7 +98,8 @@ struct SectionBlocks {
       }
     }
 
-    // The block's pixels Y U Y V: each luma byte with its pixel's chroma byte.
+    // The pixels of a luma vector, Y U Y V: each luma byte with its pixel's
+    // chroma byte.
     template <class Stores>
     static void Store(uint8_t* out, Vec luma, Vec chroma) {
       O::template StoreLanePairs<Stores>(out, O::InterleaveLow8(luma, chroma),
