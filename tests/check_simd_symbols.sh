@@ -6,7 +6,7 @@
 # and then scalar code on an older processor runs instructions it lacks. So an
 # object of set S may define no weak function at all, and only globals named for
 # S: the entry points the factory's choice leads to (BrightenPlaneAvx2,
-# kRgbLinesSse2, CRgb32ConverterMmx::PackPixels) or anything in a namespace S.
+# kRgb32Sse2, CRgb32ConverterMmx::PackPixels) or anything in a namespace S.
 # Virtual tables and type information are left alone: the compiler emits them,
 # weak, wherever a class is used, the same bytes in every object and no
 # instructions; the functions they point to are checked like any other.
