@@ -121,7 +121,9 @@ struct Yuy2KernelsOf {
   }
 
   static constexpr Yuy2Kernels Pack(void (*finish)()) {
-    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish};
+    return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>, nullptr,
+             nullptr, nullptr},
+            finish};
   }
   static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
     return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,

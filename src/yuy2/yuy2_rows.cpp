@@ -156,8 +156,10 @@ void ConvertSection(const Yuy2Section& section, int32_t width, int32_t lumaOffse
 
 }  // namespace
 
-const Yuy2Kernels kScalarYuy2Pack{
-    {&ConvertSection<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, nullptr};
+const Yuy2Kernels kScalarYuy2Pack{{&ConvertSection<SectionShape::kSingleLine>,
+                                    &ConvertSection<SectionShape::kCopiedPair>, nullptr, nullptr,
+                                    nullptr},
+                                   nullptr};
 
 const Yuy2Kernels kScalarYuy2Deint{
     {&ConvertSection<SectionShape::kSingleLine>, &ConvertSection<SectionShape::kCopiedPair>,

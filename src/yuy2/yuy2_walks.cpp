@@ -36,18 +36,34 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
 
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const SectionKernel pack = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
-  // Set up once, the rows a single line does not use left null: zeroing the
-  // whole section for every line cost a tenth of a fast kernel's time.
+  const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
+  const SectionKernel pair = kernels.section[static_cast<int>(SectionShape::kCopiedPair)];
+  // Set up once, the rows the sections do not use left null: zeroing a whole
+  // section for every line cost a tenth of a fast kernel's time.
   Yuy2Section section{};
+  int32_t line = 0;
   if (frame.width > 0) {
-    for (int32_t line = 0; line < lines; ++line) {
+    // Progressive chroma: both lines of a pair take the same row, and one
+    // kernel call converts them together.
+    for (; !frame.interlaced && line + 1 < lines; line += 2) {
+      const int32_t row = line >> 1;
+      section.luma[1] = LineOf(frame.y, line);
+      section.luma[2] = LineOf(frame.y, line + 1);
+      section.chroma[kURows + 1] = LineOf(frame.u, row);
+      section.chroma[kVRows + 1] = LineOf(frame.v, row);
+      section.out[0] = LineOf(frame.luma, line);
+      section.out[1] = LineOf(frame.luma, line + 1);
+      pair(section, frame.width, frame.lumaOffset);
+    }
+    section.luma[2] = nullptr;
+    section.out[1] = nullptr;
+    for (; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
       section.luma[1] = LineOf(frame.y, line);
       section.chroma[kURows + 1] = LineOf(frame.u, row);
       section.chroma[kVRows + 1] = LineOf(frame.v, row);
       section.out[0] = LineOf(frame.luma, line);
-      pack(section, frame.width, frame.lumaOffset);
+      single(section, frame.width, frame.lumaOffset);
     }
   }
   Finish(kernels);
