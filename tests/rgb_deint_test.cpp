@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "rgb/rgb_deint.h"
+#include "rgb/rgb_classes.h"
 #include "support/conversion_check.h"
 #include "support/factory_rows.h"
 #include "support/fpu_state.h"

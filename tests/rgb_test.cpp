@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rgb/rgb_converter.h"
-#include "rgb/rgb_converter_mmx.h"
+#include "rgb/rgb_classes.h"
 #include "support/conversion_check.h"
 #include "support/factory_rows.h"
 #include "support/fpu_state.h"

@@ -3,11 +3,7 @@
 #include "planar/planar_copy.h"
 #include "planar/planar_deint.h"
 #include "planar/planar_fields.h"
-#include "rgb/rgb_converter.h"
-#include "rgb/rgb_converter_mmx.h"
-#include "rgb/rgb_deint.h"
-#include "rgb/rgb_deint_sse.h"
-#include "rgb/rgb_wide.h"
+#include "rgb/rgb_classes.h"
 #include "yuy2/yuy2_converter.h"
 
 namespace idsp {

@@ -107,7 +107,3 @@ void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
 const RgbKernels kScalarRgb{&ConvertPairScalar, nullptr};
 
 }  // namespace idsp
-
-CRgb565Converter::CRgb565Converter() : CRgbConverter(idsp::kFormatRgb565, 16) {}
-
-CRgb555Converter::CRgb555Converter() : CRgbConverter(idsp::kFormatRgb555, 15) {}

@@ -82,20 +82,4 @@ class CRgbConverter : public CIdspConverter {
   int32_t bitsPerPixel;
 };
 
-// 5-6-5 words, low byte first.
-class CRgb565Converter : public CRgbConverter {
- public:
-  CRgb565Converter();
-  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
-                  int32_t greenTermV, uint8_t* out) override;
-};
-
-// 5-5-5 words, low byte first, bit 15 zero.
-class CRgb555Converter : public CRgbConverter {
- public:
-  CRgb555Converter();
-  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
-                  int32_t greenTermV, uint8_t* out) override;
-};
-
 #endif  // IDSP_RGB_RGB_CONVERTER_H

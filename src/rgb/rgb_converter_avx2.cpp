@@ -12,13 +12,6 @@ using Avx2 = RgbKernelsOf<LayoutOf, simd::Ops256, simd::Ops128>;
 
 }  // namespace
 
-const RgbKernels kRgb32Avx2 = Avx2<Rgb32Layout>::kPlain;
-const RgbKernels kRgb24Avx2 = Avx2<Rgb24Layout>::kPlain;
-const RgbKernels kRgb565Avx2 = Avx2<Rgb565Layout>::kPlain;
-const RgbKernels kRgb555Avx2 = Avx2<Rgb555Layout>::kPlain;
-const RgbDeintKernels kRgb32DeintAvx2 = Avx2<Rgb32Layout>::kDeinterlacing;
-const RgbDeintKernels kRgb24DeintAvx2 = Avx2<Rgb24Layout>::kDeinterlacing;
-const RgbDeintKernels kRgb565DeintAvx2 = Avx2<Rgb565Layout>::kDeinterlacing;
-const RgbDeintKernels kRgb555DeintAvx2 = Avx2<Rgb555Layout>::kDeinterlacing;
+IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Avx2)
 
 }  // namespace idsp

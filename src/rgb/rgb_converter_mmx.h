@@ -35,17 +35,4 @@ class RgbConverterMmx : public CRgbConverterMmx {
 
 }  // namespace idsp
 
-// 32-bit: blue, green, red, 0.
-class CRgb32ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb32Mmx, idsp::kFormatRgb32, 32> {};
-// 24-bit: blue, green, red.
-class CRgb24ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb24Mmx, idsp::kFormatRgb24, 24> {};
-// 5-6-5 words.
-class CRgb565ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb565Mmx, idsp::kFormatRgb565, 16> {};
-// 5-5-5 words, bit 15 zero.
-class CRgb555ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb555Mmx, idsp::kFormatRgb555, 15> {};
-
 #endif  // IDSP_RGB_RGB_CONVERTER_MMX_H

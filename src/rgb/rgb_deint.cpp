@@ -56,7 +56,3 @@ const RgbDeintKernels kScalarRgbDeint{&ConvertDeintPairScalar, nullptr};
 
 CRgbDeintConverter::CRgbDeintConverter(uint32_t classCode, int32_t bits)
     : WidenConvertFrame(classCode, bits) {}
-
-CRgb565DeintConverter::CRgb565DeintConverter() { classId = idsp::kClassRgb565Deint; }
-
-CRgb555DeintConverter::CRgb555DeintConverter() { classId = idsp::kClassRgb555Deint; }

@@ -17,17 +17,4 @@ class CRgbDeintConverter : public idsp::WidenConvertFrame<CRgbConverter, idsp::k
   CRgbDeintConverter(uint32_t classCode, int32_t bits);
 };
 
-class CRgb565DeintConverter
-    : public idsp::WidenConvertFrame<CRgb565Converter, idsp::kScalarRgbDeint> {
- public:
-  CRgb565DeintConverter();
-};
-
-// Bit 15 of every pixel zero.
-class CRgb555DeintConverter
-    : public idsp::WidenConvertFrame<CRgb555Converter, idsp::kScalarRgbDeint> {
- public:
-  CRgb555DeintConverter();
-};
-
 #endif  // IDSP_RGB_RGB_DEINT_H

@@ -22,13 +22,4 @@ class RgbDeintConverterSse : public WidenConvertFrame<Base, kSseRgbDeint> {
 
 }  // namespace idsp
 
-class CRgb32DeintConverterSse
-    : public idsp::RgbDeintConverterSse<CRgb32ConverterMmx, idsp::kClassRgb32Deint> {};
-class CRgb24DeintConverterSse
-    : public idsp::RgbDeintConverterSse<CRgb24ConverterMmx, idsp::kClassRgb24Deint> {};
-class CRgb565DeintConverterSse
-    : public idsp::RgbDeintConverterSse<CRgb565ConverterMmx, idsp::kClassRgb565Deint> {};
-class CRgb555DeintConverterSse
-    : public idsp::RgbDeintConverterSse<CRgb555ConverterMmx, idsp::kClassRgb555Deint> {};
-
 #endif  // IDSP_RGB_RGB_DEINT_SSE_H

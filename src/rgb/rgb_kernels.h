@@ -207,4 +207,12 @@ struct RgbKernelsOf {
 }  // namespace
 }  // namespace idsp
 
+// Defines a layout's wide tables for the instruction set whose kernels
+// Set<LayoutOf> names: kRgb32Sse2 = Set<Rgb32Layout>::kPlain, and so on. A
+// file per set writes IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Set) in
+// namespace idsp.
+#define IDSP_DEFINE_RGB_TABLES(Name, Set)                    \
+  const RgbKernels k##Name##Set = Set<Name##Layout>::kPlain; \
+  const RgbDeintKernels k##Name##Deint##Set = Set<Name##Layout>::kDeinterlacing;
+
 #endif  // IDSP_RGB_RGB_KERNELS_H

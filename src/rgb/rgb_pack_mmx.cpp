@@ -37,41 +37,23 @@ Channels<O> ChannelsOf(const uint8_t* luma, const Int16x4* blueLo, const Int16x4
 
 // Eight pixels of one line in the layout.
 template <template <class> class Layout>
-void Pack(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
-          const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
-          const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi, uint8_t* out) {
+void Pack(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo, const Int16x4* greenULo,
+          const Int16x4* greenVLo, const Int16x4* blueHi, const Int16x4* redHi,
+          const Int16x4* greenUHi, const Int16x4* greenVHi, uint8_t* out) {
   Layout<O>::template Store<simd::OrdinaryStores<O>>(
       ChannelsOf(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi), out);
 }
 
 }  // namespace
 
-void PackRgb32Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
-                  const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
-                  const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
-                  uint8_t* out) {
-  Pack<Rgb32Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
-}
-
-void PackRgb24Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
-                  const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
-                  const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
-                  uint8_t* out) {
-  Pack<Rgb24Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
-}
-
-void PackRgb565Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
-                   const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
-                   const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
-                   uint8_t* out) {
-  Pack<Rgb565Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
-}
-
-void PackRgb555Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
-                   const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
-                   const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,
-                   uint8_t* out) {
-  Pack<Rgb555Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, out);
-}
+#define IDSP_DEFINE_MMX_PACKER(Name, ...)                                                          \
+  void Pack##Name##Mmx(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,           \
+                       const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,    \
+                       const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,     \
+                       uint8_t* out) {                                                             \
+    Pack<Name##Layout>(luma, blueLo, redLo, greenULo, greenVLo, blueHi, redHi, greenUHi, greenVHi, \
+                       out);                                                                       \
+  }
+IDSP_RGB_LAYOUTS(IDSP_DEFINE_MMX_PACKER)
 
 }  // namespace idsp

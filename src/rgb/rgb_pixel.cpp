@@ -1,6 +1,6 @@
 // The scalar pixel writers and the 2x2 block conversions.
 #include "core/brightness.h"
-#include "rgb/rgb_converter.h"
+#include "rgb/rgb_classes.h"
 
 namespace {
 
