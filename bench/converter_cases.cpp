@@ -63,13 +63,9 @@ std::string PlainCounterpart(uint32_t plainFormat, uint32_t isa,
 
 std::string IsaName(uint32_t isa) {
   if (isa == idsp::kIsaNone) return "scalar";
-  const std::pair<uint32_t, const char*> names[] = {{idsp::kIsaMmx, "mmx"},
-                                                    {idsp::kIsaSse, "sse"},
-                                                    {idsp::kIsaSse2, "sse2"},
-                                                    {idsp::kIsaAvx2, "avx2"}};
   std::string name;
-  for (const auto& entry : names) {
-    if (isa & entry.first) name += (name.empty() ? "" : "+") + std::string(entry.second);
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    if (isa & set.bit) name += (name.empty() ? "" : "+") + std::string(set.name);
   }
   return name.empty() ? "isa" + std::to_string(isa) : name;
 }

@@ -348,6 +348,7 @@ const FactoryRow* RowOf(const idsp::ConverterClass* converter) {
 idsp::CpuInfo CpuOf(Features features) {
   idsp::CpuInfo cpu{};
   cpu.featureFlags = features.featureFlags;
+  cpu.featureFlagsEcx = features.ecxFlags;
   cpu.leaf7FeatureFlags = features.leaf7Flags;
   return cpu;
 }

@@ -13,25 +13,19 @@ void* AllocateConverter(size_t size) { return ::operator new(size, std::nothrow)
 
 uint32_t UsableIsa(const CpuInfo& cpu) {
   uint32_t isa = kIsaNone;
-  if (cpu.featureFlags & kFeatureMmx) isa |= kIsaMmx;
-  if (cpu.featureFlags & kFeatureSse) isa |= kIsaSse;
-  if (cpu.featureFlags & kFeatureSse2) isa |= kIsaSse2;
-  if (cpu.leaf7FeatureFlags & kLeaf7FeatureAvx2) isa |= kIsaAvx2;
+  for (const InstructionSet& set : kInstructionSets) {
+    const CpuidBits& needed = set.cpuid;
+    if ((cpu.featureFlags & needed.edx) == needed.edx &&
+        (cpu.featureFlagsEcx & needed.ecx) == needed.ecx &&
+        (cpu.leaf7FeatureFlags & needed.leaf7Ebx) == needed.leaf7Ebx) {
+      isa |= set.bit;
+    }
+  }
   return isa;
 }
 
 uint32_t UsableIsa(const CpuInfo& cpu, IsaCeiling ceiling) {
-  // The sets each ceiling admits, indexed by its value.
-  constexpr uint32_t kAdmitted[] = {
-      kIsaMmx | kIsaSse | kIsaSse2 | kIsaAvx2,  // kAuto
-      kIsaNone,                                 // kScalar
-      kIsaMmx,
-      kIsaMmx | kIsaSse,
-      kIsaMmx | kIsaSse | kIsaSse2,
-      kIsaMmx | kIsaSse | kIsaSse2 | kIsaAvx2,
-  };
-  const int32_t index = static_cast<int32_t>(ceiling);
-  return IsIsaCeiling(index) ? UsableIsa(cpu) & kAdmitted[index] : kIsaNone;
+  return UsableIsa(cpu) & AdmittedBy(ceiling);
 }
 
 const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa) {

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/instruction_sets.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
 
@@ -12,36 +13,9 @@ class CIdspConverter;
 
 namespace idsp {
 
-// Instruction sets a converter class may need, as a bit set.
-enum IsaBits : uint32_t {
-  kIsaNone = 0,
-  kIsaMmx = 1u << 0,
-  kIsaSse = 1u << 1,
-  kIsaSse2 = 1u << 2,
-  kIsaAvx2 = 1u << 3,
-};
-
-// The instruction sets the factory may use on this processor: MMX, SSE, SSE2
-// and AVX2 as detection left them after the system checks and the probes.
+// The instruction sets of kInstructionSets the factory may use on this
+// processor, as detection left them after the system checks and the probes.
 uint32_t UsableIsa(const CpuInfo& cpu);
-
-// The widest instruction set the factory may use, whatever the processor
-// offers: a host or a tool that wants a narrower code path (to compare
-// classes, or to work around a processor) sets one. Ordered by width; kAuto
-// sets no limit.
-enum class IsaCeiling : int32_t {
-  kAuto = 0,
-  kScalar = 1,
-  kMmx = 2,
-  kSse = 3,
-  kSse2 = 4,
-  kAvx2 = 5,
-};
-
-constexpr bool IsIsaCeiling(int32_t value) {
-  return value >= static_cast<int32_t>(IsaCeiling::kAuto) &&
-         value <= static_cast<int32_t>(IsaCeiling::kAvx2);
-}
 
 // What UsableIsa(cpu) gives, less every instruction set above the ceiling; a
 // value that names no ceiling leaves scalar code only.

@@ -56,16 +56,9 @@ struct FactoryRowList {
 
 FactoryRowList FactoryRows();
 
-// The order the factory tries the rows of one output and kind in: the one
-// needing the widest instruction set first. 0 for scalar code.
-constexpr int32_t IsaRank(uint32_t isa) {
-  int32_t rank = 0;
-  for (; isa != 0; isa >>= 1) ++rank;
-  return rank;
-}
-
 // The row the factory takes for an output and kind: of the rows whose
-// instruction sets are all usable, the first in that order; null when none.
+// instruction sets are all usable, the one of the highest IsaRank; null when
+// none.
 const FactoryRow* ChooseRow(const FormatDescriptor& output, ConverterKind kind,
                             uint32_t usableIsa);
 

@@ -93,27 +93,20 @@ std::vector<const FactoryRow*> RowsWhere(const std::function<bool(const FactoryR
 }
 
 Features FeaturesUpTo(uint32_t isa) {
-  switch (idsp::IsaRank(isa)) {
-    case idsp::IsaRank(idsp::kIsaNone): return kScalar;
-    case idsp::IsaRank(idsp::kIsaMmx): return kMmx;
-    case idsp::IsaRank(idsp::kIsaSse): return kMmxSse;
-    case idsp::IsaRank(idsp::kIsaSse2): return kSse2;
-    case idsp::IsaRank(idsp::kIsaAvx2): return kAvx2;
+  Features features;
+  const int32_t rank = idsp::IsaRank(isa);
+  for (int32_t i = 0; i < rank; ++i) {
+    const idsp::CpuidBits& bits = idsp::kInstructionSets[i].cpuid;
+    features.featureFlags |= bits.edx;
+    features.ecxFlags |= bits.ecx;
+    features.leaf7Flags |= bits.leaf7Ebx;
   }
-  ADD_FAILURE() << "no played processor for instruction sets 0x" << std::hex << isa;
-  return kScalar;
+  return features;
 }
 
 idsp::IsaCeiling CeilingAt(uint32_t isa) {
-  switch (idsp::IsaRank(isa)) {
-    case idsp::IsaRank(idsp::kIsaNone): return idsp::IsaCeiling::kScalar;
-    case idsp::IsaRank(idsp::kIsaMmx): return idsp::IsaCeiling::kMmx;
-    case idsp::IsaRank(idsp::kIsaSse): return idsp::IsaCeiling::kSse;
-    case idsp::IsaRank(idsp::kIsaSse2): return idsp::IsaCeiling::kSse2;
-    case idsp::IsaRank(idsp::kIsaAvx2): return idsp::IsaCeiling::kAvx2;
-  }
-  ADD_FAILURE() << "no ceiling for instruction sets 0x" << std::hex << isa;
-  return idsp::IsaCeiling::kScalar;
+  const int32_t rank = idsp::IsaRank(isa);
+  return rank == 0 ? idsp::IsaCeiling::kScalar : idsp::kInstructionSets[rank - 1].ceiling;
 }
 
 std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row) {

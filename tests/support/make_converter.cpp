@@ -15,6 +15,7 @@ namespace {
 idsp::CpuInfo CpuWith(Features features) {
   idsp::CpuInfo cpu{};
   cpu.featureFlags = features.featureFlags;
+  cpu.featureFlagsEcx = features.ecxFlags;
   cpu.leaf7FeatureFlags = features.leaf7Flags;
   return cpu;
 }

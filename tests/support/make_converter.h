@@ -12,14 +12,15 @@
 
 namespace idsp_test {
 
-// What a played processor reports: CPUID leaf 1 EDX and leaf 7 EBX, as
-// detection leaves them. A plain leaf 1 word converts, so the flag constants
-// below serve wherever features are asked for.
+// What a played processor reports: CPUID leaf 1 EDX, leaf 7 EBX and leaf 1
+// ECX, as detection leaves them. A plain leaf 1 EDX word converts, so the
+// flag constants below serve wherever features are asked for.
 struct Features {
-  constexpr Features(uint32_t featureFlags = 0, uint32_t leaf7Flags = 0)
-      : featureFlags(featureFlags), leaf7Flags(leaf7Flags) {}
+  constexpr Features(uint32_t featureFlags = 0, uint32_t leaf7Flags = 0, uint32_t ecxFlags = 0)
+      : featureFlags(featureFlags), leaf7Flags(leaf7Flags), ecxFlags(ecxFlags) {}
   uint32_t featureFlags;
   uint32_t leaf7Flags;
+  uint32_t ecxFlags;
 };
 
 constexpr uint32_t kScalar = 0;

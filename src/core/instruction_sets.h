@@ -1,0 +1,112 @@
+// The instruction sets the converter classes use, as one list: what the
+// factory admits under a ceiling, the order it tries the rows in, which
+// processors offer each set, and the names the benchmark, the tool and the
+// tests print. A new set is an entry here (its bit, its ceiling, its CPUID
+// bits), besides its detection and its kernels.
+#ifndef IDSP_CORE_INSTRUCTION_SETS_H
+#define IDSP_CORE_INSTRUCTION_SETS_H
+
+#include <stdint.h>
+
+#include "cpu/cpu_info.h"
+
+namespace idsp {
+
+// Instruction sets a converter class may need, as a bit set.
+enum IsaBits : uint32_t {
+  kIsaNone = 0,
+  kIsaMmx = 1u << 0,
+  kIsaSse = 1u << 1,
+  kIsaSse2 = 1u << 2,
+  kIsaAvx2 = 1u << 3,
+};
+
+// The widest instruction set the factory may use, whatever the processor
+// offers: a host or a tool that wants a narrower code path (to compare
+// classes, or to work around a processor) sets one. kAuto sets no limit,
+// kScalar admits none; the values are those of the C interface's IDSP_ISA_*.
+enum class IsaCeiling : int32_t {
+  kAuto = 0,
+  kScalar = 1,
+  kMmx = 2,
+  kSse = 3,
+  kSse2 = 4,
+  kAvx2 = 5,
+};
+
+// The CPUID bits a processor reports for a set, as detection leaves them (it
+// clears the bit of a set whose probe faults or whose registers the system
+// does not save): leaf 1 EDX and ECX, leaf 7 EBX.
+struct CpuidBits {
+  uint32_t edx;
+  uint32_t ecx;
+  uint32_t leaf7Ebx;
+};
+
+struct InstructionSet {
+  IsaBits bit;
+  IsaCeiling ceiling;  // the ceiling that admits this set and every one before it
+  const char* name;    // lower case, as the tool's --isa takes it
+  CpuidBits cpuid;     // usable when the processor reports all of them
+};
+
+// Narrowest first. The factory tries the rows needing later sets first.
+inline constexpr InstructionSet kInstructionSets[] = {
+    {kIsaMmx, IsaCeiling::kMmx, "mmx", {kFeatureMmx, 0, 0}},
+    {kIsaSse, IsaCeiling::kSse, "sse", {kFeatureSse, 0, 0}},
+    {kIsaSse2, IsaCeiling::kSse2, "sse2", {kFeatureSse2, 0, 0}},
+    {kIsaAvx2, IsaCeiling::kAvx2, "avx2", {0, 0, kLeaf7FeatureAvx2}},
+};
+
+// The position after the latest set of isa in the list: 0 for none, 1 for
+// MMX alone, and so on. Rows are tried in descending rank.
+constexpr int32_t IsaRank(uint32_t isa) {
+  int32_t rank = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(sizeof kInstructionSets / sizeof *kInstructionSets);
+       ++i) {
+    if (isa & kInstructionSets[i].bit) rank = i + 1;
+  }
+  return rank;
+}
+
+// Every set of the list.
+constexpr uint32_t AllInstructionSets() {
+  uint32_t all = kIsaNone;
+  for (const InstructionSet& set : kInstructionSets) all |= set.bit;
+  return all;
+}
+
+// The sets a ceiling admits: every set for kAuto, none for kScalar or for a
+// value that names no ceiling.
+constexpr uint32_t AdmittedBy(IsaCeiling ceiling) {
+  if (ceiling == IsaCeiling::kAuto) return AllInstructionSets();
+  uint32_t admitted = kIsaNone;
+  for (const InstructionSet& set : kInstructionSets) {
+    admitted |= set.bit;
+    if (set.ceiling == ceiling) return admitted;
+  }
+  return kIsaNone;
+}
+
+constexpr bool IsIsaCeiling(int32_t value) {
+  if (value == static_cast<int32_t>(IsaCeiling::kAuto) ||
+      value == static_cast<int32_t>(IsaCeiling::kScalar)) {
+    return true;
+  }
+  for (const InstructionSet& set : kInstructionSets) {
+    if (value == static_cast<int32_t>(set.ceiling)) return true;
+  }
+  return false;
+}
+
+// The entry whose bit is isa, or null.
+constexpr const InstructionSet* FindInstructionSet(uint32_t isa) {
+  for (const InstructionSet& set : kInstructionSets) {
+    if (set.bit == isa) return &set;
+  }
+  return nullptr;
+}
+
+}  // namespace idsp
+
+#endif  // IDSP_CORE_INSTRUCTION_SETS_H
