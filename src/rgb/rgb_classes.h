@@ -65,7 +65,16 @@ class CRgb565DeintConverterSse
 class CRgb555DeintConverterSse
     : public idsp::RgbDeintConverterSse<CRgb555ConverterMmx, idsp::kClassRgb555Deint> {};
 
-// SSE2 and AVX2.
+// SSE2 and AVX2, over the wide kernels of their layout and set: kRgb32Sse2
+// and kRgb32DeintSse2, and so on, defined in rgb_converter_<set>.cpp.
+#define IDSP_DECLARE_RGB_TABLES(Name, Set) \
+  extern const RgbKernels k##Name##Set;    \
+  extern const RgbDeintKernels k##Name##Deint##Set;
+namespace idsp {
+IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Sse2)
+IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Avx2)
+}  // namespace idsp
+
 class CRgb32ConverterSse2 : public idsp::WidenConvertFrame<CRgb32ConverterMmx, idsp::kRgb32Sse2> {};
 class CRgb24ConverterSse2 : public idsp::WidenConvertFrame<CRgb24ConverterMmx, idsp::kRgb24Sse2> {};
 class CRgb565ConverterSse2

@@ -208,11 +208,13 @@ struct RgbKernelsOf {
 }  // namespace idsp
 
 // Defines a layout's wide tables for the instruction set whose kernels
-// Set<LayoutOf> names: kRgb32Sse2 = Set<Rgb32Layout>::kPlain, and so on. A
+// Set<LayoutOf> names: kRgb32Sse2 = Set<Rgb32Layout>::kPlain, and so on,
+// with external linkage for the classes that bind them (rgb_classes.h, which
+// declares them with IDSP_DECLARE_RGB_TABLES, the same names and types). A
 // file per set writes IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Set) in
 // namespace idsp.
-#define IDSP_DEFINE_RGB_TABLES(Name, Set)                    \
-  const RgbKernels k##Name##Set = Set<Name##Layout>::kPlain; \
-  const RgbDeintKernels k##Name##Deint##Set = Set<Name##Layout>::kDeinterlacing;
+#define IDSP_DEFINE_RGB_TABLES(Name, Set)                           \
+  extern const RgbKernels k##Name##Set = Set<Name##Layout>::kPlain; \
+  extern const RgbDeintKernels k##Name##Deint##Set = Set<Name##Layout>::kDeinterlacing;
 
 #endif  // IDSP_RGB_RGB_KERNELS_H

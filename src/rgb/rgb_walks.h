@@ -56,17 +56,10 @@ extern const RgbDeintKernels kSseRgbDeint;
 
 // The output layouts, each as X(Layout, ...): the wide kernel tables and the
 // MMX packers of every layout are declared and defined from this list, so a
-// new layout is a line here, its Store in rgb_layouts.h and its classes.
+// new layout is a line here, its Store in rgb_layouts.h, its StorePixel and
+// its classes (rgb_classes.h).
 #define IDSP_RGB_LAYOUTS(X, ...) \
   X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
-
-// The wide kernels of a layout and instruction set: kRgb32Sse2 and
-// kRgb32DeintSse2, and so on.
-#define IDSP_DECLARE_RGB_TABLES(Name, Set) \
-  extern const RgbKernels k##Name##Set;    \
-  extern const RgbDeintKernels k##Name##Deint##Set;
-IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Sse2)
-IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Avx2)
 
 // The walks, with the kernels of converter's class. Both return 0.
 int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
