@@ -345,21 +345,13 @@ const FactoryRow* RowOf(const idsp::ConverterClass* converter) {
   return nullptr;
 }
 
-idsp::CpuInfo CpuOf(Features features) {
-  idsp::CpuInfo cpu{};
-  cpu.featureFlags = features.featureFlags;
-  cpu.featureFlagsEcx = features.ecxFlags;
-  cpu.leaf7FeatureFlags = features.leaf7Flags;
-  return cpu;
-}
-
 // Each row is what the factory picks for every request it serves, on a
 // processor with exactly the instruction sets up to the row's level, and on
 // one with every set under the ceiling of that level. A request's output and
 // kind are those of the row it gets on a processor without SIMD, so every
 // accepted code and mode is tried and none is assumed.
 TEST(FactoryRows, EachRowIsChosenAtItsOwnLevel) {
-  const idsp::CpuInfo everySet = CpuOf(kAvx2);
+  const idsp::CpuInfo everySet = CpuWith(kAvx2);
   std::set<const FactoryRow*> served;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
     for (uint32_t mode : {0u, 1u, idsp::kModeDeinterlace, 3u}) {
@@ -369,7 +361,7 @@ TEST(FactoryRows, EachRowIsChosenAtItsOwnLevel) {
       for (const FactoryRow& row : idsp::FactoryRows()) {
         if (row.output != scalar->output || row.kind != scalar->kind) continue;
         SCOPED_TRACE(RowName(row) + " for " + code.name + " mode " + std::to_string(mode));
-        const uint32_t level = idsp::UsableIsa(CpuOf(FeaturesUpTo(row.requiredIsa)));
+        const uint32_t level = idsp::UsableIsa(CpuWith(FeaturesUpTo(row.requiredIsa)));
         EXPECT_EQ(idsp::ChooseConverterClass(code.code, mode, level), &row.converter);
         const idsp::IsaCeiling ceiling = CeilingAt(row.requiredIsa);
         EXPECT_EQ(

@@ -10,8 +10,6 @@
 #include "cpu/cpu_info.h"
 
 namespace idsp_test {
-namespace {
-
 idsp::CpuInfo CpuWith(Features features) {
   idsp::CpuInfo cpu{};
   cpu.featureFlags = features.featureFlags;
@@ -19,8 +17,6 @@ idsp::CpuInfo CpuWith(Features features) {
   cpu.leaf7FeatureFlags = features.leaf7Flags;
   return cpu;
 }
-
-}  // namespace
 
 std::unique_ptr<CIdsp> MakeConverter(uint32_t format, uint32_t mode, Features features) {
   CIdsp* instance = nullptr;

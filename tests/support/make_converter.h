@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
 
 namespace idsp_test {
@@ -28,6 +29,9 @@ constexpr uint32_t kMmx = 1u << 23;
 constexpr uint32_t kMmxSse = kMmx | (1u << 25);
 constexpr Features kSse2{kMmxSse | (1u << 26)};         // MMX, SSE and SSE2
 constexpr Features kAvx2{kSse2.featureFlags, 1u << 5};  // and AVX2
+
+// The processor detection would leave for the features: nothing else set.
+idsp::CpuInfo CpuWith(Features features);
 
 std::unique_ptr<CIdsp> MakeConverter(uint32_t format, uint32_t mode, Features features);
 
