@@ -3,7 +3,8 @@
 // libidsp.so in turn (LD_LIBRARY_PATH), so the frames lie at the same
 // addresses for both, which two builds of the benchmark cannot promise.
 // Prints one line per class, size and cache state: the fastest frame in ms.
-// scripts/compare-builds drives it.
+// Arguments: repeats per cell (20), and a text the class names must contain
+// (all classes). scripts/compare-builds drives it.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -52,6 +53,7 @@ double FastestFrame(idsp_converter* converter, const Size& size, const std::vect
 
 int main(int argc, char** argv) {
   const int32_t repeats = argc > 1 ? atoi(argv[1]) : 20;
+  const char* only = argc > 2 ? argv[2] : "";
   const int32_t ceilings[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
                               IDSP_ISA_AVX2};
   for (const Size& size : kSizes) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
           idsp_converter* converter = nullptr;
           if (idsp_create(format.code, mode, ceiling, &converter) != 0) continue;
           const std::string name = idsp_class_name(converter);
-          if (timed.insert(name).second) {
+          if (name.find(only) != std::string::npos && timed.insert(name).second) {
             for (bool cold : {false, true}) {
               printf("%s %dx%d %s %.5f\n", name.c_str(), size.width, size.height,
                      cold ? "cold" : "warm",
