@@ -10,10 +10,10 @@ void CopyPlanarFrame(const PlaneKernels& kernels, const Frame& frame) {
       kernels,
       {frame.luma.data, frame.luma.pitch, frame.y.data, frame.y.pitch, frame.width, frame.height},
       frame.lumaOffset);
-  kernels.copy({frame.uDestination.data, frame.uDestination.pitch, frame.u.data, frame.u.pitch,
-                chromaWidth, chromaHeight});
-  kernels.copy({frame.vDestination.data, frame.vDestination.pitch, frame.v.data, frame.v.pitch,
-                chromaWidth, chromaHeight});
+  kernels.copy(Joined({frame.uDestination.data, frame.uDestination.pitch, frame.u.data,
+                       frame.u.pitch, chromaWidth, chromaHeight}));
+  kernels.copy(Joined({frame.vDestination.data, frame.vDestination.pitch, frame.v.data,
+                       frame.v.pitch, chromaWidth, chromaHeight}));
 }
 
 }  // namespace idsp

@@ -5,6 +5,7 @@
 #ifndef IDSP_PLANAR_PLANAR_ROWS_H
 #define IDSP_PLANAR_PLANAR_ROWS_H
 
+#include <limits.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -46,12 +47,22 @@ extern const PlaneKernels kAvx2PlaneKernels;
 // The scalar copy, shared by the wide sets.
 void CopyPlane(const PlaneRun& run);
 
+// Lines that follow each other without a gap in the source and in the
+// destination as one line, which the kernels run without a line end per
+// line (the bytes are the same either way); other runs as they are.
+inline PlaneRun Joined(const PlaneRun& run) {
+  const bool contiguous = run.dstPitch == run.width && run.srcPitch == run.width;
+  if (!contiguous || run.lines < 2 || int64_t{run.width} * run.lines > INT32_MAX) return run;
+  return PlaneRun{run.dst, run.dstPitch * run.lines, run.src, run.srcPitch * run.lines,
+                  run.width * run.lines, 1};
+}
+
 // Lines brightened by lumaOffset: a plain copy when it is 0.
 inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run, int32_t lumaOffset) {
   if (lumaOffset == 0) {
-    kernels.copy(run);
+    kernels.copy(Joined(run));
   } else {
-    kernels.brighten(run, lumaOffset);
+    kernels.brighten(Joined(run), lumaOffset);
   }
 }
 
