@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/instruction_sets.h"
 #include "idsp/idsp_c.h"
 
 namespace {
@@ -54,8 +55,11 @@ double FastestFrame(idsp_converter* converter, const Size& size, const std::vect
 int main(int argc, char** argv) {
   const int32_t repeats = argc > 1 ? atoi(argv[1]) : 20;
   const char* only = argc > 2 ? argv[2] : "";
-  const int32_t ceilings[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
-                              IDSP_ISA_AVX2};
+  // Every class the processor runs: the scalar ones, and those of each ceiling.
+  std::vector<int32_t> ceilings = {IDSP_ISA_SCALAR};
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    ceilings.push_back(static_cast<int32_t>(set.ceiling));
+  }
   for (const Size& size : kSizes) {
     const size_t lumaBytes = static_cast<size_t>(size.width) * size.height;
     std::vector<uint8_t*> src, dst;

@@ -14,6 +14,7 @@ endmacro()
 idsp_instruction_set(mmx -mmmx)
 idsp_instruction_set(sse -mmmx -msse)
 idsp_instruction_set(sse2 -mmmx -msse -msse2)
+idsp_instruction_set(ssse3 -mmmx -msse -msse2 -mssse3)
 idsp_instruction_set(avx2 -mmmx -msse -msse2 -mssse3 -msse4.1 -mavx -mavx2)
 # The execution probes of processor detection (cpu_probes.cpp): every
 # instruction they try, 3DNow! among them.

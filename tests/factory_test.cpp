@@ -63,8 +63,10 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 0, kAvx2, "CRgb555ConverterAvx2", idsp::kFormatRgb555},
     {idsp::kFormatRgb555, 3, kSse2, "CRgb555ConverterSse2", idsp::kFormatRgb555},
     {idsp::kFormatRgb24, 0, kAvx2, "CRgb24ConverterAvx2", idsp::kFormatRgb24},
+    {idsp::kFormatRgb24, 0, kSsse3, "CRgb24ConverterSsse3", idsp::kFormatRgb24},
     {idsp::kFormatRgb24, 0, kSse2, "CRgb24ConverterSse2", idsp::kFormatRgb24},
     {idsp::kFormatRgb32, 1, kAvx2, "CRgb32ConverterAvx2", idsp::kFormatRgb32},
+    {idsp::kFormatRgb32, 0, kSsse3, "CRgb32ConverterSse2", idsp::kFormatRgb32},
     {idsp::kFormatRgb32, 0, kSse2, "CRgb32ConverterSse2", idsp::kFormatRgb32},
     {idsp::kFormatRgb565, 0, kScalar, "CRgb565Converter", idsp::kFormatRgb565},
     {idsp::kFormatRgb565, 0, kMmx, "CRgb565ConverterMmx", idsp::kFormatRgb565},
@@ -99,6 +101,7 @@ const Request kServed[] = {
     {idsp::kFormatRgb555, 2, kAvx2, "CRgb555DeintConverterAvx2", idsp::kClassRgb555Deint},
     {idsp::kFormatRgb555, 2, kSse2, "CRgb555DeintConverterSse2", idsp::kClassRgb555Deint},
     {idsp::kFormatRgb24, 2, kAvx2, "CRgb24DeintConverterAvx2", idsp::kClassRgb24Deint},
+    {idsp::kFormatRgb24, 2, kSsse3, "CRgb24DeintConverterSsse3", idsp::kClassRgb24Deint},
     {idsp::kFormatRgb24, 2, kSse2, "CRgb24DeintConverterSse2", idsp::kClassRgb24Deint},
     {idsp::kFormatRgb32, 2, kAvx2, "CRgb32DeintConverterAvx2", idsp::kClassRgb32Deint},
     {idsp::kFormatRgb32, 2, kSse2, "CRgb32DeintConverterSse2", idsp::kClassRgb32Deint},
@@ -209,7 +212,8 @@ TEST(Factory, DetectsTheRealProcessor) {
 // processor lacks; a value that names no ceiling leaves scalar code.
 TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
   using idsp::IsaCeiling;
-  constexpr uint32_t kAll = idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2 | idsp::kIsaAvx2;
+  constexpr uint32_t kUpToSse2 = idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2;
+  constexpr uint32_t kAll = kUpToSse2 | idsp::kIsaSsse3 | idsp::kIsaAvx2;
   struct Limit {
     IsaCeiling ceiling;
     uint32_t onAnAvx2Processor;
@@ -220,14 +224,13 @@ TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
       {IsaCeiling::kScalar, idsp::kIsaNone, idsp::kIsaNone},
       {IsaCeiling::kMmx, idsp::kIsaMmx, idsp::kIsaMmx},
       {IsaCeiling::kSse, idsp::kIsaMmx | idsp::kIsaSse, idsp::kIsaMmx},
-      {IsaCeiling::kSse2, idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2, idsp::kIsaMmx},
+      {IsaCeiling::kSse2, kUpToSse2, idsp::kIsaMmx},
+      {IsaCeiling::kSsse3, kUpToSse2 | idsp::kIsaSsse3, idsp::kIsaMmx},
       {IsaCeiling::kAvx2, kAll, idsp::kIsaMmx},
-      {static_cast<IsaCeiling>(6), idsp::kIsaNone, idsp::kIsaNone},
+      {static_cast<IsaCeiling>(7), idsp::kIsaNone, idsp::kIsaNone},
       {static_cast<IsaCeiling>(-1), idsp::kIsaNone, idsp::kIsaNone},
   };
-  idsp::CpuInfo avx2{};
-  avx2.featureFlags = kAvx2.featureFlags;
-  avx2.leaf7FeatureFlags = kAvx2.leaf7Flags;
+  const idsp::CpuInfo avx2 = CpuWith(kAvx2);
   ASSERT_EQ(idsp::UsableIsa(avx2), kAll);
   idsp::CpuInfo mmx{};
   mmx.featureFlags = kMmx;
@@ -235,7 +238,7 @@ TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
     const int32_t value = static_cast<int32_t>(limit.ceiling);
     EXPECT_EQ(idsp::UsableIsa(avx2, limit.ceiling), limit.onAnAvx2Processor) << value;
     EXPECT_EQ(idsp::UsableIsa(mmx, limit.ceiling), limit.onAnMmxProcessor) << value;
-    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= 5) << value;
+    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= 6) << value;
   }
 }
 
@@ -253,6 +256,7 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
   const Forced forced[] = {
       {idsp::kFormatYv12, 0, IsaCeiling::kAuto, "CYv12ConverterAvx2"},
       {idsp::kFormatYv12, 0, IsaCeiling::kAvx2, "CYv12ConverterAvx2"},
+      {idsp::kFormatYv12, 0, IsaCeiling::kSsse3, "CYv12ConverterSse2"},
       {idsp::kFormatYv12, 0, IsaCeiling::kSse2, "CYv12ConverterSse2"},
       {idsp::kFormatYv12, 0, IsaCeiling::kSse, "CYv12ConverterMmx"},
       {idsp::kFormatYv12, 0, IsaCeiling::kMmx, "CYv12ConverterMmx"},
@@ -270,18 +274,19 @@ TEST(Factory, TheIsaCeilingForcesEachLevel) {
       {idsp::kFormatYuy2, 2, IsaCeiling::kMmx, "CYuy2DeintConverter"},
       {idsp::kFormatRgb32, 0, IsaCeiling::kAuto, "CRgb32ConverterAvx2"},
       {idsp::kFormatRgb24, 0, IsaCeiling::kAvx2, "CRgb24ConverterAvx2"},
+      {idsp::kFormatRgb24, 0, IsaCeiling::kSsse3, "CRgb24ConverterSsse3"},
+      {idsp::kFormatRgb32, 0, IsaCeiling::kSsse3, "CRgb32ConverterSse2"},
       {idsp::kFormatRgb565, 0, IsaCeiling::kSse2, "CRgb565ConverterSse2"},
       {idsp::kFormatRgb555, 0, IsaCeiling::kSse, "CRgb555ConverterMmx"},
       {idsp::kFormatRgb32, 0, IsaCeiling::kMmx, "CRgb32ConverterMmx"},
       {idsp::kFormatRgb24, 0, IsaCeiling::kScalar, "CRgbConverter"},
       {idsp::kFormatRgb32, 2, IsaCeiling::kAvx2, "CRgb32DeintConverterAvx2"},
+      {idsp::kFormatRgb24, 2, IsaCeiling::kSsse3, "CRgb24DeintConverterSsse3"},
       {idsp::kFormatRgb24, 2, IsaCeiling::kSse2, "CRgb24DeintConverterSse2"},
       {idsp::kFormatRgb565, 2, IsaCeiling::kSse, "CRgb565DeintConverterSse"},
       {idsp::kFormatRgb555, 2, IsaCeiling::kMmx, "CRgb555DeintConverter"},
   };
-  idsp::CpuInfo cpu{};
-  cpu.featureFlags = kAvx2.featureFlags;
-  cpu.leaf7FeatureFlags = kAvx2.leaf7Flags;
+  const idsp::CpuInfo cpu = CpuWith(kAvx2);
   for (const Forced& level : forced) {
     SCOPED_TRACE(std::string(level.expectedClass) + " at ceiling " +
                  std::to_string(static_cast<int32_t>(level.ceiling)));

@@ -52,13 +52,16 @@ extern "C" {
 #define IDSP_MODE_DEINTERLACE 2u
 
 /* The widest instruction set a converter may use (a ceiling: the processor
- * must still offer it). New sets are added at the end with higher values. */
+ * must still offer it). New sets are added at the end with higher values, so
+ * the values do not follow the sets' order: IDSP_ISA_SSSE3 admits SSE2 and
+ * below, IDSP_ISA_AVX2 admits SSSE3 as well. */
 #define IDSP_ISA_AUTO 0   /* whatever the processor offers */
 #define IDSP_ISA_SCALAR 1 /* plain integer code only */
 #define IDSP_ISA_MMX 2
 #define IDSP_ISA_SSE 3
 #define IDSP_ISA_SSE2 4
 #define IDSP_ISA_AVX2 5 /* usable only where the system saves the YMM registers */
+#define IDSP_ISA_SSSE3 6
 
 typedef struct idsp_converter idsp_converter;
 
@@ -82,7 +85,8 @@ typedef struct idsp_cpu_info {
   int32_t has_sse;
   int32_t has_sse2;
   int32_t has_avx2; /* the processor has it and the system saves its registers */
-  uint32_t reserved[7]; /* zero; room for later instruction sets */
+  int32_t has_ssse3;
+  uint32_t reserved[6]; /* zero; room for later instruction sets */
 } idsp_cpu_info;
 
 /* Creates a converter for format and mode using instruction sets up to

@@ -23,7 +23,8 @@ static_assert(IDSP_ISA_AUTO == static_cast<int32_t>(IsaCeiling::kAuto) &&
                   IDSP_ISA_MMX == static_cast<int32_t>(IsaCeiling::kMmx) &&
                   IDSP_ISA_SSE == static_cast<int32_t>(IsaCeiling::kSse) &&
                   IDSP_ISA_SSE2 == static_cast<int32_t>(IsaCeiling::kSse2) &&
-                  IDSP_ISA_AVX2 == static_cast<int32_t>(IsaCeiling::kAvx2),
+                  IDSP_ISA_AVX2 == static_cast<int32_t>(IsaCeiling::kAvx2) &&
+                  IDSP_ISA_SSSE3 == static_cast<int32_t>(IsaCeiling::kSsse3),
               "IDSP_ISA_* and IsaCeiling disagree");
 
 bool LineFits(int32_t stride, int32_t width) {
@@ -105,6 +106,7 @@ int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info) {
   info->has_sse = (cpu.featureFlags & idsp::kFeatureSse) != 0;
   info->has_sse2 = (cpu.featureFlags & idsp::kFeatureSse2) != 0;
   info->has_avx2 = (idsp::UsableIsa(cpu) & idsp::kIsaAvx2) != 0;
+  info->has_ssse3 = (idsp::UsableIsa(cpu) & idsp::kIsaSsse3) != 0;
   return IDSP_S_OK;
 }
 

@@ -17,8 +17,8 @@ constexpr Construction kRoot = nullptr;
 template <class Widened>
 constexpr Construction kWidens = &ConstructConverter<Widened>;
 
-// The SSE2 and AVX2 classes reproduce the MMX class of their output and kind,
-// or the SSE class where the deinterlacing starts at SSE.
+// The SSE2, SSSE3 and AVX2 classes reproduce the MMX class of their output
+// and kind, or the SSE class where the deinterlacing starts at SSE.
 constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CYv12Converter), &kYv12Output, kPlain, kIsaNone, kRoot},
     {IDSP_CONVERTER_CLASS(CYv12ConverterMmx), &kYv12Output, kPlain, kIsaMmx, kRoot},
@@ -89,6 +89,8 @@ constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CRgb24ConverterMmx), &kRgb24Output, kPlain, kIsaMmx, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24ConverterSse2), &kRgb24Output, kPlain, kIsaSse2,
      kWidens<CRgb24ConverterMmx>},
+    {IDSP_CONVERTER_CLASS(CRgb24ConverterSsse3), &kRgb24Output, kPlain, kIsaSsse3,
+     kWidens<CRgb24ConverterMmx>},
     {IDSP_CONVERTER_CLASS(CRgb24ConverterAvx2), &kRgb24Output, kPlain, kIsaAvx2,
      kWidens<CRgb24ConverterMmx>},
 
@@ -118,6 +120,8 @@ constexpr FactoryRow kFactoryRows[] = {
      kIsaNone, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse), &kRgb24Output, kDeint, kIsaSse, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse2), &kRgb24Output, kDeint, kIsaSse2,
+     kWidens<CRgb24DeintConverterSse>},
+    {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSsse3), &kRgb24Output, kDeint, kIsaSsse3,
      kWidens<CRgb24DeintConverterSse>},
     {IDSP_CONVERTER_CLASS(CRgb24DeintConverterAvx2), &kRgb24Output, kDeint, kIsaAvx2,
      kWidens<CRgb24DeintConverterSse>},

@@ -19,6 +19,7 @@ enum IsaBits : uint32_t {
   kIsaSse = 1u << 1,
   kIsaSse2 = 1u << 2,
   kIsaAvx2 = 1u << 3,
+  kIsaSsse3 = 1u << 4,
 };
 
 // The widest instruction set the factory may use, whatever the processor
@@ -32,6 +33,7 @@ enum class IsaCeiling : int32_t {
   kSse = 3,
   kSse2 = 4,
   kAvx2 = 5,
+  kSsse3 = 6,  // admits SSE2 and below, not AVX2: the values follow no order
 };
 
 // The CPUID bits a processor reports for a set, as detection leaves them (it
@@ -55,6 +57,7 @@ inline constexpr InstructionSet kInstructionSets[] = {
     {kIsaMmx, IsaCeiling::kMmx, "mmx", {kFeatureMmx, 0, 0}},
     {kIsaSse, IsaCeiling::kSse, "sse", {kFeatureSse, 0, 0}},
     {kIsaSse2, IsaCeiling::kSse2, "sse2", {kFeatureSse2, 0, 0}},
+    {kIsaSsse3, IsaCeiling::kSsse3, "ssse3", {0, kFeatureEcxSsse3, 0}},
     {kIsaAvx2, IsaCeiling::kAvx2, "avx2", {0, 0, kLeaf7FeatureAvx2}},
 };
 

@@ -22,6 +22,7 @@ constexpr uint32_t kFeatureSse = 1u << 25;
 constexpr uint32_t kFeatureSse2 = 1u << 26;
 constexpr uint32_t kFeatureHyperThreading = 1u << 28;
 constexpr uint32_t kFeatureEcxSse3 = 1u << 0;
+constexpr uint32_t kFeatureEcxSsse3 = 1u << 9;
 constexpr uint32_t kFeatureEcxOsxsave = 1u << 27;  // the system enabled XSAVE and XGETBV
 constexpr uint32_t kFeatureEcxAvx = 1u << 28;
 constexpr uint32_t kLeaf7FeatureAvx2 = 1u << 5;  // CPUID leaf 7, sub-leaf 0, EBX

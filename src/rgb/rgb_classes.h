@@ -65,13 +65,15 @@ class CRgb565DeintConverterSse
 class CRgb555DeintConverterSse
     : public idsp::RgbDeintConverterSse<CRgb555ConverterMmx, idsp::kClassRgb555Deint> {};
 
-// SSE2 and AVX2, over the wide kernels of their layout and set: kRgb32Sse2
-// and kRgb32DeintSse2, and so on, defined in rgb_converter_<set>.cpp.
+// SSE2, SSSE3 (24-bit only) and AVX2, over the wide kernels of their layout
+// and set: kRgb32Sse2 and kRgb32DeintSse2, and so on, defined in
+// rgb_converter_<set>.cpp.
 #define IDSP_DECLARE_RGB_TABLES(Name, Set) \
   extern const RgbKernels k##Name##Set;    \
   extern const RgbDeintKernels k##Name##Deint##Set;
 namespace idsp {
 IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Sse2)
+IDSP_DECLARE_RGB_TABLES(Rgb24, Ssse3)
 IDSP_RGB_LAYOUTS(IDSP_DECLARE_RGB_TABLES, Avx2)
 }  // namespace idsp
 
@@ -81,6 +83,8 @@ class CRgb565ConverterSse2
     : public idsp::WidenConvertFrame<CRgb565ConverterMmx, idsp::kRgb565Sse2> {};
 class CRgb555ConverterSse2
     : public idsp::WidenConvertFrame<CRgb555ConverterMmx, idsp::kRgb555Sse2> {};
+class CRgb24ConverterSsse3
+    : public idsp::WidenConvertFrame<CRgb24ConverterMmx, idsp::kRgb24Ssse3> {};
 class CRgb32ConverterAvx2 : public idsp::WidenConvertFrame<CRgb32ConverterMmx, idsp::kRgb32Avx2> {};
 class CRgb24ConverterAvx2 : public idsp::WidenConvertFrame<CRgb24ConverterMmx, idsp::kRgb24Avx2> {};
 class CRgb565ConverterAvx2
@@ -96,6 +100,8 @@ class CRgb565DeintConverterSse2
     : public idsp::WidenConvertFrame<CRgb565DeintConverterSse, idsp::kRgb565DeintSse2> {};
 class CRgb555DeintConverterSse2
     : public idsp::WidenConvertFrame<CRgb555DeintConverterSse, idsp::kRgb555DeintSse2> {};
+class CRgb24DeintConverterSsse3
+    : public idsp::WidenConvertFrame<CRgb24DeintConverterSse, idsp::kRgb24DeintSsse3> {};
 class CRgb32DeintConverterAvx2
     : public idsp::WidenConvertFrame<CRgb32DeintConverterSse, idsp::kRgb32DeintAvx2> {};
 class CRgb24DeintConverterAvx2

@@ -28,7 +28,8 @@ constexpr uint32_t kScalar = 0;
 constexpr uint32_t kMmx = 1u << 23;
 constexpr uint32_t kMmxSse = kMmx | (1u << 25);
 constexpr Features kSse2{kMmxSse | (1u << 26)};         // MMX, SSE and SSE2
-constexpr Features kAvx2{kSse2.featureFlags, 1u << 5};  // and AVX2
+constexpr Features kSsse3{kSse2.featureFlags, 0, 1u << 9};       // and SSSE3
+constexpr Features kAvx2{kSse2.featureFlags, 1u << 5, 1u << 9};  // and SSSE3 and AVX2
 
 // The processor detection would leave for the features: nothing else set.
 idsp::CpuInfo CpuWith(Features features);
