@@ -27,7 +27,7 @@ struct Size {
   int32_t frames;  // cold: frames cycled through, more than the last-level cache holds
 };
 
-constexpr Size kSizes[] = {{720, 576, 48}, {1920, 1080, 12}};
+constexpr Size kSizes[] = {{720, 576, 48}, {1920, 1080, 12}, {3840, 2160, 4}};
 constexpr idsp_params kParams = {16, 0};
 
 uint8_t* Allocate(size_t bytes) { return static_cast<uint8_t*>(aligned_alloc(64, bytes)); }
