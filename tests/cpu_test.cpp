@@ -503,6 +503,107 @@ TEST(FaultGuard, FaultsOnOtherThreadsGoToTheHandlerInstalledBefore) {
   ASSERT_EQ(sigaction(SIGILL, &before, &after), 0);
   EXPECT_EQ(after.sa_handler, &OnForeignFault) << "the guard restores the previous handler";
 }
+
+void OnHostFault(int) {}
+void OnOtherHostFault(int) {}
+
+// A host thread installs its own handler while other threads run guarded
+// calls one after the other: when the guarded call that was in place ends, the
+// host's handler must still be there, not the one the guard found when it
+// started.
+TEST(FaultGuard, AHandlerTheHostInstallsMeanwhileStays) {
+  struct sigaction original;
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &original), 0);
+  constexpr int kWorkers = 4;
+  constexpr int kTrials = 200;
+  int lost = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    std::atomic<bool> stop{false};
+    std::array<std::atomic<long>, kWorkers> guardedCalls{};
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < kWorkers; ++worker) {
+      workers.emplace_back([&, worker] {
+        bool ran = false;
+        while (!stop) {
+          RunCatchingFaults(&SetFlag, &ran);
+          ++guardedCalls[worker];
+        }
+      });
+    }
+    while (guardedCalls[0] == 0) std::this_thread::yield();
+
+    struct sigaction host;
+    memset(&host, 0, sizeof host);
+    host.sa_handler = trial % 2 ? &OnHostFault : &OnOtherHostFault;
+    sigemptyset(&host.sa_mask);
+    sigaction(SIGSEGV, &host, nullptr);
+    // Once every worker has finished one more call, the call that was running
+    // when the host installed its handler has ended.
+    std::array<long, kWorkers> seen;
+    for (int worker = 0; worker < kWorkers; ++worker) seen[worker] = guardedCalls[worker];
+    for (int worker = 0; worker < kWorkers; ++worker) {
+      while (guardedCalls[worker] <= seen[worker]) std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& worker : workers) worker.join();
+
+    struct sigaction now;
+    sigaction(SIGSEGV, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != host.sa_handler) ++lost;
+  }
+  sigaction(SIGSEGV, &original, nullptr);
+  EXPECT_EQ(lost, 0) << "the host's handler was undone in " << lost << " of " << kTrials
+                     << " trials";
+}
+
+struct FaultActions {
+  struct sigaction segv;
+  struct sigaction bus;
+};
+
+void ReadFaultActions(void* context) {
+  FaultActions* actions = static_cast<FaultActions*>(context);
+  sigaction(SIGSEGV, nullptr, &actions->segv);
+  sigaction(SIGBUS, nullptr, &actions->bus);
+}
+
+// A fault on another thread reaches the host's handler through the library's,
+// so the library's runs the way the host asked for its own: on the alternate
+// stack (the only place a thread that overflowed its stack can be handled),
+// with the host's signals blocked.
+TEST(FaultGuard, ItsHandlersRunTheWayTheHostAskedForItsOwn) {
+  struct sigaction originalSegv, originalBus;
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &originalSegv), 0);
+  ASSERT_EQ(sigaction(SIGBUS, nullptr, &originalBus), 0);
+  struct sigaction host;
+  memset(&host, 0, sizeof host);
+  host.sa_handler = &OnHostFault;
+  host.sa_flags = SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&host.sa_mask);
+  sigaddset(&host.sa_mask, SIGUSR1);
+  ASSERT_EQ(sigaction(SIGSEGV, &host, nullptr), 0);
+  struct sigaction plain = host;
+  plain.sa_flags = 0;
+  sigemptyset(&plain.sa_mask);
+  ASSERT_EQ(sigaction(SIGBUS, &plain, nullptr), 0);
+
+  FaultActions during;
+  EXPECT_TRUE(RunCatchingFaults(&ReadFaultActions, &during));
+  EXPECT_TRUE(during.segv.sa_flags & SA_SIGINFO) << "the library's handler is in place";
+  EXPECT_TRUE(during.segv.sa_flags & SA_ONSTACK);
+  EXPECT_TRUE(during.segv.sa_flags & SA_NODEFER);
+  EXPECT_TRUE(sigismember(&during.segv.sa_mask, SIGUSR1));
+  EXPECT_FALSE(during.bus.sa_flags & SA_ONSTACK) << "each signal keeps its own host's flags";
+  EXPECT_FALSE(sigismember(&during.bus.sa_mask, SIGUSR1));
+
+  FaultActions after;
+  ReadFaultActions(&after);
+  EXPECT_EQ(after.segv.sa_handler, &OnHostFault);
+  EXPECT_EQ(after.segv.sa_flags & (SA_SIGINFO | SA_ONSTACK | SA_NODEFER), SA_ONSTACK | SA_NODEFER);
+  EXPECT_EQ(after.bus.sa_handler, &OnHostFault);
+  sigaction(SIGSEGV, &originalSegv, nullptr);
+  sigaction(SIGBUS, &originalBus, nullptr);
+}
 #endif
 
 // The real processor, compared with what the operating system reports.
