@@ -24,6 +24,7 @@
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
 #include "cpu/fault_guard.h"
+#include "idsp/idsp_c.h"
 
 namespace idsp {
 namespace {
@@ -605,6 +606,47 @@ TEST(FaultGuard, ItsHandlersRunTheWayTheHostAskedForItsOwn) {
   sigaction(SIGBUS, &originalBus, nullptr);
 }
 #endif
+
+// Detection runs once per process: later creates, through either interface,
+// and queries of the C interface use the stored record and never touch the
+// fault handlers again, whichever thread calls.
+TEST(DetectCpu, RunsOncePerProcess) {
+  CpuInfo stored;
+  DetectCpu(&stored);
+  const int installations = FaultHandlerInstallations();
+  std::vector<std::thread> callers;
+  for (int thread = 0; thread < 4; ++thread) {
+    callers.emplace_back([] {
+      for (int round = 0; round < 50; ++round) {
+        CIdsp* converter = nullptr;
+        CIdsp::CreateInstance(kFormatYv12, 0, &converter);
+        delete converter;
+        idsp_converter* handle = nullptr;
+        idsp_create(kFormatYv12, 0, IDSP_ISA_AUTO, &handle);
+        idsp_destroy(handle);
+        idsp_cpu_info info;
+        idsp_get_cpu_info(&info);
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(FaultHandlerInstallations(), installations) << "a later call detected again";
+
+  // The stored record is what detecting now finds. Bits 24-31 of leaf 1 EBX
+  // are the number of the core that ran CPUID, which may differ between runs.
+  CpuInfo fresh;
+  DetectCpu(&fresh, NativeCpuPlatform());
+  EXPECT_EQ(stored.vendor, fresh.vendor);
+  EXPECT_STREQ(stored.vendorString, fresh.vendorString);
+  EXPECT_STREQ(stored.brandString, fresh.brandString);
+  EXPECT_EQ(stored.signature, fresh.signature);
+  EXPECT_EQ(stored.featureFlags, fresh.featureFlags);
+  EXPECT_EQ(stored.featureFlagsEcx, fresh.featureFlagsEcx);
+  EXPECT_EQ(stored.miscInfo & 0x00FFFFFFu, fresh.miscInfo & 0x00FFFFFFu);
+  EXPECT_EQ(stored.extFeatureFlags, fresh.extFeatureFlags);
+  EXPECT_EQ(stored.amdBrandId, fresh.amdBrandId);
+  EXPECT_EQ(stored.leaf7FeatureFlags, fresh.leaf7FeatureFlags);
+}
 
 // The real processor, compared with what the operating system reports.
 #if defined(_WIN32)
