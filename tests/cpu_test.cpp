@@ -505,6 +505,34 @@ TEST(FaultGuard, FaultsOnOtherThreadsGoToTheHandlerInstalledBefore) {
   EXPECT_EQ(after.sa_handler, &OnForeignFault) << "the guard restores the previous handler";
 }
 
+void SaveIllegalInstructionAction(void* saved) {
+  sigaction(SIGILL, nullptr, static_cast<struct sigaction*>(saved));
+}
+
+// A host that saved the handler in place during a guarded call and puts it
+// back later has put back the library's: faults must still reach the handler
+// the library found first, also after further guarded calls.
+TEST(FaultGuard, AHostThatPutsBackTheLibrarysHandlerStillReachesItsOwn) {
+  struct sigaction testAction, before;
+  memset(&testAction, 0, sizeof testAction);
+  testAction.sa_handler = &OnForeignFault;
+  sigemptyset(&testAction.sa_mask);
+  ASSERT_EQ(sigaction(SIGILL, &testAction, &before), 0);
+
+  struct sigaction saved;
+  EXPECT_TRUE(RunCatchingFaults(&SaveIllegalInstructionAction, &saved));
+  ASSERT_EQ(sigaction(SIGILL, &saved, nullptr), 0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(RunCatchingFaults(&ExecuteUndefinedInstruction, nullptr));
+    foreignFaultSeen = false;
+    sigjmp_buf recovery;
+    foreignRecovery = &recovery;
+    if (sigsetjmp(recovery, 1) == 0) asm volatile("ud2");
+    EXPECT_TRUE(foreignFaultSeen) << "round " << round;
+  }
+  sigaction(SIGILL, &before, nullptr);
+}
+
 void OnHostFault(int) {}
 void OnOtherHostFault(int) {}
 

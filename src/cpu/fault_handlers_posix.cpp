@@ -59,6 +59,10 @@ void Install() {
   for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction current;
     sigaction(kFaultSignals[i], nullptr, &current);
+    // A host that saved the library's handler while it was in place may have
+    // put it back since: what it replaced is still the handler to forward to,
+    // never the library's own.
+    if (IsLibraryHandler(current)) continue;
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_sigaction = &OnFault;
