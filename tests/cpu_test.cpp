@@ -24,6 +24,7 @@
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
 #include "cpu/fault_guard.h"
+#include "idsp/idsp_c.h"
 
 namespace idsp {
 namespace {
@@ -503,7 +504,177 @@ TEST(FaultGuard, FaultsOnOtherThreadsGoToTheHandlerInstalledBefore) {
   ASSERT_EQ(sigaction(SIGILL, &before, &after), 0);
   EXPECT_EQ(after.sa_handler, &OnForeignFault) << "the guard restores the previous handler";
 }
+
+void SaveIllegalInstructionAction(void* saved) {
+  sigaction(SIGILL, nullptr, static_cast<struct sigaction*>(saved));
+}
+
+// A host that saved the handler in place during a guarded call and puts it
+// back later has put back the library's: faults must still reach the handler
+// the library found first, also after further guarded calls.
+TEST(FaultGuard, AHostThatPutsBackTheLibrarysHandlerStillReachesItsOwn) {
+  struct sigaction testAction, before;
+  memset(&testAction, 0, sizeof testAction);
+  testAction.sa_handler = &OnForeignFault;
+  sigemptyset(&testAction.sa_mask);
+  ASSERT_EQ(sigaction(SIGILL, &testAction, &before), 0);
+
+  struct sigaction saved;
+  EXPECT_TRUE(RunCatchingFaults(&SaveIllegalInstructionAction, &saved));
+  ASSERT_EQ(sigaction(SIGILL, &saved, nullptr), 0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(RunCatchingFaults(&ExecuteUndefinedInstruction, nullptr));
+    foreignFaultSeen = false;
+    sigjmp_buf recovery;
+    foreignRecovery = &recovery;
+    if (sigsetjmp(recovery, 1) == 0) asm volatile("ud2");
+    EXPECT_TRUE(foreignFaultSeen) << "round " << round;
+  }
+  sigaction(SIGILL, &before, nullptr);
+}
+
+void OnHostFault(int) {}
+void OnOtherHostFault(int) {}
+
+// A host thread installs its own handler while other threads run guarded
+// calls one after the other: when the guarded call that was in place ends, the
+// host's handler must still be there, not the one the guard found when it
+// started.
+TEST(FaultGuard, AHandlerTheHostInstallsMeanwhileStays) {
+  struct sigaction original;
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &original), 0);
+  constexpr int kWorkers = 4;
+  constexpr int kTrials = 200;
+  int lost = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    std::atomic<bool> stop{false};
+    std::array<std::atomic<long>, kWorkers> guardedCalls{};
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < kWorkers; ++worker) {
+      workers.emplace_back([&, worker] {
+        bool ran = false;
+        while (!stop) {
+          RunCatchingFaults(&SetFlag, &ran);
+          ++guardedCalls[worker];
+        }
+      });
+    }
+    while (guardedCalls[0] == 0) std::this_thread::yield();
+
+    struct sigaction host;
+    memset(&host, 0, sizeof host);
+    host.sa_handler = trial % 2 ? &OnHostFault : &OnOtherHostFault;
+    sigemptyset(&host.sa_mask);
+    sigaction(SIGSEGV, &host, nullptr);
+    // Once every worker has finished one more call, the call that was running
+    // when the host installed its handler has ended.
+    std::array<long, kWorkers> seen;
+    for (int worker = 0; worker < kWorkers; ++worker) seen[worker] = guardedCalls[worker];
+    for (int worker = 0; worker < kWorkers; ++worker) {
+      while (guardedCalls[worker] <= seen[worker]) std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& worker : workers) worker.join();
+
+    struct sigaction now;
+    sigaction(SIGSEGV, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != host.sa_handler) ++lost;
+  }
+  sigaction(SIGSEGV, &original, nullptr);
+  EXPECT_EQ(lost, 0) << "the host's handler was undone in " << lost << " of " << kTrials
+                     << " trials";
+}
+
+struct FaultActions {
+  struct sigaction segv;
+  struct sigaction bus;
+};
+
+void ReadFaultActions(void* context) {
+  FaultActions* actions = static_cast<FaultActions*>(context);
+  sigaction(SIGSEGV, nullptr, &actions->segv);
+  sigaction(SIGBUS, nullptr, &actions->bus);
+}
+
+// A fault on another thread reaches the host's handler through the library's,
+// so the library's runs the way the host asked for its own: on the alternate
+// stack (the only place a thread that overflowed its stack can be handled),
+// with the host's signals blocked.
+TEST(FaultGuard, ItsHandlersRunTheWayTheHostAskedForItsOwn) {
+  struct sigaction originalSegv, originalBus;
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &originalSegv), 0);
+  ASSERT_EQ(sigaction(SIGBUS, nullptr, &originalBus), 0);
+  struct sigaction host;
+  memset(&host, 0, sizeof host);
+  host.sa_handler = &OnHostFault;
+  host.sa_flags = SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&host.sa_mask);
+  sigaddset(&host.sa_mask, SIGUSR1);
+  ASSERT_EQ(sigaction(SIGSEGV, &host, nullptr), 0);
+  struct sigaction plain = host;
+  plain.sa_flags = 0;
+  sigemptyset(&plain.sa_mask);
+  ASSERT_EQ(sigaction(SIGBUS, &plain, nullptr), 0);
+
+  FaultActions during;
+  EXPECT_TRUE(RunCatchingFaults(&ReadFaultActions, &during));
+  EXPECT_TRUE(during.segv.sa_flags & SA_SIGINFO) << "the library's handler is in place";
+  EXPECT_TRUE(during.segv.sa_flags & SA_ONSTACK);
+  EXPECT_TRUE(during.segv.sa_flags & SA_NODEFER);
+  EXPECT_TRUE(sigismember(&during.segv.sa_mask, SIGUSR1));
+  EXPECT_FALSE(during.bus.sa_flags & SA_ONSTACK) << "each signal keeps its own host's flags";
+  EXPECT_FALSE(sigismember(&during.bus.sa_mask, SIGUSR1));
+
+  FaultActions after;
+  ReadFaultActions(&after);
+  EXPECT_EQ(after.segv.sa_handler, &OnHostFault);
+  EXPECT_EQ(after.segv.sa_flags & (SA_SIGINFO | SA_ONSTACK | SA_NODEFER), SA_ONSTACK | SA_NODEFER);
+  EXPECT_EQ(after.bus.sa_handler, &OnHostFault);
+  sigaction(SIGSEGV, &originalSegv, nullptr);
+  sigaction(SIGBUS, &originalBus, nullptr);
+}
 #endif
+
+// Detection runs once per process: later creates, through either interface,
+// and queries of the C interface use the stored record and never touch the
+// fault handlers again, whichever thread calls.
+TEST(DetectCpu, RunsOncePerProcess) {
+  CpuInfo stored;
+  DetectCpu(&stored);
+  const int installations = FaultHandlerInstallations();
+  std::vector<std::thread> callers;
+  for (int thread = 0; thread < 4; ++thread) {
+    callers.emplace_back([] {
+      for (int round = 0; round < 50; ++round) {
+        CIdsp* converter = nullptr;
+        CIdsp::CreateInstance(kFormatYv12, 0, &converter);
+        delete converter;
+        idsp_converter* handle = nullptr;
+        idsp_create(kFormatYv12, 0, IDSP_ISA_AUTO, &handle);
+        idsp_destroy(handle);
+        idsp_cpu_info info;
+        idsp_get_cpu_info(&info);
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(FaultHandlerInstallations(), installations) << "a later call detected again";
+
+  // The stored record is what detecting now finds. Bits 24-31 of leaf 1 EBX
+  // are the number of the core that ran CPUID, which may differ between runs.
+  CpuInfo fresh;
+  DetectCpu(&fresh, NativeCpuPlatform());
+  EXPECT_EQ(stored.vendor, fresh.vendor);
+  EXPECT_STREQ(stored.vendorString, fresh.vendorString);
+  EXPECT_STREQ(stored.brandString, fresh.brandString);
+  EXPECT_EQ(stored.signature, fresh.signature);
+  EXPECT_EQ(stored.featureFlags, fresh.featureFlags);
+  EXPECT_EQ(stored.featureFlagsEcx, fresh.featureFlagsEcx);
+  EXPECT_EQ(stored.miscInfo & 0x00FFFFFFu, fresh.miscInfo & 0x00FFFFFFu);
+  EXPECT_EQ(stored.extFeatureFlags, fresh.extFeatureFlags);
+  EXPECT_EQ(stored.amdBrandId, fresh.amdBrandId);
+  EXPECT_EQ(stored.leaf7FeatureFlags, fresh.leaf7FeatureFlags);
+}
 
 // The real processor, compared with what the operating system reports.
 #if defined(_WIN32)

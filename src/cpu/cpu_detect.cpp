@@ -168,6 +168,4 @@ CpuInfo* DetectCpu(CpuInfo* info, CpuPlatform& platform) {
   return info;
 }
 
-CpuInfo* DetectCpu(CpuInfo* info) { return DetectCpu(info, NativeCpuPlatform()); }
-
 }  // namespace idsp

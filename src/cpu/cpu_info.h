@@ -78,8 +78,10 @@ class CpuPlatform {
 
 CpuPlatform& NativeCpuPlatform();
 
-// Fills info completely and returns it.
+// Fills info with this processor and returns it. Detection runs once per
+// process, on first use; every call copies the record it stored.
 CpuInfo* DetectCpu(CpuInfo* info);
+// Fills info completely from platform, running every query and probe now.
 CpuInfo* DetectCpu(CpuInfo* info, CpuPlatform& platform);
 
 // CPUID for leaf into values (EAX, EBX, ECX, EDX); zeros when it faults.

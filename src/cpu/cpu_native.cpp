@@ -1,7 +1,10 @@
 // The real processor behind detection: the EFLAGS ID test, CPUID, XGETBV and
-// the probes, each executed under the fault guard.
+// the probes, each executed under the fault guard, and the record of it that
+// the process keeps.
 #include <cpuid.h>
 #include <stdint.h>
+
+#include <mutex>
 
 #include "cpu/cpu_info.h"
 #include "cpu/cpu_probes.h"
@@ -118,6 +121,22 @@ class NativePlatform final : public CpuPlatform {
 CpuPlatform& NativeCpuPlatform() {
   static NativePlatform platform;
   return platform;
+}
+
+// The processor does not change while the process runs, and every detection
+// touches the process-wide fault handlers, which a host may be changing at the
+// same moment. So detection runs once, on first use, with one installation of
+// the handlers for all its queries and probes; callers that come meanwhile wait
+// for it, and every later caller gets a copy of the stored record.
+CpuInfo* DetectCpu(CpuInfo* info) {
+  static std::once_flag detectedOnce;
+  static CpuInfo detected;
+  std::call_once(detectedOnce, [] {
+    FaultHandlerScope handlers;
+    DetectCpu(&detected, NativeCpuPlatform());
+  });
+  *info = detected;
+  return info;
 }
 
 }  // namespace idsp

@@ -1,18 +1,18 @@
-// Fault guard for Windows: a vectored exception handler, registered only while
-// a guarded call runs, takes exceptions raised on the guarded thread and lets
-// that thread resume in a function that jumps back out of the call. The
-// exception dispatch itself completes normally. Exceptions on other threads
-// are left to the handlers that would have seen them anyway.
+// Fault handlers for Windows: a vectored exception handler, registered for the
+// duration of a fault guard scope, takes exceptions raised on the guarded
+// thread and lets that thread resume in a function that jumps back out of the
+// call. The exception dispatch itself completes normally. Exceptions on other
+// threads are left to the handlers that would have seen them anyway, and the
+// registration is the library's own: removing it touches no other handler.
 #include <windows.h>
 
-#include <mutex>
-
-#include "cpu/fault_guard.h"
+#include "cpu/fault_handlers.h"
 
 namespace idsp {
+namespace fault_handlers {
 namespace {
 
-std::mutex guardMutex;
+void* registeredHandler = nullptr;
 thread_local void** guardedCallRecovery = nullptr;
 
 __attribute__((noinline, noreturn)) void ResumeAfterFault() {
@@ -35,10 +35,14 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-bool RunCatchingFaults(void (*fn)(void*), void* context) {
-  std::lock_guard<std::mutex> lock(guardMutex);
-  void* handler = AddVectoredExceptionHandler(1, &OnException);
+void Install() { registeredHandler = AddVectoredExceptionHandler(1, &OnException); }
 
+void Remove() {
+  RemoveVectoredExceptionHandler(registeredHandler);
+  registeredHandler = nullptr;
+}
+
+bool RunGuarded(void (*fn)(void*), void* context) {
   void* recovery[5];
   guardedCallRecovery = recovery;
   volatile bool completed = false;
@@ -47,9 +51,8 @@ bool RunCatchingFaults(void (*fn)(void*), void* context) {
     completed = true;
   }
   guardedCallRecovery = nullptr;
-
-  RemoveVectoredExceptionHandler(handler);
   return completed;
 }
 
+}  // namespace fault_handlers
 }  // namespace idsp
