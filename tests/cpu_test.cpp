@@ -145,8 +145,8 @@ TEST(DetectCpu, ReadsIdentificationLeaves) {
   EXPECT_EQ(info.featureFlagsEcx, 0x7FFAFBFFu);
   EXPECT_EQ(info.extFeatureFlags, 0x2C100800u);
   EXPECT_EQ(info.amdBrandId, 0u);
-  const std::vector<Probe> expected{Probe::kSse2AndPd, Probe::kSsePavgbXmm, Probe::kEmms,
-                                    Probe::kRdtsc};
+  const std::vector<Probe> expected{Probe::kSse2AndPd, Probe::kSsePavgbXmm, Probe::kSsse3Pshufb,
+                                    Probe::kEmms, Probe::kRdtsc};
   EXPECT_EQ(platform.probesRun, expected);
 }
 
@@ -232,22 +232,24 @@ TEST(ProbeInstructionSets, AFaultClearsExactlyTheListedBits) {
   constexpr uint32_t kAmdExt = kExtFeature3DNow | kExtFeature3DNowExt;
   constexpr uint32_t kBmi2 = 1u << 8;  // a leaf 7 bit no probe touches
   constexpr uint32_t kLeaf7 = kLeaf7FeatureAvx2 | kBmi2;
+  constexpr uint32_t kEcx = kFeatureEcxSse3 | kFeatureEcxSsse3;
   const Fault faults[] = {
       {Probe::kSse2AndPd, kAllFeatures & ~kFeatureSse2, 0, kAmdExt, kBmi2},
       {Probe::kSsePavgbXmm, kAllFeatures & ~(kFeatureSse | kFeatureSse2), 0, kAmdExt, kBmi2},
-      {Probe::k3DNowExtPswapd, kAllFeatures, kFeatureEcxSse3, kExtFeature3DNow, kLeaf7},
-      {Probe::k3DNowPfadd, kAllFeatures, kFeatureEcxSse3, 0, kLeaf7},
+      {Probe::kSsse3Pshufb, kAllFeatures, kFeatureEcxSse3, kAmdExt, kBmi2},
+      {Probe::k3DNowExtPswapd, kAllFeatures, kEcx, kExtFeature3DNow, kLeaf7},
+      {Probe::k3DNowPfadd, kAllFeatures, kEcx, 0, kLeaf7},
       {Probe::kEmms, kAllFeatures & ~(kFeatureMmx | kFeatureSse | kFeatureSse2), kFeatureEcxSse3,
        0, kBmi2},
-      {Probe::kRdtsc, kAllFeatures & ~kFeatureTsc, kFeatureEcxSse3, kAmdExt, kLeaf7},
-      {Probe::kAvx2Vpaddb, kAllFeatures, kFeatureEcxSse3, kAmdExt, kBmi2},
+      {Probe::kRdtsc, kAllFeatures & ~kFeatureTsc, kEcx, kAmdExt, kLeaf7},
+      {Probe::kAvx2Vpaddb, kAllFeatures, kEcx, kAmdExt, kBmi2},
   };
   for (const Fault& fault : faults) {
     FakePlatform platform;
     platform.faultingProbes = {fault.probe};
     CpuInfo info{};
     info.featureFlags = kAllFeatures;
-    info.featureFlagsEcx = kFeatureEcxSse3;
+    info.featureFlagsEcx = kEcx;
     info.extFeatureFlags = kAmdExt;
     info.leaf7FeatureFlags = kLeaf7;
     ProbeInstructionSets(&info, platform);

@@ -57,7 +57,8 @@ inline constexpr InstructionSet kInstructionSets[] = {
     {kIsaMmx, IsaCeiling::kMmx, "mmx", {kFeatureMmx, 0, 0}},
     {kIsaSse, IsaCeiling::kSse, "sse", {kFeatureSse, 0, 0}},
     {kIsaSse2, IsaCeiling::kSse2, "sse2", {kFeatureSse2, 0, 0}},
-    {kIsaSsse3, IsaCeiling::kSsse3, "ssse3", {0, kFeatureEcxSsse3, 0}},
+    // The SSSE3 kernels are SSE2 kernels with byte shuffles.
+    {kIsaSsse3, IsaCeiling::kSsse3, "ssse3", {kFeatureSse2, kFeatureEcxSsse3, 0}},
     {kIsaAvx2, IsaCeiling::kAvx2, "avx2", {0, 0, kLeaf7FeatureAvx2}},
 };
 

@@ -21,6 +21,7 @@ struct ProbeRule {
   Probe probe;
   // The probe runs when any of these bits is set (an empty condition: always).
   uint32_t requiredFlags;
+  uint32_t requiredFlagsEcx;
   uint32_t requiredExtFlags;
   uint32_t requiredLeaf7Flags;
   // What a fault costs.
@@ -30,18 +31,23 @@ struct ProbeRule {
   uint32_t clearLeaf7Flags;
 };
 
-// AVX2 builds on SSE2 and is probed last, so a system that cannot run the
-// narrower sets never gets to execute a 256-bit instruction.
+// SSSE3 and AVX2 build on SSE2 (the AVX2 kernels are compiled with SSSE3
+// too): a fault of a narrower set clears them. AVX2 is probed last, so a
+// system that cannot run the narrower sets never gets to execute a 256-bit
+// instruction.
+constexpr uint32_t kEcxOnSse2 = kFeatureEcxSse3 | kFeatureEcxSsse3;
 constexpr ProbeRule kProbes[] = {
-    {Probe::kSse2AndPd, kFeatureSse2, 0, 0, kFeatureSse2, kFeatureEcxSse3, 0, kLeaf7FeatureAvx2},
-    {Probe::kSsePavgbXmm, kFeatureSse, 0, 0, kFeatureSse | kFeatureSse2, kFeatureEcxSse3, 0,
+    {Probe::kSse2AndPd, kFeatureSse2, 0, 0, 0, kFeatureSse2, kEcxOnSse2, 0, kLeaf7FeatureAvx2},
+    {Probe::kSsePavgbXmm, kFeatureSse, 0, 0, 0, kFeatureSse | kFeatureSse2, kEcxOnSse2, 0,
      kLeaf7FeatureAvx2},
-    {Probe::k3DNowExtPswapd, 0, kExtFeature3DNowExt, 0, 0, 0, kExtFeature3DNowExt, 0},
-    {Probe::k3DNowPfadd, 0, kExtFeature3DNow, 0, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt, 0},
-    {Probe::kEmms, 0, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, 0,
+    {Probe::kSsse3Pshufb, 0, kFeatureEcxSsse3, 0, 0, 0, kFeatureEcxSsse3, 0, kLeaf7FeatureAvx2},
+    {Probe::k3DNowExtPswapd, 0, 0, kExtFeature3DNowExt, 0, 0, 0, kExtFeature3DNowExt, 0},
+    {Probe::k3DNowPfadd, 0, 0, kExtFeature3DNow, 0, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt,
+     0},
+    {Probe::kEmms, 0, 0, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, kFeatureEcxSsse3,
      kExtFeature3DNow | kExtFeature3DNowExt, kLeaf7FeatureAvx2},
-    {Probe::kRdtsc, kFeatureTsc, 0, 0, kFeatureTsc, 0, 0, 0},
-    {Probe::kAvx2Vpaddb, 0, 0, kLeaf7FeatureAvx2, 0, 0, 0, kLeaf7FeatureAvx2},
+    {Probe::kRdtsc, kFeatureTsc, 0, 0, 0, kFeatureTsc, 0, 0, 0},
+    {Probe::kAvx2Vpaddb, 0, 0, 0, kLeaf7FeatureAvx2, 0, 0, 0, kLeaf7FeatureAvx2},
 };
 
 // AVX2 is usable only when the system saves the YMM registers on a context
@@ -86,9 +92,10 @@ void QueryCpuid(uint32_t leaf, uint32_t values[4]) {
 
 void ProbeInstructionSets(CpuInfo* info, CpuPlatform& platform) {
   for (const ProbeRule& rule : kProbes) {
-    const bool unconditional =
-        rule.requiredFlags == 0 && rule.requiredExtFlags == 0 && rule.requiredLeaf7Flags == 0;
+    const bool unconditional = rule.requiredFlags == 0 && rule.requiredFlagsEcx == 0 &&
+                               rule.requiredExtFlags == 0 && rule.requiredLeaf7Flags == 0;
     const bool reported = (info->featureFlags & rule.requiredFlags) != 0 ||
+                          (info->featureFlagsEcx & rule.requiredFlagsEcx) != 0 ||
                           (info->extFeatureFlags & rule.requiredExtFlags) != 0 ||
                           (info->leaf7FeatureFlags & rule.requiredLeaf7Flags) != 0;
     if (!unconditional && !reported) continue;

@@ -57,6 +57,7 @@ enum class Probe {
   kEmms,           // EMMS
   kRdtsc,          // RDTSC
   kAvx2Vpaddb,     // VPADDB on YMM registers
+  kSsse3Pshufb,    // PSHUFB on XMM registers
 };
 
 // What detection asks of the processor. The native platform executes the

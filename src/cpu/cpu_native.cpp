@@ -81,6 +81,7 @@ ProbeFunction ProbeInstruction(Probe probe) {
     case Probe::kEmms: return &probes::RunEmms;
     case Probe::kRdtsc: return &probes::RunRdtsc;
     case Probe::kAvx2Vpaddb: return &probes::RunVpaddbYmm;
+    case Probe::kSsse3Pshufb: return &probes::RunPshufbXmm;
   }
   return &probes::RunEmms;
 }

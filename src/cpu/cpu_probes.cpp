@@ -19,6 +19,7 @@ void RunRdtsc(void*) {
   asm volatile("rdtsc" : "=a"(low), "=d"(high));
 }
 // VZEROUPPER leaves no dirty upper halves behind to slow down later SSE code.
+void RunPshufbXmm(void*) { asm volatile("pshufb %%xmm0, %%xmm0" ::: "xmm0"); }
 void RunVpaddbYmm(void*) {
   asm volatile("vpaddb %%ymm0, %%ymm0, %%ymm0\n\tvzeroupper" ::: "xmm0");
 }

@@ -15,6 +15,7 @@ void RunPfadd(void*);
 void RunEmms(void*);
 void RunRdtsc(void*);
 void RunVpaddbYmm(void*);
+void RunPshufbXmm(void*);
 
 }  // namespace probes
 }  // namespace idsp
