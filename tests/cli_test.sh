@@ -131,11 +131,57 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
 done
 [ ${#served[@]} -gt 0 ] || fail "the build serves no format"
 
-# The instruction-set ceiling reaches the factory; a failed write is an error.
+# The instruction-set ceiling reaches the factory.
 expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar
-if [ -w /dev/full ]; then
-  expect 1 "/dev/full: write failed" "$clip" -f i420 -o /dev/full
+
+# A failed write is an error whatever its size: into a device that is always
+# full, past a file size limit, onto a full file system (where this machine
+# lets the test mount one), raw, YUV4MPEG2 or PNG, a file or standard output.
+printf 'YUV4MPEG2 W4 H2\nFRAME\n000000000000' >tiny.y4m
+{
+  echo "YUV4MPEG2 W16 H16"
+  frame=$(head -c 384 /dev/zero | tr '\0' 'x')
+  for _ in $(seq 300); do printf 'FRAME\n%s' "$frame"; done
+} >small.y4m
+# Noise does not compress: its PNGs are as large as the pictures.
+{ echo "YUV4MPEG2 W320 H240"; printf 'FRAME\n'; head -c $frame_bytes /dev/urandom; } >noise.y4m
+full=full_fs
+mkdir -p $full
+mounted=0
+mount -t tmpfs -o size=64k tmpfs $full 2>/dev/null && mounted=1
+write_failures=(
+  "/dev/full|No space left|tiny.y4m -f yuy2 -o /dev/full"
+  "/dev/full|No space left|tiny.y4m -f i420 --y4m -o /dev/full"
+  "/dev/full|No space left|$clip -f rgb32 -o /dev/full --threads 3"
+  "standard output|No space left|tiny.y4m -f yuy2 -o - >/dev/full"
+  "standard output|No space left|tiny.y4m -f i420 --y4m -o - >/dev/full"
+  "limited.raw|File too large|$clip -f rgb32 -o limited.raw LIMIT"
+  "limited.raw|File too large|small.y4m -f i420 -o limited.raw LIMIT"
+  "limited.png|File too large|noise.y4m -f rgb24 --png limited.png LIMIT"
+)
+[ -w /dev/full ] || write_failures=("${write_failures[@]:5}")
+if [ $mounted = 1 ]; then
+  write_failures+=(
+    "$full/out.raw|No space left|small.y4m -f rgb32 -o $full/out.raw"
+    "$full/out.y4m|No space left|small.y4m -f iyuv -o $full/out.y4m --threads 4"
+    "$full/f1.png|No space left|noise.y4m -f rgb32 --png $full/f%d.png"
+  )
+else
+  echo "cannot mount a small file system here: skipping the full file system cases"
 fi
+for case in "${write_failures[@]}"; do
+  IFS='|' read -r name reason command <<<"$case"
+  limit=unlimited
+  [[ $command == *LIMIT ]] && limit=16 command=${command% LIMIT}
+  rc=0
+  # A file size limit makes writes past it fail (with the signal ignored).
+  (trap '' XFSZ; ulimit -f $limit; eval "\"\$tool\" $command" 2>stderr.txt) || rc=$?
+  [ $rc -eq 1 ] || fail "idsp-convert $command: exit $rc, expected 1 for a failed write"
+  grep -qF "$name: write failed: $reason" stderr.txt ||
+    fail "idsp-convert $command: stderr lacks \"$name: write failed: $reason\": $(cat stderr.txt)"
+  rm -f $full/* limited.*
+done
+[ $mounted = 1 ] && umount $full
 
 # Planar round trips: a planar Y4M output read back gives the same frames,
 # and raw I420 read with --size gives what the Y4M input gives.

@@ -28,6 +28,7 @@
 #include "convert.h"
 #include "demo.h"
 #include "idsp/idsp_c.h"
+#include "output_file.h"
 #include "output_format.h"
 #include "png_writer.h"
 #include "y4m.h"
@@ -450,27 +451,25 @@ int Convert(const Options& options) {
   }
   const StreamInfo& info = reader->info();
 
-  File output;
-  if (!options.output.empty()) {
-    output.reset(options.output == "-" ? stdout : fopen(options.output.c_str(), "wb"));
-    if (!output) {
-      fprintf(stderr, "idsp-convert: %s: %s\n", options.output.c_str(), strerror(errno));
-      return kExitBadInput;
-    }
-    SetBinary(output.get());
+  const bool showProgress =
+      !options.quiet && (options.progress == 1 || IDSP_ISATTY(IDSP_FILENO(stderr)));
+  Progress progress(showProgress, EstimateFrames(options, *reader));
+  OutputFile output;
+  if (!options.output.empty() && !output.Open(options.output, &error)) {
+    fprintf(stderr, "idsp-convert: %s: %s\n", options.output.c_str(), error.c_str());
+    return kExitBadInput;
   }
-  const std::string outputName = options.output == "-" ? "standard output" : options.output;
-  auto write = [&](const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size()) return true;
-    fprintf(stderr, "idsp-convert: %s: write failed: %s\n", outputName.c_str(), strerror(errno));
-    return false;
+  auto reportWriteFailure = [&] {
+    progress.Finish();
+    fprintf(stderr, "idsp-convert: %s: %s\n", output.name().c_str(), output.error().c_str());
+    return kExitBadInput;
   };
   if (options.y4mOutput) {
     // Deinterlaced frames and frames with their fields apart are progressive.
     StreamInfo outputInfo = info;
     if (options.deinterlace || options.format->fieldsSeparated) outputInfo.interlace = 'p';
     const std::string header = Y4mHeader(outputInfo);
-    if (!write(std::vector<uint8_t>(header.begin(), header.end()))) return kExitBadInput;
+    if (!output.Write(header.data(), header.size())) return reportWriteFailure();
   }
   if (!options.pngPattern.empty()) {
     const std::filesystem::path directory =
@@ -482,9 +481,6 @@ int Convert(const Options& options) {
   const idsp_params params{options.brightness, options.interlacedChroma >= 0
                                                    ? options.interlacedChroma
                                                    : info.InterlacedChroma() ? 1 : 0};
-  const bool showProgress =
-      !options.quiet && (options.progress == 1 || IDSP_ISATTY(IDSP_FILENO(stderr)));
-  Progress progress(showProgress, EstimateFrames(options, *reader));
   std::vector<Job> jobs(static_cast<size_t>(options.threads));
   int64_t done = 0;
   for (;;) {
@@ -504,12 +500,15 @@ int Convert(const Options& options) {
                 jobs[i].error.c_str());
         return kExitBadInput;
       }
-      if (output && !write(jobs[i].bytes)) return kExitBadInput;
+      if (output.IsOpen() && !output.Write(jobs[i].bytes.data(), jobs[i].bytes.size())) {
+        return reportWriteFailure();
+      }
       ++done;
     }
-    if (output) fflush(output.get());
     progress.Update(done);
     if (status == ReadStatus::kError) {
+      // The frames before the bad one are kept, so their write must succeed too.
+      if (!output.Close()) return reportWriteFailure();
       progress.Finish();
       fprintf(stderr, "idsp-convert: %s: frame %lld: %s (%lld frames before it were converted)\n",
               inputName.c_str(), static_cast<long long>(done + 1), error.c_str(),
@@ -518,17 +517,14 @@ int Convert(const Options& options) {
     }
     if (status == ReadStatus::kEnd || count < options.threads) break;
   }
+  if (!output.Close()) return reportWriteFailure();
   progress.Finish();
-  if (output && fflush(output.get()) != 0) {
-    fprintf(stderr, "idsp-convert: %s: write failed: %s\n", outputName.c_str(), strerror(errno));
-    return kExitBadInput;
-  }
   if (!options.quiet) {
     const double seconds = progress.Seconds();
     fprintf(stderr, "idsp-convert: %lld frames %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
             static_cast<long long>(done), info.width, info.height, options.format->name.c_str(),
             converter.className(), CodeText(converter.classId()).c_str(), seconds, done / seconds);
-    if (output && options.output != "-" && !options.y4mOutput && *options.format->rawPixelFormat) {
+    if (!options.output.empty() && options.output != "-" && !options.y4mOutput && *options.format->rawPixelFormat) {
       fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
               options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
     }

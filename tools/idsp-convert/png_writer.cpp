@@ -11,6 +11,8 @@
 #include <png.h>
 #endif
 
+#include "output_file.h"
+
 namespace idsp_tool {
 namespace {
 
@@ -33,7 +35,7 @@ bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* 
   for (int y = 0; y < height; ++y) rows[y] = rgb + static_cast<size_t>(y) * width * 3;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    *error = "libpng could not encode the picture";
+    *error = ferror(file) ? WriteFailure(errno) : "libpng could not encode the picture";
     return false;
   }
   png_init_io(png, file);
@@ -103,7 +105,7 @@ bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* 
   PutChunk(&png, "IDAT", zlib);
   PutChunk(&png, "IEND", {});
   if (fwrite(png.data(), 1, png.size(), file) != png.size()) {
-    *error = strerror(errno);
+    *error = WriteFailure(errno);
     return false;
   }
   return true;
@@ -125,8 +127,13 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     *error = path + ": " + reason;
     return false;
   }
-  if (fflush(file.get()) != 0 || ferror(file.get())) {
-    *error = path + ": " + strerror(errno);
+  errno = 0;
+  const bool flushed = fflush(file.get()) == 0 && ferror(file.get()) == 0;
+  const int flushError = errno;
+  errno = 0;
+  const bool closed = fclose(file.release()) == 0;
+  if (!flushed || !closed) {
+    *error = path + ": " + WriteFailure(flushed ? errno : flushError);
     return false;
   }
   return true;
