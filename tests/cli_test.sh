@@ -193,6 +193,22 @@ head -1 back.y4m | grep -q "^YUV4MPEG2 W320 H240 F25:1 It " || fail "Y4M header:
 same i420.raw back.raw "Y4M written and read back"
 "$tool" i420.raw --size 320x240 -f i420 -o raw_again.raw --quiet || fail "raw input"
 same i420.raw raw_again.raw "raw I420 input"
+# At any size a planar conversion is a copy of its input, the samples the
+# converters leave at odd sizes included.
+for size in 1x1 2x2 7x4 8x6 5x7 97x65 1x9; do
+  IFS=x read -r w h <<<"$size"
+  head -c $((w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2))) /dev/urandom >copy_in.yuv
+  for format in i420 iyuv; do
+    "$tool" copy_in.yuv --size "$size" -f $format -o copy_out.yuv --quiet || fail "$format $size"
+    same copy_in.yuv copy_out.yuv "$format at $size"
+  done
+  "$tool" copy_in.yuv --size "$size" -f yv12 -o copy_out.y4m --quiet || fail "yv12 $size"
+  # The frame after the stream header and "FRAME\n".
+  tail -c +$(($(head -1 copy_out.y4m | wc -c) + 7)) copy_out.y4m >copy_out.yuv
+  same copy_in.yuv copy_out.yuv "yv12 as YUV4MPEG2 at $size"
+done
+printf '\x51\x5a\xf0' >red.yuv
+"$tool" red.yuv --size 1x1 -f iyuv -o red_out.yuv --quiet && same red.yuv red_out.yuv "a red pixel"
 "$tool" - -f i420 -o - --quiet <"$clip" >piped.raw || fail "stdin to stdout"
 same i420.raw piped.raw "stdin to stdout"
 "$tool" "$clip" -f i420 --frames 2 -o two.raw --quiet || fail "--frames 2"
@@ -239,7 +255,9 @@ if command -v ffmpeg >/dev/null; then
     mode=$([ -n "$deinterlace" ] && echo 2 || echo 0)
     code=$(code_of "$format")
     streams="ff:176:144 ff_odd:97:61"
-    case $format in yuy2 | rgb*) ;; *) streams="ff:176:144" ;; esac
+    # (At odd widths the tool completes YUY2's last pixel pair, which the
+    # library leaves half written: tool_frame_test checks that.)
+    case $format in rgb*) ;; *) streams="ff:176:144" ;; esac
     for stream in $streams; do
       IFS=: read -r name w h <<<"$stream"
       for case in "0 on" "40 off" "-60 on"; do

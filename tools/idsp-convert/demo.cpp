@@ -158,7 +158,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
 
   Frame frame;
   MakeDemoFrame(kStillFrame, &frame);
-  OutputBuffer output;
+  OutputFrame output;
   std::vector<uint8_t> rgb;
   int written = 0;
   for (int r = 0; r < rows; ++r) {
@@ -178,7 +178,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
       }
       const idsp_params params{variant.lumaOffset, 1};
       converter.Convert(frame, params, &output);
-      PreviewRgb(format, output, &rgb);
+      PreviewRgb(output, &rgb);
       const std::string path = directory + "/" + format.name + "_" + variant.name + ".png";
       if (!WritePng(path, kDemoWidth, kDemoHeight, rgb.data(), &error)) {
         fprintf(stderr, "idsp-convert: %s\n", error.c_str());

@@ -316,8 +316,7 @@ void SetBinary(FILE* file) {
 // order by the main thread.
 struct Job {
   Frame frame;
-  OutputBuffer output;
-  std::vector<uint8_t> bytes;
+  OutputFrame output;
   std::vector<uint8_t> rgb;
   int64_t number = 0;  // from 1
   std::string error;
@@ -384,7 +383,6 @@ int64_t EstimateFrames(const Options& options, const FrameReader& reader) {
 void ProcessJob(const Converter& converter, const Options& options, const idsp_params& params,
                 Job* job) {
   job->error.clear();
-  job->bytes.clear();
   const int32_t status = converter.Convert(job->frame, params, &job->output);
   if (status != IDSP_S_OK) {
     char text[64];
@@ -393,15 +391,8 @@ void ProcessJob(const Converter& converter, const Options& options, const idsp_p
     job->error = text;
     return;
   }
-  if (!options.output.empty()) {
-    if (options.y4mOutput) {
-      static const char kFrame[] = "FRAME\n";
-      job->bytes.insert(job->bytes.end(), kFrame, kFrame + 6);
-    }
-    AppendRaw(converter.format(), job->output, options.y4mOutput, &job->bytes);
-  }
   if (!options.pngPattern.empty()) {
-    PreviewRgb(converter.format(), job->output, &job->rgb);
+    PreviewRgb(job->output, &job->rgb);
     WritePng(PatternPath(options.pngPattern, job->number), job->frame.width(),
              job->frame.height(), job->rgb.data(), &job->error);
   }
@@ -500,7 +491,8 @@ int Convert(const Options& options) {
                 jobs[i].error.c_str());
         return kExitBadInput;
       }
-      if (output.IsOpen() && !output.Write(jobs[i].bytes.data(), jobs[i].bytes.size())) {
+      if (output.IsOpen() && ((options.y4mOutput && !output.Write("FRAME\n", 6)) ||
+                              !WriteFrame(jobs[i].output, options.y4mOutput, &output))) {
         return reportWriteFailure();
       }
       ++done;

@@ -60,4 +60,18 @@ bool OutputFile::Close() {
   return error_.empty();
 }
 
+bool WriteFrame(const OutputFrame& frame, bool yuvOrder, OutputFile* file) {
+  for (int i = 0; i < frame.PlaneCount(); ++i) {
+    const PlaneRows plane = frame.Plane(i, yuvOrder);
+    if (plane.Contiguous()) {
+      if (!file->Write(plane.first, plane.rowBytes * plane.rows)) return false;
+      continue;
+    }
+    for (int row = 0; row < plane.rows; ++row) {
+      if (!file->Write(plane.Row(row), plane.rowBytes)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace idsp_tool

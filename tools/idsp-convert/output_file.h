@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "output_frame.h"
+
 namespace idsp_tool {
 
 class OutputFile {
@@ -40,6 +42,10 @@ class OutputFile {
   std::string name_;
   std::string error_;
 };
+
+// Writes the frame's planes, each as a file holds it (yuvOrder: Y, U, V
+// whatever the format); false when a write fails.
+bool WriteFrame(const OutputFrame& frame, bool yuvOrder, OutputFile* file);
 
 // "write failed: " and the reason errno gives.
 std::string WriteFailure(int errorNumber);
