@@ -48,7 +48,8 @@ expect 2 "unknown option --colour" "$clip" -f i420 --colour
 expect 2 "-f needs a value" "$clip" -f
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness abc
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
-expect 2 "--threads takes a whole number" "$clip" -f i420 --threads 0
+expect 2 "--threads takes a whole number from 0 to 64" "$clip" -f i420 --threads 65
+expect 2 "--threads takes a whole number" "$clip" -f i420 --threads many
 expect 2 "--frames takes a whole number" "$clip" -f i420 --frames -1
 expect 2 "--isa takes auto, scalar, mmx, sse, sse2 or avx2" "$clip" -f i420 --isa avx512
 expect 2 "--interlaced-chroma takes on or off" "$clip" -f i420 --interlaced-chroma maybe
@@ -183,6 +184,54 @@ for case in "${write_failures[@]}"; do
 done
 [ $mounted = 1 ] && umount $full
 
+# Threads change nothing in the output: an odd-sized clip through every
+# format served, on one thread, eight and one per processor.
+odd_frame=$((97 * 65 + 2 * 49 * 33))
+{
+  echo "YUV4MPEG2 W97 H65 It"
+  for _ in $(seq 12); do printf 'FRAME\n'; head -c $odd_frame /dev/urandom; done
+} >odd.y4m
+for entry in "${served[@]}"; do
+  read -r format deinterlace <<<"$entry"
+  for threads in 1 8 auto; do
+    "$tool" odd.y4m -f "$format" $deinterlace --threads $threads -o "odd.$threads.raw" --quiet ||
+      fail "odd.y4m -f $format $deinterlace --threads $threads"
+  done
+  same odd.1.raw odd.8.raw "odd.y4m -f $format $deinterlace on 8 threads"
+  same odd.1.raw odd.auto.raw "odd.y4m -f $format $deinterlace on --threads auto"
+done
+
+# Out of memory or of threads, on one thread or many: the documented message
+# and exit 1, never an abort. Under a limit of the address space, a 3840x2160
+# clip may fit on few threads (then it converts) and must not fit on many; 65
+# threads of 8 MB stacks cannot start within 150 MB.
+if [ -z "${IDSP_SANITIZED:-}" ]; then
+  uhd_frame=$((3840 * 2160 * 3 / 2))
+  { echo "YUV4MPEG2 W3840 H2160"; for _ in 1 2 3 4 5 6; do printf 'FRAME\n'; head -c $uhd_frame /dev/zero; done; } >uhd.y4m
+  memory_cases=(
+    "may 300000 uhd.y4m -f rgb32 --threads 1"
+    "may 300000 uhd.y4m -f rgb32 --threads 4"
+    "may 400000 uhd.y4m -f rgb32 --threads 4"
+    "must 100000 uhd.y4m -f rgb32 --threads 4"
+    "must 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
+    "must 150000 $clip -f rgb24 --threads 64"
+    "must 150000 $clip -f i420 --png uhd%d.png --threads 64"
+  )
+  for case in "${memory_cases[@]}"; do
+    read -r outcome limit command <<<"$case"
+    rc=0
+    (ulimit -s 8192; ulimit -v "$limit"; exec "$tool" $command -o limited.raw --quiet) 2>stderr.txt || rc=$?
+    if [ $rc -eq 1 ]; then
+      grep -qE "out of memory \(try fewer --threads\)|cannot start the threads .* \(try fewer --threads\)" stderr.txt ||
+        fail "$command under ulimit -v $limit: $(cat stderr.txt)"
+    elif [ $rc -ne 0 ] || [ "$outcome" = must ]; then
+      expected=$([ "$outcome" = must ] && echo 1 || echo "0 or 1")
+      fail "$command under ulimit -v $limit: exit $rc, expected $expected: $(cat stderr.txt)"
+    fi
+  done
+  rm -f uhd.y4m uhd*.png limited.raw
+fi
+
 # Planar round trips: a planar Y4M output read back gives the same frames,
 # and raw I420 read with --size gives what the Y4M input gives.
 "$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"
@@ -217,6 +266,7 @@ size_is two.raw $((2 * frame_bytes)) "--frames 2"
 cmp -s i420.raw bright.raw && fail "--brightness 40 changed nothing"
 
 # PNGs, progress and quiet.
+mkdir -p png
 "$tool" "$clip" -f i420 --frames 3 --png png/frame%03d.png --quiet || fail "--png"
 for n in 001 002 003; do
   [ "$(head -c 4 png/frame$n.png | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "png/frame$n.png is no PNG"

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
@@ -137,6 +138,49 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     return false;
   }
   return true;
+}
+
+bool CheckPngPattern(const std::string& pattern, std::string* error) {
+  bool numbered = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - i <= 2) ++j;
+    if (j >= pattern.size() || pattern[j] != 'd' || numbered) {
+      *error = "--png pattern \"" + pattern +
+               "\" may hold one frame number such as %04d and no other % but %%";
+      return false;
+    }
+    numbered = true;
+    i = j;
+  }
+  return true;
+}
+
+std::string PatternPath(const std::string& pattern, int64_t number) {
+  std::string path;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      path.push_back(pattern[i]);
+      continue;
+    }
+    if (pattern[i + 1] == '%') {
+      path.push_back('%');
+      ++i;
+      continue;
+    }
+    const size_t d = pattern.find('d', i);
+    const int width = atoi(pattern.substr(i + 1, d - i - 1).c_str());
+    std::string digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+    path += digits;
+    i = d;
+  }
+  return path;
 }
 
 }  // namespace idsp_tool

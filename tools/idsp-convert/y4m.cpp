@@ -80,6 +80,13 @@ ReadStatus ReadPlanes(ByteSource& source, Frame* frame, bool partialIsEnd, std::
   const int64_t expected = FrameBytes(frame->width(), frame->height());
   int64_t got = 0;
   auto readRows = [&](auto rowStart, int rows, int rowBytes) {
+    if (rows > 1 && rowStart(1) - rowStart(0) == rowBytes) {
+      // Rows without gaps: the plane in one read.
+      const size_t bytes = static_cast<size_t>(rows) * rowBytes;
+      const size_t n = source.Read(rowStart(0), bytes);
+      got += static_cast<int64_t>(n);
+      return n == bytes;
+    }
     for (int r = 0; r < rows; ++r) {
       const size_t n = source.Read(rowStart(r), static_cast<size_t>(rowBytes));
       got += static_cast<int64_t>(n);
