@@ -60,6 +60,34 @@ expect 2 "--size: width 0 out of range" "$clip" -f i420 --size 0x10
 expect 2 "YUV4MPEG2 output holds planar formats only" "$clip" -f rgb32 -o out.y4m
 expect 2 "--fields applies to the planar formats" "$clip" -f rgb24 --fields
 expect 2 "more than one input" "$clip" "$clip" -f i420
+# Combinations in which an option would do nothing, or the output would be lost.
+expect 2 "nothing to write: give -o FILE" "$clip" -f i420
+expect 2 "--y4m needs -o FILE" "$clip" -f i420 --y4m --png 'y%d.png'
+expect 2 "holds no frame number such as %04d" "$clip" -f i420 --png one.png
+expect 2 "--deinterlace does nothing with lyuv" "$clip" -f lyuv --deinterlace -o x.raw
+expect 2 "--deinterlace does nothing with yv12-fields" "$clip" -f yv12 --fields --deinterlace -o x.raw
+expect 2 "--interlaced-chroma does nothing with --deinterlace" "$clip" -f yuy2 --deinterlace \
+  --interlaced-chroma on -o x.raw
+expect 2 "--interlaced-chroma does nothing with i420" "$clip" -f i420 --interlaced-chroma off -o x.raw
+expect 2 "--flip applies to the packed formats" "$clip" -f yv12 --flip -o x.raw
+expect 2 "--progress and --quiet contradict" "$clip" -f i420 -o x.raw --progress --quiet
+expect 2 "--size is for raw I420 input" "$clip" --size 320x240 -f i420 -o x.raw
+expect 2 "--format does nothing with --demo" --demo -f rgb32
+expect 2 "--threads does nothing with --demo" --demo --threads 2
+expect 2 "--demo takes no input" --demo "$clip"
+expect 2 "--output does nothing with --info" --info -o x.raw
+cp "$clip" self.y4m
+expect 2 "-o self.y4m is the input: it would be overwritten" self.y4m -f i420 -o self.y4m
+same "$clip" self.y4m "an input named as the output"
+[ -e x.raw ] && fail "a refused command wrote x.raw"
+"$tool" --version >version.txt || fail "--version"
+grep -q "^idsp-convert [0-9]" version.txt || fail "--version says $(cat version.txt)"
+if command -v script >/dev/null; then
+  # A terminal as standard output: raw frames would garble it.
+  script -qec "\"$tool\" \"$clip\" -f rgb32 -o -" /dev/null >terminal.txt 2>&1
+  grep -q "refusing to write raw frames to a terminal" terminal.txt ||
+    fail "raw frames to a terminal: $(head -c 300 terminal.txt)"
+fi
 
 # Bad input: status 1, naming the file and the frame; the frames before a bad
 # one are written.
@@ -70,12 +98,18 @@ printf 'YUV4MPEG2 W4 H4 C422\nFRAME\n' >c422.y4m
 printf 'RIFF....AVI LIST' >not.y4m
 head -c $((60 + 2 * (frame_bytes + 6) + 1000)) "$clip" >cut.y4m
 head -c $((2 * frame_bytes + 10)) /dev/zero >cut.yuv
-expect 1 "nothing.y4m: No such file" nothing.y4m -f i420
-expect 1 "empty.y4m: header: empty input" empty.y4m -f i420
-expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420
-expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420
-expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420
-expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420
+expect 1 "nothing.y4m: No such file" nothing.y4m -f i420 -o x.raw
+expect 1 "empty.y4m: header: empty input" empty.y4m -f i420 -o x.raw
+expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420 -o x.raw
+expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420 -o x.raw
+expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420 -o x.raw
+expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420 -o x.raw
+expect 1 "demo: Is a directory" demo -f i420 -o x.raw
+expect 1 "standard input: header: read error: Bad file descriptor" - -f i420 -o x.raw <&-
+expect 1 "standard input: frame 1: this is a YUV4MPEG2 stream, not raw I420" - --size 320x240 \
+  -f i420 -o x.raw <"$clip"
+expect 1 "--png nowhere/f%d.png: no directory nowhere" "$clip" -f i420 --png 'nowhere/f%d.png'
+[ -e nowhere ] && fail "--png made the directory nowhere"
 expect 1 "cut.y4m: frame 3: truncated" cut.y4m -f i420 -o cut_out.yuv --threads 2
 size_is cut_out.yuv $((2 * frame_bytes)) "frames before a truncated one"
 expect 1 "standard input: frame 3: truncated" - -f i420 -o cut_stdin.yuv <cut.y4m
@@ -83,7 +117,7 @@ size_is cut_stdin.yuv $((2 * frame_bytes)) "frames before a truncated one on std
 expect 1 "cut.yuv: frame 3: truncated: 10 of" cut.yuv --size 320x240 -f i420 -o cut_raw.yuv
 size_is cut_raw.yuv $((2 * frame_bytes)) "raw frames before a truncated one"
 : >empty.yuv
-expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420
+expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420 -o x.raw
 
 # Every format the build serves, plain and deinterlacing, converts the clip;
 # the others are refused as not supported by this build (status 3).
@@ -114,6 +148,11 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
       expect 3 "is not supported by this build" "$clip" -f "$format" $deinterlace -o "$out.raw"
       continue
     fi
+    if [ -n "$deinterlace" ] && [[ $format =~ ^(yv12-fields|lyuv|l420)$ ]]; then
+      # The field formats separate the fields whatever the mode.
+      expect 2 "--deinterlace does nothing with $format" "$clip" -f "$format" --deinterlace -o x.raw
+      continue
+    fi
     served+=("$format $deinterlace")
     expect 0 "8 frames 320x240 -> $format" "$clip" -f "$format" $deinterlace -o "$out.raw"
     size_is "$out.raw" $((8 * $(raw_bytes "$format"))) "$format $deinterlace"
@@ -133,7 +172,7 @@ done
 [ ${#served[@]} -gt 0 ] || fail "the build serves no format"
 
 # The instruction-set ceiling reaches the factory.
-expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar
+expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar -o /dev/null
 
 # A failed write is an error whatever its size: into a device that is always
 # full, past a file size limit, onto a full file system (where this machine
@@ -158,7 +197,7 @@ write_failures=(
   "standard output|No space left|tiny.y4m -f i420 --y4m -o - >/dev/full"
   "limited.raw|File too large|$clip -f rgb32 -o limited.raw LIMIT"
   "limited.raw|File too large|small.y4m -f i420 -o limited.raw LIMIT"
-  "limited.png|File too large|noise.y4m -f rgb24 --png limited.png LIMIT"
+  "limited1.png|File too large|noise.y4m -f rgb24 --png limited%d.png LIMIT"
 )
 [ -w /dev/full ] || write_failures=("${write_failures[@]:5}")
 if [ $mounted = 1 ]; then
@@ -180,7 +219,7 @@ for case in "${write_failures[@]}"; do
   [ $rc -eq 1 ] || fail "idsp-convert $command: exit $rc, expected 1 for a failed write"
   grep -qF "$name: write failed: $reason" stderr.txt ||
     fail "idsp-convert $command: stderr lacks \"$name: write failed: $reason\": $(cat stderr.txt)"
-  rm -f $full/* limited.*
+  rm -f $full/* limited*
 done
 [ $mounted = 1 ] && umount $full
 
@@ -260,6 +299,17 @@ printf '\x51\x5a\xf0' >red.yuv
 "$tool" red.yuv --size 1x1 -f iyuv -o red_out.yuv --quiet && same red.yuv red_out.yuv "a red pixel"
 "$tool" - -f i420 -o - --quiet <"$clip" >piped.raw || fail "stdin to stdout"
 same i420.raw piped.raw "stdin to stdout"
+expect 0 "1 frame 320x240 -> i420" "$clip" -f i420 --frames 1 -o one.raw
+grep -q "play it with: ffplay .* one.raw" stderr.txt || fail "no player hint for one.raw"
+expect 0 "1 frame 320x240 -> yv12" "$clip" -f yv12 --frames 1 -o one.raw
+grep -q "play it with" stderr.txt && fail "a player hint for yv12, which ffplay cannot play as raw"
+expect 0 "8 frames 320x240 -> i420" "$clip" -f i420 -o /dev/null
+grep -q "play it with" stderr.txt && fail "a player hint for /dev/null"
+expect 0 "1 frame 320x240 -> rgb24" "$clip" -f rgb24 --frames 1 --png one.png
+"$tool" "$clip" -f rgb24 --flip -o flipped.raw --quiet || fail "--flip"
+"$tool" "$clip" -f rgb24 -o upright.raw --quiet || fail "rgb24"
+size_is flipped.raw $((8 * 320 * 240 * 3)) "--flip"
+cmp -s flipped.raw upright.raw && fail "--flip changed nothing"
 "$tool" "$clip" -f i420 --frames 2 -o two.raw --quiet || fail "--frames 2"
 size_is two.raw $((2 * frame_bytes)) "--frames 2"
 "$tool" "$clip" -f i420 --brightness 40 -o bright.raw --quiet || fail "--brightness"
@@ -272,9 +322,9 @@ for n in 001 002 003; do
   [ "$(head -c 4 png/frame$n.png | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "png/frame$n.png is no PNG"
 done
 [ -e png/frame004.png ] && fail "--frames 3 wrote a fourth PNG"
-"$tool" "$clip" -f i420 --progress 2>progress.txt >/dev/null || fail "--progress"
+"$tool" "$clip" -f i420 -o /dev/null --progress 2>progress.txt || fail "--progress"
 grep -q "8/8 frames" progress.txt || fail "--progress shows no count: $(cat progress.txt)"
-"$tool" "$clip" -f i420 --quiet 2>quiet.txt >/dev/null || fail "--quiet"
+"$tool" "$clip" -f i420 -o /dev/null --quiet 2>quiet.txt || fail "--quiet"
 [ -s quiet.txt ] && fail "--quiet printed: $(cat quiet.txt)"
 
 # Streams made by FFmpeg: planar output is the stream itself, planar Y4M

@@ -136,6 +136,7 @@ std::vector<Request> Requests(std::vector<Layout> layouts) {
 class WholeFrames : public ::testing::TestWithParam<Request> {};
 class PlanarFrames : public ::testing::TestWithParam<Request> {};
 class Yuy2Frames : public ::testing::TestWithParam<Request> {};
+class PackedFrames : public ::testing::TestWithParam<Request> {};
 
 std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
   std::string name = info.param.format->name + (info.param.deinterlace ? "_deint" : "") + "_isa" +
@@ -227,11 +228,36 @@ TEST_P(Yuy2Frames, HaveWholePairsAtOddWidths) {
   }
 }
 
+// Flipped, the packed lines come bottom-up in memory and in the file, and the
+// picture lines are the same.
+TEST_P(PackedFrames, FlipReversesTheLines) {
+  const Request& request = GetParam();
+  Converter plain, flipped;
+  ASSERT_EQ(plain.Create(*request.format, request.deinterlace, request.isa), IDSP_S_OK);
+  ASSERT_EQ(flipped.Create(*request.format, request.deinterlace, request.isa, true), IDSP_S_OK);
+  for (const auto& size : kSizes) {
+    const Frame source = RandomFrame(size.first, size.second, size.first + 11 * size.second);
+    OutputFrame up, down;
+    ASSERT_EQ(plain.Convert(source, {20, 1}, &up), IDSP_S_OK);
+    ASSERT_EQ(flipped.Convert(source, {20, 1}, &down), IDSP_S_OK);
+    const PlaneRows upRows = up.Plane(0, false), downRows = down.Plane(0, false);
+    ASSERT_EQ(upRows.rows, downRows.rows);
+    ASSERT_EQ(upRows.rowBytes, downRows.rowBytes);
+    for (int y = 0; y < upRows.rows; ++y) {
+      EXPECT_EQ(0, memcmp(upRows.Row(y), downRows.Row(upRows.rows - 1 - y), upRows.rowBytes))
+          << plain.className() << " " << size.first << "x" << size.second << " line " << y;
+      EXPECT_EQ(0, memcmp(up.PictureLine(y), down.PictureLine(y), upRows.rowBytes));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, WholeFrames,
                          ::testing::ValuesIn(Requests({Layout::kPlanar, Layout::kYuy2, Layout::kRgb})),
                          RequestName);
 INSTANTIATE_TEST_SUITE_P(EveryFormat, PlanarFrames, ::testing::ValuesIn(Requests({Layout::kPlanar})),
                          RequestName);
+INSTANTIATE_TEST_SUITE_P(EveryFormat, PackedFrames,
+                         ::testing::ValuesIn(Requests({Layout::kYuy2, Layout::kRgb})), RequestName);
 INSTANTIATE_TEST_SUITE_P(EveryFormat, Yuy2Frames, ::testing::ValuesIn(Requests({Layout::kYuy2})),
                          RequestName);
 

@@ -28,6 +28,7 @@
 #include "output_file.h"
 #include "output_format.h"
 #include "pipeline.h"
+#include "png_writer.h"
 #include "progress.h"
 #include "y4m.h"
 
@@ -129,16 +130,50 @@ void ReportSummary(const Options& options, const StreamInfo& info, const Convert
           static_cast<long long>(frames), frames == 1 ? "" : "s", info.width, info.height,
           options.format->name.c_str(), converter.className(), CodeText(converter.classId()).c_str(),
           seconds, frames / seconds);
-  if (!options.output.empty() && options.output != "-" && !options.y4mOutput &&
-      *options.format->rawPixelFormat) {
+  std::error_code failure;
+  if (!options.y4mOutput && *options.format->rawPixelFormat && !options.flip &&
+      std::filesystem::is_regular_file(options.output, failure)) {
     fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
             options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
   }
 }
 
+// What the files named on the command line allow, checked before anything is
+// converted or overwritten; 0, or the exit status after a message.
+int CheckFiles(const Options& options) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  if (options.input != "-" && fs::is_directory(options.input, failure)) {
+    fprintf(stderr, "idsp-convert: %s: %s\n", options.input.c_str(), strerror(EISDIR));
+    return kExitBadInput;
+  }
+  if (!options.output.empty() && options.output != "-" && options.input != "-" &&
+      fs::equivalent(options.input, options.output, failure)) {
+    fprintf(stderr, "idsp-convert: -o %s is the input: it would be overwritten before it is read\n",
+            options.output.c_str());
+    return kExitUsage;
+  }
+  if (options.output == "-" && IDSP_ISATTY(IDSP_FILENO(stdout))) {
+    fprintf(stderr, "idsp-convert: refusing to write %s frames to a terminal: redirect standard "
+                    "output or give -o FILE\n", options.y4mOutput ? "YUV4MPEG2" : "raw");
+    return kExitUsage;
+  }
+  if (!options.pngPattern.empty()) {
+    const fs::path directory = fs::path(PatternPath(options.pngPattern, 1)).parent_path();
+    if (!directory.empty() && !fs::is_directory(directory, failure)) {
+      fprintf(stderr, "idsp-convert: --png %s: no directory %s\n", options.pngPattern.c_str(),
+              directory.string().c_str());
+      return kExitBadInput;
+    }
+  }
+  return 0;
+}
+
 int Convert(const Options& options) {
+  if (const int status = CheckFiles(options)) return status;
   Converter converter;
-  const int32_t created = converter.Create(*options.format, options.deinterlace, options.isa);
+  const int32_t created =
+      converter.Create(*options.format, options.deinterlace, options.isa, options.flip);
   if (created == IDSP_E_INVALIDARG) {
     fprintf(stderr, "idsp-convert: %s is not supported by this build\n",
             DescribeRequest(*options.format, options.deinterlace).c_str());

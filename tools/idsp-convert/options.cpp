@@ -2,7 +2,10 @@
 
 #include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <initializer_list>
+#include <set>
 #include <thread>
 
 #include "idsp/idsp_c.h"
@@ -40,13 +43,83 @@ int ProcessorCount() {
   return count == 0 ? 1 : count > kMaxThreads ? kMaxThreads : static_cast<int>(count);
 }
 
+// Options that a mode ignores are refused rather than silently dropped.
+void CheckOnly(const std::set<std::string>& given, const char* mode,
+               std::initializer_list<const char*> allowed) {
+  for (const std::string& option : given) {
+    bool fits = option == mode;
+    for (const char* name : allowed) fits = fits || option == name;
+    if (!fits) throw UsageError{option + " does nothing with " + mode};
+  }
+}
+
+// Whether path ends in suffix.
+bool EndsWith(const std::string& path, const char* suffix) {
+  const size_t n = strlen(suffix);
+  return path.size() > n && path.compare(path.size() - n, n, suffix) == 0;
+}
+
+void CheckCombination(const std::set<std::string>& given, Options* options) {
+  if ((options->info || options->demo) && !options->input.empty()) {
+    throw UsageError{std::string(options->info ? "--info" : "--demo") + " takes no input (" +
+                     options->input + ")"};
+  }
+  if (options->info) return CheckOnly(given, "--info", {"--isa"});
+  if (options->demo) return CheckOnly(given, "--demo", {"--output", "--isa", "--quiet"});
+  if (options->input.empty()) throw UsageError{"no input given"};
+  if (options->format == nullptr) throw UsageError{"no output format given (-f)"};
+  if (options->fields && !options->format->fieldsSeparated) {
+    options->format = FindOutputFormat(options->format->fieldsCode);
+    if (options->format == nullptr) {
+      throw UsageError{"--fields applies to the planar formats yv12, iyuv and i420"};
+    }
+  }
+  const OutputFormat& format = *options->format;
+  if (EndsWith(options->output, ".y4m")) options->y4mOutput = true;
+  if (options->y4mOutput && format.layout != Layout::kPlanar) {
+    throw UsageError{"YUV4MPEG2 output holds planar formats only, not " + format.name};
+  }
+  if (options->y4mOutput && options->output.empty()) {
+    throw UsageError{"--y4m needs -o FILE or -o -"};
+  }
+  if (options->output.empty() && options->pngPattern.empty()) {
+    throw UsageError{"nothing to write: give -o FILE, -o - (standard output) or --png PATTERN"};
+  }
+  if (!options->pngPattern.empty() && options->pngPattern.find('%') == std::string::npos &&
+      options->maxFrames != 1) {
+    throw UsageError{"--png " + options->pngPattern +
+                     " holds no frame number such as %04d, so each frame would overwrite the "
+                     "last: add one, or give --frames 1"};
+  }
+  if (options->deinterlace && format.fieldsSeparated) {
+    throw UsageError{"--deinterlace does nothing with " + format.name +
+                     ": the fields are separated, not blended"};
+  }
+  if (given.count("--interlaced-chroma") != 0 &&
+      (options->deinterlace || format.layout == Layout::kPlanar)) {
+    throw UsageError{std::string("--interlaced-chroma does nothing with ") +
+                     (options->deinterlace ? "--deinterlace" : format.name.c_str()) +
+                     ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
+  }
+  if (options->flip && format.layout == Layout::kPlanar) {
+    throw UsageError{"--flip applies to the packed formats (yuy2, rgb32, rgb24, rgb565, rgb555)"};
+  }
+  if (options->quiet && options->progress == 1) {
+    throw UsageError{"--progress and --quiet contradict each other"};
+  }
+  if (options->rawWidth > 0 && options->input != "-" && EndsWith(options->input, ".y4m")) {
+    throw UsageError{"--size is for raw I420 input; " + options->input +
+                     " is YUV4MPEG2, whose header gives the size"};
+  }
+}
+
 }  // namespace
 
 extern const char kUsage[];
 const char kUsage[] =
-    "usage: idsp-convert [options] INPUT -f FORMAT [-o OUTPUT] [--png PATTERN]\n"
+    "usage: idsp-convert [options] INPUT -f FORMAT -o OUTPUT | --png PATTERN\n"
     "       idsp-convert --info [--isa ISA]\n"
-    "       idsp-convert --demo [-o DIRECTORY]\n"
+    "       idsp-convert --demo [-o DIRECTORY] [--isa ISA] [--quiet]\n"
     "\n"
     "INPUT is a YUV4MPEG2 4:2:0 file, raw I420 with --size, or - for standard input.\n"
     "\n"
@@ -55,6 +128,7 @@ const char kUsage[] =
     "  -o, --output FILE        raw frames, or YUV4MPEG2 for a planar format when FILE ends\n"
     "                           in .y4m or --y4m is given; - for standard output\n"
     "      --y4m                write YUV4MPEG2 (planar formats)\n"
+    "      --flip               packed formats bottom-up, as Windows bitmaps are stored\n"
     "      --png PATTERN        a PNG per frame, e.g. out/frame%04d.png (numbered from 1)\n"
     "      --size WxH           the input is raw I420 of this size\n"
     "      --deinterlace        the deinterlacing converter (mode 2)\n"
@@ -86,6 +160,7 @@ const char* IsaText(int32_t ceiling) {
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
+  std::set<std::string> given;  // the options on the command line, by their long names
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
     bool inlineValue = false;
@@ -94,6 +169,7 @@ Options ParseOptions(int argc, char** argv) {
       arg = arg.substr(0, arg.find('='));
       inlineValue = true;
     }
+    if (arg.size() > 1 && arg[0] == '-') given.insert(arg == "-f" ? "--format" : arg == "-o" ? "--output" : arg);
     auto next = [&]() -> std::string {
       if (inlineValue) return value;
       if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
@@ -124,6 +200,8 @@ Options ParseOptions(int argc, char** argv) {
       }
     } else if (arg == "--deinterlace") {
       options.deinterlace = true;
+    } else if (arg == "--flip") {
+      options.flip = true;
     } else if (arg == "--fields") {
       options.fields = true;
     } else if (arg == "--brightness") {
@@ -163,21 +241,7 @@ Options ParseOptions(int argc, char** argv) {
       options.input = arg;
     }
   }
-  if (options.info || options.demo) return options;
-  if (options.input.empty()) throw UsageError{"no input given"};
-  if (options.format == nullptr) throw UsageError{"no output format given (-f)"};
-  if (options.fields && !options.format->fieldsSeparated) {
-    options.format = FindOutputFormat(options.format->fieldsCode);
-    if (options.format == nullptr) {
-      throw UsageError{"--fields applies to the planar formats yv12, iyuv and i420"};
-    }
-  }
-  const std::string& out = options.output;
-  if (out.size() > 4 && out.compare(out.size() - 4, 4, ".y4m") == 0) options.y4mOutput = true;
-  if (options.y4mOutput && options.format->layout != Layout::kPlanar) {
-    throw UsageError{"YUV4MPEG2 output holds planar formats only, not " +
-                     std::string(options.format->name)};
-  }
+  CheckCombination(given, &options);
   return options;
 }
 

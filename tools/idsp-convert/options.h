@@ -21,6 +21,7 @@ struct Options {
   bool y4mOutput = false;
   const OutputFormat* format = nullptr;
   bool fields = false;
+  bool flip = false;          // packed lines bottom-up
   bool deinterlace = false;
   int32_t brightness = 0;
   int interlacedChroma = -1;  // -1: from the input
