@@ -56,7 +56,11 @@ class Pipeline {
   const size_t slotLimit_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;  // any of the state below
+  // Each thread waits on its own condition, so that an event wakes only the
+  // threads it concerns.
+  std::condition_variable slotFreed_;      // the reader: free_, slots_, stopping_
+  std::condition_variable frameRead_;      // the workers: toConvert_, readingDone_, stopping_
+  std::condition_variable frameConverted_; // the writer: converted_, readingDone_
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<Slot*> free_;
   std::deque<Slot*> toConvert_;
@@ -70,7 +74,7 @@ class Pipeline {
 
 Slot* Pipeline::FreeSlot() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return stopping_ || !free_.empty() || slots_.size() < slotLimit_; });
+  slotFreed_.wait(lock, [&] { return stopping_ || !free_.empty() || slots_.size() < slotLimit_; });
   if (stopping_) return nullptr;
   if (!free_.empty()) {
     Slot* slot = free_.back();
@@ -98,7 +102,7 @@ void Pipeline::ReadFrames() {
       }
       slot->number = number;
       toConvert_.push_back(slot);
-      changed_.notify_all();
+      frameRead_.notify_one();
     }
   } catch (const std::bad_alloc&) {
     failure = PipelineFailure::kOutOfMemory;
@@ -109,7 +113,8 @@ void Pipeline::ReadFrames() {
   framesRead_ = number - 1;
   readFailure_ = failure;
   readMessage_ = message;
-  changed_.notify_all();
+  frameRead_.notify_all();
+  frameConverted_.notify_all();
 }
 
 void Pipeline::Convert(Slot* slot) const {
@@ -142,7 +147,7 @@ void Pipeline::ConvertFrames() {
     Slot* slot = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || !toConvert_.empty() || readingDone_; });
+      frameRead_.wait(lock, [&] { return stopping_ || !toConvert_.empty() || readingDone_; });
       if (stopping_ || toConvert_.empty()) return;
       slot = toConvert_.front();
       toConvert_.pop_front();
@@ -150,7 +155,7 @@ void Pipeline::ConvertFrames() {
     Convert(slot);
     std::lock_guard<std::mutex> lock(mutex_);
     converted_[slot->number] = slot;
-    changed_.notify_all();
+    frameConverted_.notify_one();
   }
 }
 
@@ -163,7 +168,8 @@ bool Pipeline::WriteFrame(const Slot& slot) {
 void Pipeline::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   stopping_ = true;
-  changed_.notify_all();
+  slotFreed_.notify_all();
+  frameRead_.notify_all();
 }
 
 // Starts the reader and the workers; on failure stops those that started.
@@ -195,7 +201,7 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
       Slot* slot = nullptr;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
+        frameConverted_.wait(lock, [&] {
           return converted_.count(next) != 0 || (readingDone_ && framesRead_ < next);
         });
         if (converted_.count(next) == 0) {
@@ -223,7 +229,7 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
       progress(next);
       std::lock_guard<std::mutex> lock(mutex_);
       free_.push_back(slot);
-      changed_.notify_all();
+      slotFreed_.notify_one();
     }
     Stop();
   }
