@@ -64,6 +64,7 @@ expect 2 "more than one input" "$clip" "$clip" -f i420
 expect 2 "nothing to write: give -o FILE" "$clip" -f i420
 expect 2 "--y4m needs -o FILE" "$clip" -f i420 --y4m --png 'y%d.png'
 expect 2 "holds no frame number such as %04d" "$clip" -f i420 --png one.png
+expect 2 "holds no frame number such as %04d" "$clip" -f i420 --png '100%%.png'
 expect 2 "--deinterlace does nothing with lyuv" "$clip" -f lyuv --deinterlace -o x.raw
 expect 2 "--deinterlace does nothing with yv12-fields" "$clip" -f yv12 --fields --deinterlace -o x.raw
 expect 2 "--interlaced-chroma does nothing with --deinterlace" "$clip" -f yuy2 --deinterlace \

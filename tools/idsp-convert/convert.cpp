@@ -5,11 +5,6 @@
 #include "idsp/idsp.h"
 
 namespace idsp_tool {
-namespace {
-
-void CopyRow(const uint8_t* from, size_t bytes, uint8_t* to) { memcpy(to, from, bytes); }
-
-}  // namespace
 
 int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
                           bool flip) {
@@ -87,7 +82,7 @@ int32_t Converter::CompletePlanar(const Frame& frame, const idsp_params& params,
       const uint8_t* source = isV ? frame.V(sourceRow(row)) : frame.U(sourceRow(row));
       uint8_t* out = output->Row(plane, row);
       if (row >= writtenRows) {
-        CopyRow(source, static_cast<size_t>(chromaWidth), out);
+        memcpy(out, source, static_cast<size_t>(chromaWidth));
       } else if (oddWidth) {
         out[chromaWidth - 1] = source[chromaWidth - 1];
       }

@@ -85,8 +85,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
   if (options->output.empty() && options->pngPattern.empty()) {
     throw UsageError{"nothing to write: give -o FILE, -o - (standard output) or --png PATTERN"};
   }
-  if (!options->pngPattern.empty() && options->pngPattern.find('%') == std::string::npos &&
-      options->maxFrames != 1) {
+  if (!options->pngPattern.empty() && !options->pngNumbered && options->maxFrames != 1) {
     throw UsageError{"--png " + options->pngPattern +
                      " holds no frame number such as %04d, so each frame would overwrite the "
                      "last: add one, or give --frames 1"};
@@ -192,7 +191,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--png") {
       options.pngPattern = next();
       std::string error;
-      if (!CheckPngPattern(options.pngPattern, &error)) throw UsageError{error};
+      if (!CheckPngPattern(options.pngPattern, &options.pngNumbered, &error)) {
+        throw UsageError{error};
+      }
     } else if (arg == "--size") {
       std::string error;
       if (!ParseSize(next(), &options.rawWidth, &options.rawHeight, &error)) {

@@ -29,6 +29,7 @@ struct Options {
   int64_t maxFrames = -1;
   int threads = 1;            // workers converting frames
   std::string pngPattern;
+  bool pngNumbered = false;   // the pattern holds a frame number
   int progress = -1;  // -1: when standard error is a terminal
   bool quiet = false;
   bool info = false;

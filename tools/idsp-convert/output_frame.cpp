@@ -73,7 +73,6 @@ void OutputFrame::Prepare(const OutputFormat& format, PlanarWalk walk, int width
     spareRowOffset_ = planeOffset_[2] + chromaPitch * chromaRows;
     bytes = spareRowOffset_ + (height % 2 != 0 ? chromaPitch : 0);
     linePitch_ = static_cast<ptrdiff_t>(pitch);
-    destination_ = nullptr;
   } else {
     // YUY2 lines hold whole pixel pairs.
     const size_t pixels = format.layout == Layout::kYuy2 ? (static_cast<size_t>(width) + 1) & ~size_t{1}

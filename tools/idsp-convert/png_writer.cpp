@@ -140,8 +140,8 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
   return true;
 }
 
-bool CheckPngPattern(const std::string& pattern, std::string* error) {
-  bool numbered = false;
+bool CheckPngPattern(const std::string& pattern, bool* numbered, std::string* error) {
+  *numbered = false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '%') continue;
     if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
@@ -150,12 +150,12 @@ bool CheckPngPattern(const std::string& pattern, std::string* error) {
     }
     size_t j = i + 1;
     while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - i <= 2) ++j;
-    if (j >= pattern.size() || pattern[j] != 'd' || numbered) {
+    if (j >= pattern.size() || pattern[j] != 'd' || *numbered) {
       *error = "--png pattern \"" + pattern +
                "\" may hold one frame number such as %04d and no other % but %%";
       return false;
     }
-    numbered = true;
+    *numbered = true;
     i = j;
   }
   return true;
