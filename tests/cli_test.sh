@@ -48,7 +48,8 @@ expect 2 "unknown option --colour" "$clip" -f i420 --colour
 expect 2 "-f needs a value" "$clip" -f
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness abc
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
-expect 2 "--threads takes a whole number" "$clip" -f i420 --threads 0
+expect 2 "--threads takes a whole number from 0 to 64" "$clip" -f i420 --threads 65
+expect 2 "--threads takes a whole number" "$clip" -f i420 --threads many
 expect 2 "--frames takes a whole number" "$clip" -f i420 --frames -1
 expect 2 "--isa takes auto, scalar, mmx, sse, sse2 or avx2" "$clip" -f i420 --isa avx512
 expect 2 "--interlaced-chroma takes on or off" "$clip" -f i420 --interlaced-chroma maybe
@@ -59,6 +60,35 @@ expect 2 "--size: width 0 out of range" "$clip" -f i420 --size 0x10
 expect 2 "YUV4MPEG2 output holds planar formats only" "$clip" -f rgb32 -o out.y4m
 expect 2 "--fields applies to the planar formats" "$clip" -f rgb24 --fields
 expect 2 "more than one input" "$clip" "$clip" -f i420
+# Combinations in which an option would do nothing, or the output would be lost.
+expect 2 "nothing to write: give -o FILE" "$clip" -f i420
+expect 2 "--y4m needs -o FILE" "$clip" -f i420 --y4m --png 'y%d.png'
+expect 2 "holds no frame number such as %04d" "$clip" -f i420 --png one.png
+expect 2 "holds no frame number such as %04d" "$clip" -f i420 --png '100%%.png'
+expect 2 "--deinterlace does nothing with lyuv" "$clip" -f lyuv --deinterlace -o x.raw
+expect 2 "--deinterlace does nothing with yv12-fields" "$clip" -f yv12 --fields --deinterlace -o x.raw
+expect 2 "--interlaced-chroma does nothing with --deinterlace" "$clip" -f yuy2 --deinterlace \
+  --interlaced-chroma on -o x.raw
+expect 2 "--interlaced-chroma does nothing with i420" "$clip" -f i420 --interlaced-chroma off -o x.raw
+expect 2 "--flip applies to the packed formats" "$clip" -f yv12 --flip -o x.raw
+expect 2 "--progress and --quiet contradict" "$clip" -f i420 -o x.raw --progress --quiet
+expect 2 "--size is for raw I420 input" "$clip" --size 320x240 -f i420 -o x.raw
+expect 2 "--format does nothing with --demo" --demo -f rgb32
+expect 2 "--threads does nothing with --demo" --demo --threads 2
+expect 2 "--demo takes no input" --demo "$clip"
+expect 2 "--output does nothing with --info" --info -o x.raw
+cp "$clip" self.y4m
+expect 2 "-o self.y4m is the input: it would be overwritten" self.y4m -f i420 -o self.y4m
+same "$clip" self.y4m "an input named as the output"
+[ -e x.raw ] && fail "a refused command wrote x.raw"
+"$tool" --version >version.txt || fail "--version"
+grep -q "^idsp-convert [0-9]" version.txt || fail "--version says $(cat version.txt)"
+if command -v script >/dev/null; then
+  # A terminal as standard output: raw frames would garble it.
+  script -qec "\"$tool\" \"$clip\" -f rgb32 -o -" /dev/null >terminal.txt 2>&1
+  grep -q "refusing to write raw frames to a terminal" terminal.txt ||
+    fail "raw frames to a terminal: $(head -c 300 terminal.txt)"
+fi
 
 # Bad input: status 1, naming the file and the frame; the frames before a bad
 # one are written.
@@ -69,12 +99,18 @@ printf 'YUV4MPEG2 W4 H4 C422\nFRAME\n' >c422.y4m
 printf 'RIFF....AVI LIST' >not.y4m
 head -c $((60 + 2 * (frame_bytes + 6) + 1000)) "$clip" >cut.y4m
 head -c $((2 * frame_bytes + 10)) /dev/zero >cut.yuv
-expect 1 "nothing.y4m: No such file" nothing.y4m -f i420
-expect 1 "empty.y4m: header: empty input" empty.y4m -f i420
-expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420
-expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420
-expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420
-expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420
+expect 1 "nothing.y4m: No such file" nothing.y4m -f i420 -o x.raw
+expect 1 "empty.y4m: header: empty input" empty.y4m -f i420 -o x.raw
+expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420 -o x.raw
+expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420 -o x.raw
+expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420 -o x.raw
+expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420 -o x.raw
+expect 1 "demo: Is a directory" demo -f i420 -o x.raw
+expect 1 "standard input: header: read error: Bad file descriptor" - -f i420 -o x.raw <&-
+expect 1 "standard input: frame 1: this is a YUV4MPEG2 stream, not raw I420" - --size 320x240 \
+  -f i420 -o x.raw <"$clip"
+expect 1 "--png nowhere/f%d.png: no directory nowhere" "$clip" -f i420 --png 'nowhere/f%d.png'
+[ -e nowhere ] && fail "--png made the directory nowhere"
 expect 1 "cut.y4m: frame 3: truncated" cut.y4m -f i420 -o cut_out.yuv --threads 2
 size_is cut_out.yuv $((2 * frame_bytes)) "frames before a truncated one"
 expect 1 "standard input: frame 3: truncated" - -f i420 -o cut_stdin.yuv <cut.y4m
@@ -82,7 +118,7 @@ size_is cut_stdin.yuv $((2 * frame_bytes)) "frames before a truncated one on std
 expect 1 "cut.yuv: frame 3: truncated: 10 of" cut.yuv --size 320x240 -f i420 -o cut_raw.yuv
 size_is cut_raw.yuv $((2 * frame_bytes)) "raw frames before a truncated one"
 : >empty.yuv
-expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420
+expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420 -o x.raw
 
 # Every format the build serves, plain and deinterlacing, converts the clip;
 # the others are refused as not supported by this build (status 3).
@@ -113,6 +149,11 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
       expect 3 "is not supported by this build" "$clip" -f "$format" $deinterlace -o "$out.raw"
       continue
     fi
+    if [ -n "$deinterlace" ] && [[ $format =~ ^(yv12-fields|lyuv|l420)$ ]]; then
+      # The field formats separate the fields whatever the mode.
+      expect 2 "--deinterlace does nothing with $format" "$clip" -f "$format" --deinterlace -o x.raw
+      continue
+    fi
     served+=("$format $deinterlace")
     expect 0 "8 frames 320x240 -> $format" "$clip" -f "$format" $deinterlace -o "$out.raw"
     size_is "$out.raw" $((8 * $(raw_bytes "$format"))) "$format $deinterlace"
@@ -131,10 +172,104 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
 done
 [ ${#served[@]} -gt 0 ] || fail "the build serves no format"
 
-# The instruction-set ceiling reaches the factory; a failed write is an error.
-expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar
-if [ -w /dev/full ]; then
-  expect 1 "/dev/full: write failed" "$clip" -f i420 -o /dev/full
+# The instruction-set ceiling reaches the factory.
+expect 0 "with CYv12Converter (class YV12)" "$clip" -f yv12 --isa scalar -o /dev/null
+
+# A failed write is an error whatever its size: into a device that is always
+# full, past a file size limit, onto a full file system (where this machine
+# lets the test mount one), raw, YUV4MPEG2 or PNG, a file or standard output.
+printf 'YUV4MPEG2 W4 H2\nFRAME\n000000000000' >tiny.y4m
+{
+  echo "YUV4MPEG2 W16 H16"
+  frame=$(head -c 384 /dev/zero | tr '\0' 'x')
+  for _ in $(seq 300); do printf 'FRAME\n%s' "$frame"; done
+} >small.y4m
+# Noise does not compress: its PNGs are as large as the pictures.
+{ echo "YUV4MPEG2 W320 H240"; printf 'FRAME\n'; head -c $frame_bytes /dev/urandom; } >noise.y4m
+full=full_fs
+mkdir -p $full
+mounted=0
+mount -t tmpfs -o size=64k tmpfs $full 2>/dev/null && mounted=1
+write_failures=(
+  "/dev/full|No space left|tiny.y4m -f yuy2 -o /dev/full"
+  "/dev/full|No space left|tiny.y4m -f i420 --y4m -o /dev/full"
+  "/dev/full|No space left|$clip -f rgb32 -o /dev/full --threads 3"
+  "standard output|No space left|tiny.y4m -f yuy2 -o - >/dev/full"
+  "standard output|No space left|tiny.y4m -f i420 --y4m -o - >/dev/full"
+  "limited.raw|File too large|$clip -f rgb32 -o limited.raw LIMIT"
+  "limited.raw|File too large|small.y4m -f i420 -o limited.raw LIMIT"
+  "limited1.png|File too large|noise.y4m -f rgb24 --png limited%d.png LIMIT"
+)
+[ -w /dev/full ] || write_failures=("${write_failures[@]:5}")
+if [ $mounted = 1 ]; then
+  write_failures+=(
+    "$full/out.raw|No space left|small.y4m -f rgb32 -o $full/out.raw"
+    "$full/out.y4m|No space left|small.y4m -f iyuv -o $full/out.y4m --threads 4"
+    "$full/f1.png|No space left|noise.y4m -f rgb32 --png $full/f%d.png"
+  )
+else
+  echo "cannot mount a small file system here: skipping the full file system cases"
+fi
+for case in "${write_failures[@]}"; do
+  IFS='|' read -r name reason command <<<"$case"
+  limit=unlimited
+  [[ $command == *LIMIT ]] && limit=16 command=${command% LIMIT}
+  rc=0
+  # A file size limit makes writes past it fail (with the signal ignored).
+  (trap '' XFSZ; ulimit -f $limit; eval "\"\$tool\" $command" 2>stderr.txt) || rc=$?
+  [ $rc -eq 1 ] || fail "idsp-convert $command: exit $rc, expected 1 for a failed write"
+  grep -qF "$name: write failed: $reason" stderr.txt ||
+    fail "idsp-convert $command: stderr lacks \"$name: write failed: $reason\": $(cat stderr.txt)"
+  rm -f $full/* limited*
+done
+[ $mounted = 1 ] && umount $full
+
+# Threads change nothing in the output: an odd-sized clip through every
+# format served, on one thread, eight and one per processor.
+odd_frame=$((97 * 65 + 2 * 49 * 33))
+{
+  echo "YUV4MPEG2 W97 H65 It"
+  for _ in $(seq 12); do printf 'FRAME\n'; head -c $odd_frame /dev/urandom; done
+} >odd.y4m
+for entry in "${served[@]}"; do
+  read -r format deinterlace <<<"$entry"
+  for threads in 1 8 auto; do
+    "$tool" odd.y4m -f "$format" $deinterlace --threads $threads -o "odd.$threads.raw" --quiet ||
+      fail "odd.y4m -f $format $deinterlace --threads $threads"
+  done
+  same odd.1.raw odd.8.raw "odd.y4m -f $format $deinterlace on 8 threads"
+  same odd.1.raw odd.auto.raw "odd.y4m -f $format $deinterlace on --threads auto"
+done
+
+# Out of memory or of threads, on one thread or many: the documented message
+# and exit 1, never an abort. Under a limit of the address space, a 3840x2160
+# clip may fit on few threads (then it converts) and must not fit on many; 65
+# threads of 8 MB stacks cannot start within 150 MB.
+if [ -z "${IDSP_SANITIZED:-}" ]; then
+  uhd_frame=$((3840 * 2160 * 3 / 2))
+  { echo "YUV4MPEG2 W3840 H2160"; for _ in 1 2 3 4 5 6; do printf 'FRAME\n'; head -c $uhd_frame /dev/zero; done; } >uhd.y4m
+  memory_cases=(
+    "may 300000 uhd.y4m -f rgb32 --threads 1"
+    "may 300000 uhd.y4m -f rgb32 --threads 4"
+    "may 400000 uhd.y4m -f rgb32 --threads 4"
+    "must 100000 uhd.y4m -f rgb32 --threads 4"
+    "must 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
+    "must 150000 $clip -f rgb24 --threads 64"
+    "must 150000 $clip -f i420 --png uhd%d.png --threads 64"
+  )
+  for case in "${memory_cases[@]}"; do
+    read -r outcome limit command <<<"$case"
+    rc=0
+    (ulimit -s 8192; ulimit -v "$limit"; exec "$tool" $command -o limited.raw --quiet) 2>stderr.txt || rc=$?
+    if [ $rc -eq 1 ]; then
+      grep -qE "out of memory \(try fewer --threads\)|cannot start the threads .* \(try fewer --threads\)" stderr.txt ||
+        fail "$command under ulimit -v $limit: $(cat stderr.txt)"
+    elif [ $rc -ne 0 ] || [ "$outcome" = must ]; then
+      expected=$([ "$outcome" = must ] && echo 1 || echo "0 or 1")
+      fail "$command under ulimit -v $limit: exit $rc, expected $expected: $(cat stderr.txt)"
+    fi
+  done
+  rm -f uhd.y4m uhd*.png limited.raw
 fi
 
 # Planar round trips: a planar Y4M output read back gives the same frames,
@@ -147,22 +282,50 @@ head -1 back.y4m | grep -q "^YUV4MPEG2 W320 H240 F25:1 It " || fail "Y4M header:
 same i420.raw back.raw "Y4M written and read back"
 "$tool" i420.raw --size 320x240 -f i420 -o raw_again.raw --quiet || fail "raw input"
 same i420.raw raw_again.raw "raw I420 input"
+# At any size a planar conversion is a copy of its input, the samples the
+# converters leave at odd sizes included.
+for size in 1x1 2x2 7x4 8x6 5x7 97x65 1x9; do
+  IFS=x read -r w h <<<"$size"
+  head -c $((w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2))) /dev/urandom >copy_in.yuv
+  for format in i420 iyuv; do
+    "$tool" copy_in.yuv --size "$size" -f $format -o copy_out.yuv --quiet || fail "$format $size"
+    same copy_in.yuv copy_out.yuv "$format at $size"
+  done
+  "$tool" copy_in.yuv --size "$size" -f yv12 -o copy_out.y4m --quiet || fail "yv12 $size"
+  # The frame after the stream header and "FRAME\n".
+  tail -c +$(($(head -1 copy_out.y4m | wc -c) + 7)) copy_out.y4m >copy_out.yuv
+  same copy_in.yuv copy_out.yuv "yv12 as YUV4MPEG2 at $size"
+done
+printf '\x51\x5a\xf0' >red.yuv
+"$tool" red.yuv --size 1x1 -f iyuv -o red_out.yuv --quiet && same red.yuv red_out.yuv "a red pixel"
 "$tool" - -f i420 -o - --quiet <"$clip" >piped.raw || fail "stdin to stdout"
 same i420.raw piped.raw "stdin to stdout"
+expect 0 "1 frame 320x240 -> i420" "$clip" -f i420 --frames 1 -o one.raw
+grep -q "play it with: ffplay .* one.raw" stderr.txt || fail "no player hint for one.raw"
+expect 0 "1 frame 320x240 -> yv12" "$clip" -f yv12 --frames 1 -o one.raw
+grep -q "play it with" stderr.txt && fail "a player hint for yv12, which ffplay cannot play as raw"
+expect 0 "8 frames 320x240 -> i420" "$clip" -f i420 -o /dev/null
+grep -q "play it with" stderr.txt && fail "a player hint for /dev/null"
+expect 0 "1 frame 320x240 -> rgb24" "$clip" -f rgb24 --frames 1 --png one.png
+"$tool" "$clip" -f rgb24 --flip -o flipped.raw --quiet || fail "--flip"
+"$tool" "$clip" -f rgb24 -o upright.raw --quiet || fail "rgb24"
+size_is flipped.raw $((8 * 320 * 240 * 3)) "--flip"
+cmp -s flipped.raw upright.raw && fail "--flip changed nothing"
 "$tool" "$clip" -f i420 --frames 2 -o two.raw --quiet || fail "--frames 2"
 size_is two.raw $((2 * frame_bytes)) "--frames 2"
 "$tool" "$clip" -f i420 --brightness 40 -o bright.raw --quiet || fail "--brightness"
 cmp -s i420.raw bright.raw && fail "--brightness 40 changed nothing"
 
 # PNGs, progress and quiet.
+mkdir -p png
 "$tool" "$clip" -f i420 --frames 3 --png png/frame%03d.png --quiet || fail "--png"
 for n in 001 002 003; do
   [ "$(head -c 4 png/frame$n.png | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "png/frame$n.png is no PNG"
 done
 [ -e png/frame004.png ] && fail "--frames 3 wrote a fourth PNG"
-"$tool" "$clip" -f i420 --progress 2>progress.txt >/dev/null || fail "--progress"
+"$tool" "$clip" -f i420 -o /dev/null --progress 2>progress.txt || fail "--progress"
 grep -q "8/8 frames" progress.txt || fail "--progress shows no count: $(cat progress.txt)"
-"$tool" "$clip" -f i420 --quiet 2>quiet.txt >/dev/null || fail "--quiet"
+"$tool" "$clip" -f i420 -o /dev/null --quiet 2>quiet.txt || fail "--quiet"
 [ -s quiet.txt ] && fail "--quiet printed: $(cat quiet.txt)"
 
 # Streams made by FFmpeg: planar output is the stream itself, planar Y4M
@@ -193,7 +356,9 @@ if command -v ffmpeg >/dev/null; then
     mode=$([ -n "$deinterlace" ] && echo 2 || echo 0)
     code=$(code_of "$format")
     streams="ff:176:144 ff_odd:97:61"
-    case $format in yuy2 | rgb*) ;; *) streams="ff:176:144" ;; esac
+    # (At odd widths the tool completes YUY2's last pixel pair, which the
+    # library leaves half written: tool_frame_test checks that.)
+    case $format in rgb*) ;; *) streams="ff:176:144" ;; esac
     for stream in $streams; do
       IFS=: read -r name w h <<<"$stream"
       for case in "0 on" "40 off" "-60 on"; do

@@ -1,5 +1,5 @@
 // The tool's input side (YUV4MPEG2 and raw I420 readers) and output side
-// (format table, raw planes, previews).
+// (format table, previews).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/formats.h"
 #include "frame.h"
 #include "output_format.h"
+#include "output_frame.h"
 #include "y4m.h"
 
 namespace idsp_tool {
@@ -214,50 +215,6 @@ TEST(OutputFormats, ListEveryCodeTheLibraryAcceptsOnce) {
   }
 }
 
-// A planar output buffer filled by hand the way a converter of the format
-// would fill it: luma 10 + x + y, the U plane 100 + x, the V plane 200 + y.
-OutputBuffer FakePlanarOutput(const OutputFormat& format, int w, int h, bool deinterlaceLayout) {
-  OutputBuffer buffer;
-  PrepareOutput(format, w, h, deinterlaceLayout, &buffer);
-  const ptrdiff_t s = buffer.stride;
-  uint8_t* first = buffer.bytes.data() + s * h;
-  uint8_t* second = first + (deinterlaceLayout ? (s >> 1) * (h >> 1) : (s * h) >> 2);
-  uint8_t* u = format.vBeforeU ? second : first;
-  uint8_t* v = format.vBeforeU ? first : second;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) buffer.bytes[y * s + x] = static_cast<uint8_t>(10 + x + y);
-  for (int r = 0; r < h / 2; ++r)
-    for (int x = 0; x < w / 2; ++x) u[r * (s >> 1) + x] = static_cast<uint8_t>(100 + x), v[r * (s >> 1) + x] = static_cast<uint8_t>(200 + r);
-  return buffer;
-}
-
-TEST(AppendRaw, WritesWholePlanesInTheFormatsOrderRepeatingTheUnwrittenEdge) {
-  for (const char* name : {"yv12", "iyuv"}) {
-    for (bool deinterlaceLayout : {false, true}) {
-      const OutputFormat& format = *FindOutputFormat(std::string(name));
-      const int w = 5, h = 5;  // chroma 3 x 3, of which the converter writes 2 x 2
-      const OutputBuffer buffer = FakePlanarOutput(format, w, h, deinterlaceLayout);
-      for (bool yuvOrder : {false, true}) {
-        std::vector<uint8_t> raw;
-        AppendRaw(format, buffer, yuvOrder, &raw);
-        ASSERT_EQ(raw.size(), RawFrameBytes(format, w, h));
-        ASSERT_EQ(raw.size(), 25u + 9 + 9);
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) EXPECT_EQ(raw[y * w + x], 10 + x + y);
-        const bool uFirst = yuvOrder || !format.vBeforeU;
-        const uint8_t* u = &raw[uFirst ? 25 : 34];
-        const uint8_t* v = &raw[uFirst ? 34 : 25];
-        const uint8_t expectedU[9] = {100, 101, 101, 100, 101, 101, 100, 101, 101};
-        const uint8_t expectedV[9] = {200, 200, 200, 201, 201, 201, 201, 201, 201};
-        for (int i = 0; i < 9; ++i) {
-          EXPECT_EQ(u[i], expectedU[i]) << name << " U " << i;
-          EXPECT_EQ(v[i], expectedV[i]) << name << " V " << i;
-        }
-      }
-    }
-  }
-}
-
 TEST(PreviewRgb, WidensEveryPackedLayout) {
   struct Case {
     const char* format;
@@ -279,11 +236,12 @@ TEST(PreviewRgb, WidensEveryPackedLayout) {
   };
   for (const Case& c : cases) {
     const OutputFormat& format = *FindOutputFormat(std::string(c.format));
-    OutputBuffer buffer;
-    PrepareOutput(format, 1, 1, false, &buffer);
-    std::copy(c.pixel.begin(), c.pixel.end(), buffer.bytes.begin());
+    OutputFrame frame;
+    frame.Prepare(format, PlanarWalk::kCopy, 1, 1, false);
+    ASSERT_EQ(frame.storageBytes(), c.pixel.size());
+    std::copy(c.pixel.begin(), c.pixel.end(), frame.storage());
     std::vector<uint8_t> rgb;
-    PreviewRgb(format, buffer, &rgb);
+    PreviewRgb(frame, &rgb);
     ASSERT_EQ(rgb.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb[i], c.rgb[i]) << c.format << " channel " << i;
   }

@@ -4,7 +4,11 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <string>
 
 namespace idsp_tool {
 
@@ -15,16 +19,27 @@ class ByteSource {
   virtual size_t Read(uint8_t* out, size_t size) = 0;
   // True when the last short read was an error rather than the end.
   virtual bool Failed() const { return false; }
+  // Why it failed: "read error: Is a directory".
+  virtual std::string FailureText() const { return "read error"; }
 };
 
 class FileSource : public ByteSource {
  public:
   explicit FileSource(FILE* file) : file_(file) {}
-  size_t Read(uint8_t* out, size_t size) override { return fread(out, 1, size, file_); }
+  size_t Read(uint8_t* out, size_t size) override {
+    errno = 0;
+    const size_t n = fread(out, 1, size, file_);
+    if (n != size && ferror(file_) && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
+    return n;
+  }
   bool Failed() const override { return ferror(file_) != 0; }
+  std::string FailureText() const override {
+    return std::string("read error: ") + strerror(failure_ != 0 ? failure_ : EIO);
+  }
 
  private:
   FILE* file_;
+  int failure_ = 0;  // errno of the first failed read
 };
 
 class MemorySource : public ByteSource {

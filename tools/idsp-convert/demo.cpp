@@ -158,7 +158,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
 
   Frame frame;
   MakeDemoFrame(kStillFrame, &frame);
-  OutputBuffer output;
+  OutputFrame output;
   std::vector<uint8_t> rgb;
   int written = 0;
   for (int r = 0; r < rows; ++r) {
@@ -169,6 +169,13 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
     for (int c = 0; c < columns; ++c) {
       const Variant& variant = kVariants[c];
       const int x = kMargin + kLabelWidth + c * cellWidth;
+      if (variant.deinterlace && format.fieldsSeparated) {
+        // The field-separating converters do not deinterlace, whatever the mode.
+        sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
+        DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "FIELDS APART,", 2, kTextColour);
+        DrawText(&sheet, x + 16, y + kDemoHeight / 2 + 4, "NOT BLENDED", 2, kTextColour);
+        continue;
+      }
       Converter converter;
       if (converter.Create(format, variant.deinterlace, isaCeiling) != IDSP_S_OK) {
         sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
@@ -178,7 +185,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
       }
       const idsp_params params{variant.lumaOffset, 1};
       converter.Convert(frame, params, &output);
-      PreviewRgb(format, output, &rgb);
+      PreviewRgb(output, &rgb);
       const std::string path = directory + "/" + format.name + "_" + variant.name + ".png";
       if (!WritePng(path, kDemoWidth, kDemoHeight, rgb.data(), &error)) {
         fprintf(stderr, "idsp-convert: %s\n", error.c_str());

@@ -3,16 +3,12 @@
 // frames, YUV4MPEG2 or PNG pictures.
 #include <errno.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
-#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -28,241 +24,16 @@
 #include "convert.h"
 #include "demo.h"
 #include "idsp/idsp_c.h"
+#include "options.h"
+#include "output_file.h"
 #include "output_format.h"
+#include "pipeline.h"
 #include "png_writer.h"
+#include "progress.h"
 #include "y4m.h"
 
 namespace idsp_tool {
 namespace {
-
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNotSupported = 3;
-constexpr int kMaxThreads = 64;
-
-const char kUsage[] =
-    "usage: idsp-convert [options] INPUT -f FORMAT [-o OUTPUT] [--png PATTERN]\n"
-    "       idsp-convert --info [--isa ISA]\n"
-    "       idsp-convert --demo [-o DIRECTORY]\n"
-    "\n"
-    "INPUT is a YUV4MPEG2 4:2:0 file, raw I420 with --size, or - for standard input.\n"
-    "\n"
-    "  -f, --format FORMAT      yv12 iyuv i420 yuy2 rgb32 rgb24 rgb565 rgb555 (also lyuv\n"
-    "                           l420 yv12-fields), a FourCC such as YV12 or a code (0xE436EB7E)\n"
-    "  -o, --output FILE        raw frames, or YUV4MPEG2 for a planar format when FILE ends\n"
-    "                           in .y4m or --y4m is given; - for standard output\n"
-    "      --y4m                write YUV4MPEG2 (planar formats)\n"
-    "      --png PATTERN        a PNG per frame, e.g. out/frame%04d.png (numbered from 1)\n"
-    "      --size WxH           the input is raw I420 of this size\n"
-    "      --deinterlace        the deinterlacing converter (mode 2)\n"
-    "      --fields             the field-separating variant of a planar format\n"
-    "      --brightness N       add N to every luma sample\n"
-    "      --interlaced-chroma on|off\n"
-    "                           chroma rows alternate between fields (default: from the\n"
-    "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
-    "      --isa auto|scalar|mmx|sse|sse2|avx2\n"
-    "                           the widest instruction set the converter may use\n"
-    "      --frames N           convert at most N frames\n"
-    "      --threads N          convert N frames at a time (output order is kept)\n"
-    "      --progress, --quiet  force the progress bar on, or print nothing but errors\n"
-    "      --info               the processor and the converter class for every format\n"
-    "      --demo               convert a built-in interlaced clip to every format\n"
-    "                           (PNGs and a contact sheet, default directory out/demo)\n"
-    "  -h, --help, --version\n"
-    "\n"
-    "Exit status: 0 done, 1 bad input or a failed write, 2 usage error, 3 the format is not\n"
-    "supported by this build.\n";
-
-struct Options {
-  std::string input;
-  std::string output;
-  bool y4mOutput = false;
-  const OutputFormat* format = nullptr;
-  bool fields = false;
-  bool deinterlace = false;
-  int32_t brightness = 0;
-  int interlacedChroma = -1;  // -1: from the input
-  int32_t isa = IDSP_ISA_AUTO;
-  int64_t maxFrames = -1;
-  int threads = 1;
-  std::string pngPattern;
-  int progress = -1;  // -1: when standard error is a terminal
-  bool quiet = false;
-  bool info = false;
-  bool demo = false;
-  int rawWidth = 0;
-  int rawHeight = 0;
-};
-
-struct UsageError {
-  std::string message;
-};
-
-struct IsaName {
-  const char* name;
-  int32_t ceiling;
-};
-
-constexpr IsaName kIsaNames[] = {
-    {"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
-    {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"avx2", IDSP_ISA_AVX2}};
-
-const char* IsaText(int32_t ceiling) {
-  for (const IsaName& entry : kIsaNames) {
-    if (entry.ceiling == ceiling) return entry.name;
-  }
-  return "?";
-}
-
-int64_t ParseInteger(const std::string& option, const std::string& text, int64_t low,
-                     int64_t high) {
-  char* end = nullptr;
-  errno = 0;
-  const long long value = strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
-    throw UsageError{option + " takes a whole number from " + std::to_string(low) + " to " +
-                     std::to_string(high) + ", not \"" + text + "\""};
-  }
-  return value;
-}
-
-// The one %d (with optional zero padding and width) of a PNG pattern; %% is
-// a percent sign. Returns the position of the conversion, or npos without one.
-size_t CheckPattern(const std::string& pattern) {
-  size_t conversion = std::string::npos;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%') continue;
-    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - i <= 2) ++j;
-    if (j >= pattern.size() || pattern[j] != 'd' || conversion != std::string::npos) {
-      throw UsageError{"--png pattern \"" + pattern +
-                       "\" may hold one frame number such as %04d and no other % but %%"};
-    }
-    conversion = i;
-    i = j;
-  }
-  return conversion;
-}
-
-std::string PatternPath(const std::string& pattern, int64_t number) {
-  std::string path;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%') {
-      path.push_back(pattern[i]);
-      continue;
-    }
-    if (pattern[i + 1] == '%') {
-      path.push_back('%');
-      ++i;
-      continue;
-    }
-    const size_t d = pattern.find('d', i);
-    const int width = atoi(pattern.substr(i + 1, d - i - 1).c_str());
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
-    path += digits;
-    i = d;
-  }
-  return path;
-}
-
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i], value;
-    bool inlineValue = false;
-    if (arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos) {
-      value = arg.substr(arg.find('=') + 1);
-      arg = arg.substr(0, arg.find('='));
-      inlineValue = true;
-    }
-    auto next = [&]() -> std::string {
-      if (inlineValue) return value;
-      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      fputs(kUsage, stdout);
-      exit(0);
-    } else if (arg == "--version") {
-      printf("idsp-convert %s\n", idsp_version());
-      exit(0);
-    } else if (arg == "-f" || arg == "--format") {
-      const std::string name = next();
-      options.format = FindOutputFormat(name);
-      if (options.format == nullptr) throw UsageError{"unknown output format \"" + name + "\""};
-    } else if (arg == "-o" || arg == "--output") {
-      options.output = next();
-    } else if (arg == "--y4m") {
-      options.y4mOutput = true;
-    } else if (arg == "--png") {
-      options.pngPattern = next();
-      CheckPattern(options.pngPattern);
-    } else if (arg == "--size") {
-      std::string error;
-      if (!ParseSize(next(), &options.rawWidth, &options.rawHeight, &error)) {
-        throw UsageError{"--size: " + error};
-      }
-    } else if (arg == "--deinterlace") {
-      options.deinterlace = true;
-    } else if (arg == "--fields") {
-      options.fields = true;
-    } else if (arg == "--brightness") {
-      options.brightness = static_cast<int32_t>(ParseInteger(arg, next(), -255, 255));
-    } else if (arg == "--interlaced-chroma") {
-      const std::string state = next();
-      if (state != "on" && state != "off") throw UsageError{"--interlaced-chroma takes on or off"};
-      options.interlacedChroma = state == "on";
-    } else if (arg == "--isa") {
-      const std::string name = next();
-      bool known = false;
-      for (const IsaName& entry : kIsaNames) {
-        if (name == entry.name) options.isa = entry.ceiling, known = true;
-      }
-      if (!known) {
-        throw UsageError{"--isa takes auto, scalar, mmx, sse, sse2 or avx2, not \"" + name + "\""};
-      }
-    } else if (arg == "--frames") {
-      options.maxFrames = ParseInteger(arg, next(), 0, INT64_C(1) << 40);
-    } else if (arg == "--threads") {
-      options.threads = static_cast<int>(ParseInteger(arg, next(), 1, kMaxThreads));
-    } else if (arg == "--progress") {
-      options.progress = 1;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--info") {
-      options.info = true;
-    } else if (arg == "--demo") {
-      options.demo = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else if (!options.input.empty()) {
-      throw UsageError{"more than one input (" + options.input + ", " + arg + ")"};
-    } else {
-      options.input = arg;
-    }
-  }
-  if (options.info || options.demo) return options;
-  if (options.input.empty()) throw UsageError{"no input given"};
-  if (options.format == nullptr) throw UsageError{"no output format given (-f)"};
-  if (options.fields && !options.format->fieldsSeparated) {
-    options.format = FindOutputFormat(options.format->fieldsCode);
-    if (options.format == nullptr) {
-      throw UsageError{"--fields applies to the planar formats yv12, iyuv and i420"};
-    }
-  }
-  const std::string& out = options.output;
-  if (out.size() > 4 && out.compare(out.size() - 4, 4, ".y4m") == 0) options.y4mOutput = true;
-  if (options.y4mOutput && options.format->layout != Layout::kPlanar) {
-    throw UsageError{"YUV4MPEG2 output holds planar formats only, not " +
-                     std::string(options.format->name)};
-  }
-  return options;
-}
 
 void PrintInfo(int32_t isa) {
   idsp_cpu_info cpu;
@@ -298,76 +69,10 @@ void PrintInfo(int32_t isa) {
 
 struct FileCloser {
   void operator()(FILE* file) const {
-    if (file != stdin && file != stdout) fclose(file);
+    if (file != stdin) fclose(file);
   }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
-
-void SetBinary(FILE* file) {
-#if defined(_WIN32)
-  _setmode(IDSP_FILENO(file), _O_BINARY);
-#else
-  (void)file;
-#endif
-}
-
-// One frame's way through the tool: read, converted, encoded, then written in
-// order by the main thread.
-struct Job {
-  Frame frame;
-  OutputBuffer output;
-  std::vector<uint8_t> bytes;
-  std::vector<uint8_t> rgb;
-  int64_t number = 0;  // from 1
-  std::string error;
-};
-
-class Progress {
- public:
-  Progress(bool enabled, int64_t total) : enabled_(enabled), total_(total) {}
-
-  // Shows the count at most ten times a second.
-  void Update(int64_t done) {
-    done_ = done;
-    const double now = Seconds();
-    if (!enabled_ || now - shownAt_ < 0.1) return;
-    shownAt_ = now;
-    Show();
-  }
-
-  // Shows the last count and ends the line.
-  void Finish() {
-    if (!enabled_) return;
-    Show();
-    fputc('\n', stderr);
-    enabled_ = false;
-  }
-
-  double Seconds() const {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return s > 1e-6 ? s : 1e-6;
-  }
-
- private:
-  void Show() const {
-    const double rate = done_ / Seconds();
-    if (total_ > 0) {
-      const int filled = static_cast<int>(30 * (done_ < total_ ? done_ : total_) / total_);
-      fprintf(stderr, "\r[%-30s] %lld/%lld frames, %.1f frames/s ",
-              std::string(static_cast<size_t>(filled), '#').c_str(),
-              static_cast<long long>(done_), static_cast<long long>(total_), rate);
-    } else {
-      fprintf(stderr, "\r%lld frames, %.1f frames/s ", static_cast<long long>(done_), rate);
-    }
-    fflush(stderr);
-  }
-
-  bool enabled_;
-  int64_t total_;
-  int64_t done_ = 0;
-  double shownAt_ = -1;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
 
 // Frames the input holds, when it is a regular file; 0 when unknown.
 int64_t EstimateFrames(const Options& options, const FrameReader& reader) {
@@ -380,43 +85,95 @@ int64_t EstimateFrames(const Options& options, const FrameReader& reader) {
   return frames;
 }
 
-void ProcessJob(const Converter& converter, const Options& options, const idsp_params& params,
-                Job* job) {
-  job->error.clear();
-  job->bytes.clear();
-  const int32_t status = converter.Convert(job->frame, params, &job->output);
-  if (status != IDSP_S_OK) {
-    char text[64];
-    snprintf(text, sizeof text, "the converter failed with status 0x%08X",
-             static_cast<unsigned>(status));
-    job->error = text;
-    return;
+// The reader for the input: raw I420 with --size, else YUV4MPEG2 with its
+// header read. Null with a message on stderr when the header is bad.
+std::unique_ptr<FrameReader> OpenReader(const Options& options, ByteSource& source,
+                                        const std::string& inputName) {
+  if (options.rawWidth > 0) {
+    return std::make_unique<RawI420Reader>(source, options.rawWidth, options.rawHeight);
   }
-  if (!options.output.empty()) {
-    if (options.y4mOutput) {
-      static const char kFrame[] = "FRAME\n";
-      job->bytes.insert(job->bytes.end(), kFrame, kFrame + 6);
-    }
-    AppendRaw(converter.format(), job->output, options.y4mOutput, &job->bytes);
+  auto y4m = std::make_unique<Y4mReader>(source);
+  std::string error;
+  if (!y4m->Open(&error)) {
+    fprintf(stderr, "idsp-convert: %s: header: %s\n", inputName.c_str(), error.c_str());
+    return nullptr;
   }
-  if (!options.pngPattern.empty()) {
-    PreviewRgb(converter.format(), job->output, &job->rgb);
-    WritePng(PatternPath(options.pngPattern, job->number), job->frame.width(),
-             job->frame.height(), job->rgb.data(), &job->error);
+  return y4m;
+}
+
+// The message and exit status of a run that failed.
+int ReportFailure(const PipelineResult& result, const std::string& inputName,
+                  const OutputFile& output) {
+  switch (result.failure) {
+    case PipelineFailure::kRead:
+      fprintf(stderr, "idsp-convert: %s: frame %lld: %s (%lld frames before it were converted)\n",
+              inputName.c_str(), static_cast<long long>(result.failedFrame),
+              result.message.c_str(), static_cast<long long>(result.framesWritten));
+      break;
+    case PipelineFailure::kWrite:
+      fprintf(stderr, "idsp-convert: %s: %s\n", output.name().c_str(), output.error().c_str());
+      break;
+    case PipelineFailure::kThreads:
+      fprintf(stderr, "idsp-convert: %s\n", result.message.c_str());
+      break;
+    default:
+      fprintf(stderr, "idsp-convert: frame %lld: %s\n", static_cast<long long>(result.failedFrame),
+              result.message.c_str());
+      break;
+  }
+  return kExitBadInput;
+}
+
+void ReportSummary(const Options& options, const StreamInfo& info, const Converter& converter,
+                   int64_t frames, double seconds) {
+  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
+          static_cast<long long>(frames), frames == 1 ? "" : "s", info.width, info.height,
+          options.format->name.c_str(), converter.className(), CodeText(converter.classId()).c_str(),
+          seconds, frames / seconds);
+  std::error_code failure;
+  if (!options.y4mOutput && *options.format->rawPixelFormat && !options.flip &&
+      std::filesystem::is_regular_file(options.output, failure)) {
+    fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
+            options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
   }
 }
 
-template <class Work>
-void RunParallel(int count, const Work& work) {
-  std::vector<std::thread> helpers;
-  for (int i = 1; i < count; ++i) helpers.emplace_back([&work, i] { work(i); });
-  if (count > 0) work(0);
-  for (std::thread& helper : helpers) helper.join();
+// What the files named on the command line allow, checked before anything is
+// converted or overwritten; 0, or the exit status after a message.
+int CheckFiles(const Options& options) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  if (options.input != "-" && fs::is_directory(options.input, failure)) {
+    fprintf(stderr, "idsp-convert: %s: %s\n", options.input.c_str(), strerror(EISDIR));
+    return kExitBadInput;
+  }
+  if (!options.output.empty() && options.output != "-" && options.input != "-" &&
+      fs::equivalent(options.input, options.output, failure)) {
+    fprintf(stderr, "idsp-convert: -o %s is the input: it would be overwritten before it is read\n",
+            options.output.c_str());
+    return kExitUsage;
+  }
+  if (options.output == "-" && IDSP_ISATTY(IDSP_FILENO(stdout))) {
+    fprintf(stderr, "idsp-convert: refusing to write %s frames to a terminal: redirect standard "
+                    "output or give -o FILE\n", options.y4mOutput ? "YUV4MPEG2" : "raw");
+    return kExitUsage;
+  }
+  if (!options.pngPattern.empty()) {
+    const fs::path directory = fs::path(PatternPath(options.pngPattern, 1)).parent_path();
+    if (!directory.empty() && !fs::is_directory(directory, failure)) {
+      fprintf(stderr, "idsp-convert: --png %s: no directory %s\n", options.pngPattern.c_str(),
+              directory.string().c_str());
+      return kExitBadInput;
+    }
+  }
+  return 0;
 }
 
 int Convert(const Options& options) {
+  if (const int status = CheckFiles(options)) return status;
   Converter converter;
-  const int32_t created = converter.Create(*options.format, options.deinterlace, options.isa);
+  const int32_t created =
+      converter.Create(*options.format, options.deinterlace, options.isa, options.flip);
   if (created == IDSP_E_INVALIDARG) {
     fprintf(stderr, "idsp-convert: %s is not supported by this build\n",
             DescribeRequest(*options.format, options.deinterlace).c_str());
@@ -428,111 +185,62 @@ int Convert(const Options& options) {
     return kExitBadInput;
   }
 
-  const std::string& inputName = options.input == "-" ? std::string("standard input") : options.input;
+  const std::string inputName = options.input == "-" ? "standard input" : options.input;
   File input(options.input == "-" ? stdin : fopen(options.input.c_str(), "rb"));
   if (!input) {
     fprintf(stderr, "idsp-convert: %s: %s\n", inputName.c_str(), strerror(errno));
     return kExitBadInput;
   }
-  SetBinary(input.get());
+#if defined(_WIN32)
+  _setmode(IDSP_FILENO(input.get()), _O_BINARY);
+#endif
   FileSource source(input.get());
-  std::unique_ptr<FrameReader> reader;
-  std::string error;
-  if (options.rawWidth > 0) {
-    reader.reset(new RawI420Reader(source, options.rawWidth, options.rawHeight));
-  } else {
-    auto y4m = std::make_unique<Y4mReader>(source);
-    if (!y4m->Open(&error)) {
-      fprintf(stderr, "idsp-convert: %s: header: %s\n", inputName.c_str(), error.c_str());
-      return kExitBadInput;
-    }
-    reader = std::move(y4m);
-  }
+  const std::unique_ptr<FrameReader> reader = OpenReader(options, source, inputName);
+  if (!reader) return kExitBadInput;
   const StreamInfo& info = reader->info();
 
-  File output;
-  if (!options.output.empty()) {
-    output.reset(options.output == "-" ? stdout : fopen(options.output.c_str(), "wb"));
-    if (!output) {
-      fprintf(stderr, "idsp-convert: %s: %s\n", options.output.c_str(), strerror(errno));
-      return kExitBadInput;
-    }
-    SetBinary(output.get());
+  std::string error;
+  OutputFile output;
+  if (!options.output.empty() && !output.Open(options.output, &error)) {
+    fprintf(stderr, "idsp-convert: %s: %s\n", options.output.c_str(), error.c_str());
+    return kExitBadInput;
   }
-  const std::string outputName = options.output == "-" ? "standard output" : options.output;
-  auto write = [&](const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size()) return true;
-    fprintf(stderr, "idsp-convert: %s: write failed: %s\n", outputName.c_str(), strerror(errno));
-    return false;
-  };
   if (options.y4mOutput) {
     // Deinterlaced frames and frames with their fields apart are progressive.
     StreamInfo outputInfo = info;
     if (options.deinterlace || options.format->fieldsSeparated) outputInfo.interlace = 'p';
     const std::string header = Y4mHeader(outputInfo);
-    if (!write(std::vector<uint8_t>(header.begin(), header.end()))) return kExitBadInput;
-  }
-  if (!options.pngPattern.empty()) {
-    const std::filesystem::path directory =
-        std::filesystem::path(PatternPath(options.pngPattern, 1)).parent_path();
-    std::error_code failure;
-    if (!directory.empty()) std::filesystem::create_directories(directory, failure);
+    output.Write(header.data(), header.size());
   }
 
   const idsp_params params{options.brightness, options.interlacedChroma >= 0
                                                    ? options.interlacedChroma
                                                    : info.InterlacedChroma() ? 1 : 0};
+  PipelineSettings settings;
+  settings.workers = options.threads;
+  settings.maxFrames = options.maxFrames;
+  settings.y4mFrames = options.y4mOutput;
+  settings.pngPattern = options.pngPattern;
   const bool showProgress =
       !options.quiet && (options.progress == 1 || IDSP_ISATTY(IDSP_FILENO(stderr)));
   Progress progress(showProgress, EstimateFrames(options, *reader));
-  std::vector<Job> jobs(static_cast<size_t>(options.threads));
-  int64_t done = 0;
-  for (;;) {
-    int count = 0;
-    ReadStatus status = ReadStatus::kFrame;
-    while (count < options.threads && (options.maxFrames < 0 || done + count < options.maxFrames)) {
-      status = reader->Next(&jobs[count].frame, &error);
-      if (status != ReadStatus::kFrame) break;
-      jobs[count].number = done + count + 1;
-      ++count;
-    }
-    RunParallel(count, [&](int i) { ProcessJob(converter, options, params, &jobs[i]); });
-    for (int i = 0; i < count; ++i) {
-      if (!jobs[i].error.empty()) {
-        progress.Finish();
-        fprintf(stderr, "idsp-convert: frame %lld: %s\n", static_cast<long long>(jobs[i].number),
-                jobs[i].error.c_str());
-        return kExitBadInput;
-      }
-      if (output && !write(jobs[i].bytes)) return kExitBadInput;
-      ++done;
-    }
-    if (output) fflush(output.get());
-    progress.Update(done);
-    if (status == ReadStatus::kError) {
-      progress.Finish();
-      fprintf(stderr, "idsp-convert: %s: frame %lld: %s (%lld frames before it were converted)\n",
-              inputName.c_str(), static_cast<long long>(done + 1), error.c_str(),
-              static_cast<long long>(done));
-      return kExitBadInput;
-    }
-    if (status == ReadStatus::kEnd || count < options.threads) break;
+  PipelineResult result;
+  if (output.error().empty()) {
+    result = RunPipeline(*reader, converter, params, settings, &output,
+                         [&](int64_t written) { progress.Update(written); });
+  } else {
+    result.failure = PipelineFailure::kWrite;
+  }
+  // The frames before a failure are kept, so they must reach the file too.
+  if (!output.Close() && result.failure == PipelineFailure::kNone) {
+    result.failure = PipelineFailure::kWrite;
+  }
+  if (result.failure == PipelineFailure::kRead && !output.error().empty()) {
+    result.failure = PipelineFailure::kWrite;
   }
   progress.Finish();
-  if (output && fflush(output.get()) != 0) {
-    fprintf(stderr, "idsp-convert: %s: write failed: %s\n", outputName.c_str(), strerror(errno));
-    return kExitBadInput;
-  }
-  if (!options.quiet) {
-    const double seconds = progress.Seconds();
-    fprintf(stderr, "idsp-convert: %lld frames %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
-            static_cast<long long>(done), info.width, info.height, options.format->name.c_str(),
-            converter.className(), CodeText(converter.classId()).c_str(), seconds, done / seconds);
-    if (output && options.output != "-" && !options.y4mOutput && *options.format->rawPixelFormat) {
-      fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
-              options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
-    }
-  }
+  if (result.failure != PipelineFailure::kNone) return ReportFailure(result, inputName, output);
+  if (!options.quiet) ReportSummary(options, info, converter, result.framesWritten, progress.Seconds());
   return 0;
 }
 
@@ -548,19 +256,27 @@ int main(int argc, char** argv) {
     fprintf(stderr, "idsp-convert: %s\nTry 'idsp-convert --help'.\n", usage.message.c_str());
     return kExitUsage;
   }
+  if (options.help) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    printf("idsp-convert %s\n", idsp_version());
+    return 0;
+  }
   if (options.info) {
     PrintInfo(options.isa);
     return 0;
   }
-  if (options.demo) {
-    return RunDemo(options.output.empty() ? "out/demo" : options.output, options.isa, options.quiet);
-  }
   try {
+    if (options.demo) {
+      return RunDemo(options.output.empty() ? "out/demo" : options.output, options.isa, options.quiet);
+    }
     return Convert(options);
   } catch (const std::bad_alloc&) {
     // Frames within the size limits may still not fit in memory (32-bit
     // builds, many threads).
-    fprintf(stderr, "idsp-convert: out of memory for the frame buffers (try fewer --threads)\n");
+    fprintf(stderr, "idsp-convert: out of memory (try fewer --threads)\n");
     return kExitBadInput;
   }
 }

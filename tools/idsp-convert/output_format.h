@@ -1,6 +1,4 @@
-// The output formats the tool knows, and what it does with a converted frame:
-// the buffer the converter writes into, the raw bytes written to a file, and
-// an RGB picture of it for PNG previews.
+// The output formats the tool knows: their names, codes and layouts.
 #ifndef IDSP_TOOLS_OUTPUT_FORMAT_H
 #define IDSP_TOOLS_OUTPUT_FORMAT_H
 
@@ -38,38 +36,6 @@ const OutputFormat* FindOutputFormat(uint32_t code);
 
 // "YV12", "\V12", or "0xE436EB7E" for codes that are no FourCC.
 std::string CodeText(uint32_t code);
-
-// The buffer one converted frame goes into.
-struct OutputBuffer {
-  int width = 0;
-  int height = 0;
-  int32_t stride = 0;         // as the converter takes it: bytes (planar) or pixels
-  bool deinterlaceLayout = false;  // planar: second chroma plane as the deinterlacing classes place it
-  std::vector<uint8_t> bytes;
-};
-
-// Sizes *buffer for a frame, with room for converters that write whole blocks.
-// deinterlaceLayout: whether the converter is a deinterlacing planar one.
-void PrepareOutput(const OutputFormat& format, int width, int height, bool deinterlaceLayout,
-                   OutputBuffer* buffer);
-
-// Bytes of one raw output frame.
-size_t RawFrameBytes(const OutputFormat& format, int width, int height);
-
-// Appends the frame as raw bytes: planar as whole planes in the format's own
-// order with (width + 1) / 2 x (height + 1) / 2 chroma; packed as lines without
-// padding (YUY2 in whole pixel pairs). yuvOrder writes planar planes as Y, U, V
-// whatever the format (for YUV4MPEG2).
-void AppendRaw(const OutputFormat& format, const OutputBuffer& buffer, bool yuvOrder,
-               std::vector<uint8_t>* out);
-
-// An RGB picture (8 bits per channel, R G B, lines without padding) of the
-// frame, for viewing: YUV outputs are converted with full-range BT.601
-// coefficients, RGB outputs widened to 8 bits per channel.
-void PreviewRgb(const OutputFormat& format, const OutputBuffer& buffer, std::vector<uint8_t>* rgb);
-
-// The same colour conversion, for one pixel.
-void YuvToRgb(int y, int u, int v, uint8_t* rgb);
 
 }  // namespace idsp_tool
 

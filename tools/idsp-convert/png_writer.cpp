@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 #if IDSP_HAVE_LIBPNG
 #include <png.h>
 #endif
+
+#include "output_file.h"
 
 namespace idsp_tool {
 namespace {
@@ -33,7 +36,7 @@ bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* 
   for (int y = 0; y < height; ++y) rows[y] = rgb + static_cast<size_t>(y) * width * 3;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    *error = "libpng could not encode the picture";
+    *error = ferror(file) ? WriteFailure(errno) : "libpng could not encode the picture";
     return false;
   }
   png_init_io(png, file);
@@ -103,7 +106,7 @@ bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* 
   PutChunk(&png, "IDAT", zlib);
   PutChunk(&png, "IEND", {});
   if (fwrite(png.data(), 1, png.size(), file) != png.size()) {
-    *error = strerror(errno);
+    *error = WriteFailure(errno);
     return false;
   }
   return true;
@@ -125,11 +128,59 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     *error = path + ": " + reason;
     return false;
   }
-  if (fflush(file.get()) != 0 || ferror(file.get())) {
-    *error = path + ": " + strerror(errno);
+  errno = 0;
+  const bool flushed = fflush(file.get()) == 0 && ferror(file.get()) == 0;
+  const int flushError = errno;
+  errno = 0;
+  const bool closed = fclose(file.release()) == 0;
+  if (!flushed || !closed) {
+    *error = path + ": " + WriteFailure(flushed ? errno : flushError);
     return false;
   }
   return true;
+}
+
+bool CheckPngPattern(const std::string& pattern, bool* numbered, std::string* error) {
+  *numbered = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - i <= 2) ++j;
+    if (j >= pattern.size() || pattern[j] != 'd' || *numbered) {
+      *error = "--png pattern \"" + pattern +
+               "\" may hold one frame number such as %04d and no other % but %%";
+      return false;
+    }
+    *numbered = true;
+    i = j;
+  }
+  return true;
+}
+
+std::string PatternPath(const std::string& pattern, int64_t number) {
+  std::string path;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      path.push_back(pattern[i]);
+      continue;
+    }
+    if (pattern[i + 1] == '%') {
+      path.push_back('%');
+      ++i;
+      continue;
+    }
+    const size_t d = pattern.find('d', i);
+    const int width = atoi(pattern.substr(i + 1, d - i - 1).c_str());
+    std::string digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+    path += digits;
+    i = d;
+  }
+  return path;
 }
 
 }  // namespace idsp_tool

@@ -66,7 +66,7 @@ ReadStatus ReadLine(ByteSource& source, std::string* line, const char* what,
     line->push_back(static_cast<char>(byte));
   }
   if (source.Failed()) {
-    *error = std::string("read error in ") + what;
+    *error = source.FailureText() + " (in the " + what + ")";
     return ReadStatus::kError;
   }
   if (line->empty()) return ReadStatus::kEnd;
@@ -80,6 +80,13 @@ ReadStatus ReadPlanes(ByteSource& source, Frame* frame, bool partialIsEnd, std::
   const int64_t expected = FrameBytes(frame->width(), frame->height());
   int64_t got = 0;
   auto readRows = [&](auto rowStart, int rows, int rowBytes) {
+    if (rows > 1 && rowStart(1) - rowStart(0) == rowBytes) {
+      // Rows without gaps: the plane in one read.
+      const size_t bytes = static_cast<size_t>(rows) * rowBytes;
+      const size_t n = source.Read(rowStart(0), bytes);
+      got += static_cast<int64_t>(n);
+      return n == bytes;
+    }
     for (int r = 0; r < rows; ++r) {
       const size_t n = source.Read(rowStart(r), static_cast<size_t>(rowBytes));
       got += static_cast<int64_t>(n);
@@ -93,7 +100,7 @@ ReadStatus ReadPlanes(ByteSource& source, Frame* frame, bool partialIsEnd, std::
       readRows([&](int r) { return frame->V(r); }, frame->chromaHeight(), frame->chromaWidth());
   if (complete) return ReadStatus::kFrame;
   if (source.Failed()) {
-    *error = "read error";
+    *error = source.FailureText();
     return ReadStatus::kError;
   }
   if (got == 0 && partialIsEnd) return ReadStatus::kEnd;
@@ -229,7 +236,9 @@ bool Y4mReader::Open(std::string* error) {
   }
   if (status == ReadStatus::kError) {
     // Binary data without a newline is no Y4M at all: say so first.
-    if (line.compare(0, strlen(kSignature), kSignature) != 0) *error = NotY4m(line);
+    if (!source_.Failed() && line.compare(0, strlen(kSignature), kSignature) != 0) {
+      *error = NotY4m(line);
+    }
     return false;
   }
   headerBytes_ = static_cast<int64_t>(line.size()) + 1;
@@ -258,6 +267,13 @@ RawI420Reader::RawI420Reader(ByteSource& source, int width, int height) : source
 ReadStatus RawI420Reader::Next(Frame* frame, std::string* error) {
   frame->Resize(info_.width, info_.height);
   const ReadStatus status = ReadPlanes(source_, frame, true, error);
+  // A stream header where raw frames were promised: the size is the header's.
+  const size_t signature = strlen(kSignature);
+  if (status == ReadStatus::kFrame && !readAny_ && frame->width() >= static_cast<int>(signature) &&
+      memcmp(frame->Y(), kSignature, signature) == 0) {
+    *error = "this is a YUV4MPEG2 stream, not raw I420: leave out --size";
+    return ReadStatus::kError;
+  }
   if (status == ReadStatus::kEnd && !readAny_) {
     *error = "empty input (no I420 frame)";
     return ReadStatus::kError;

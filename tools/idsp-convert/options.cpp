@@ -1,0 +1,249 @@
+#include "options.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+#include <set>
+#include <thread>
+
+#include "idsp/idsp_c.h"
+#include "png_writer.h"
+#include "y4m.h"
+
+namespace idsp_tool {
+namespace {
+
+struct IsaName {
+  const char* name;
+  int32_t ceiling;
+};
+
+constexpr IsaName kIsaNames[] = {
+    {"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
+    {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"avx2", IDSP_ISA_AVX2}};
+
+
+int64_t ParseInteger(const std::string& option, const std::string& text, int64_t low,
+                     int64_t high) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+    throw UsageError{option + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not \"" + text + "\""};
+  }
+  return value;
+}
+
+// The processors this program may run on, at most kMaxThreads.
+int ProcessorCount() {
+  const unsigned count = std::thread::hardware_concurrency();
+  return count == 0 ? 1 : count > kMaxThreads ? kMaxThreads : static_cast<int>(count);
+}
+
+// Options that a mode ignores are refused rather than silently dropped.
+void CheckOnly(const std::set<std::string>& given, const char* mode,
+               std::initializer_list<const char*> allowed) {
+  for (const std::string& option : given) {
+    bool fits = option == mode;
+    for (const char* name : allowed) fits = fits || option == name;
+    if (!fits) throw UsageError{option + " does nothing with " + mode};
+  }
+}
+
+// Whether path ends in suffix.
+bool EndsWith(const std::string& path, const char* suffix) {
+  const size_t n = strlen(suffix);
+  return path.size() > n && path.compare(path.size() - n, n, suffix) == 0;
+}
+
+void CheckCombination(const std::set<std::string>& given, Options* options) {
+  if ((options->info || options->demo) && !options->input.empty()) {
+    throw UsageError{std::string(options->info ? "--info" : "--demo") + " takes no input (" +
+                     options->input + ")"};
+  }
+  if (options->info) return CheckOnly(given, "--info", {"--isa"});
+  if (options->demo) return CheckOnly(given, "--demo", {"--output", "--isa", "--quiet"});
+  if (options->input.empty()) throw UsageError{"no input given"};
+  if (options->format == nullptr) throw UsageError{"no output format given (-f)"};
+  if (options->fields && !options->format->fieldsSeparated) {
+    options->format = FindOutputFormat(options->format->fieldsCode);
+    if (options->format == nullptr) {
+      throw UsageError{"--fields applies to the planar formats yv12, iyuv and i420"};
+    }
+  }
+  const OutputFormat& format = *options->format;
+  if (EndsWith(options->output, ".y4m")) options->y4mOutput = true;
+  if (options->y4mOutput && format.layout != Layout::kPlanar) {
+    throw UsageError{"YUV4MPEG2 output holds planar formats only, not " + format.name};
+  }
+  if (options->y4mOutput && options->output.empty()) {
+    throw UsageError{"--y4m needs -o FILE or -o -"};
+  }
+  if (options->output.empty() && options->pngPattern.empty()) {
+    throw UsageError{"nothing to write: give -o FILE, -o - (standard output) or --png PATTERN"};
+  }
+  if (!options->pngPattern.empty() && !options->pngNumbered && options->maxFrames != 1) {
+    throw UsageError{"--png " + options->pngPattern +
+                     " holds no frame number such as %04d, so each frame would overwrite the "
+                     "last: add one, or give --frames 1"};
+  }
+  if (options->deinterlace && format.fieldsSeparated) {
+    throw UsageError{"--deinterlace does nothing with " + format.name +
+                     ": the fields are separated, not blended"};
+  }
+  if (given.count("--interlaced-chroma") != 0 &&
+      (options->deinterlace || format.layout == Layout::kPlanar)) {
+    throw UsageError{std::string("--interlaced-chroma does nothing with ") +
+                     (options->deinterlace ? "--deinterlace" : format.name.c_str()) +
+                     ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
+  }
+  if (options->flip && format.layout == Layout::kPlanar) {
+    throw UsageError{"--flip applies to the packed formats (yuy2, rgb32, rgb24, rgb565, rgb555)"};
+  }
+  if (options->quiet && options->progress == 1) {
+    throw UsageError{"--progress and --quiet contradict each other"};
+  }
+  if (options->rawWidth > 0 && options->input != "-" && EndsWith(options->input, ".y4m")) {
+    throw UsageError{"--size is for raw I420 input; " + options->input +
+                     " is YUV4MPEG2, whose header gives the size"};
+  }
+}
+
+}  // namespace
+
+extern const char kUsage[];
+const char kUsage[] =
+    "usage: idsp-convert [options] INPUT -f FORMAT -o OUTPUT | --png PATTERN\n"
+    "       idsp-convert --info [--isa ISA]\n"
+    "       idsp-convert --demo [-o DIRECTORY] [--isa ISA] [--quiet]\n"
+    "\n"
+    "INPUT is a YUV4MPEG2 4:2:0 file, raw I420 with --size, or - for standard input.\n"
+    "\n"
+    "  -f, --format FORMAT      yv12 iyuv i420 yuy2 rgb32 rgb24 rgb565 rgb555 (also lyuv\n"
+    "                           l420 yv12-fields), a FourCC such as YV12 or a code (0xE436EB7E)\n"
+    "  -o, --output FILE        raw frames, or YUV4MPEG2 for a planar format when FILE ends\n"
+    "                           in .y4m or --y4m is given; - for standard output\n"
+    "      --y4m                write YUV4MPEG2 (planar formats)\n"
+    "      --flip               packed formats bottom-up, as Windows bitmaps are stored\n"
+    "      --png PATTERN        a PNG per frame, e.g. out/frame%04d.png (numbered from 1)\n"
+    "      --size WxH           the input is raw I420 of this size\n"
+    "      --deinterlace        the deinterlacing converter (mode 2)\n"
+    "      --fields             the field-separating variant of a planar format\n"
+    "      --brightness N       add N to every luma sample\n"
+    "      --interlaced-chroma on|off\n"
+    "                           chroma rows alternate between fields (default: from the\n"
+    "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
+    "      --isa auto|scalar|mmx|sse|sse2|avx2\n"
+    "                           the widest instruction set the converter may use\n"
+    "      --frames N           convert at most N frames\n"
+    "      --threads N|auto     convert N frames at a time (output order is kept);\n"
+    "                           0 or auto: one per processor\n"
+    "      --progress, --quiet  force the progress bar on, or print nothing but errors\n"
+    "      --info               the processor and the converter class for every format\n"
+    "      --demo               convert a built-in interlaced clip to every format\n"
+    "                           (PNGs and a contact sheet, default directory out/demo)\n"
+    "  -h, --help, --version\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input or a failed write, 2 usage error, 3 the format is not\n"
+    "supported by this build.\n";
+
+const char* IsaText(int32_t ceiling) {
+  for (const IsaName& entry : kIsaNames) {
+    if (entry.ceiling == ceiling) return entry.name;
+  }
+  return "?";
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  std::set<std::string> given;  // the options on the command line, by their long names
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], value;
+    bool inlineValue = false;
+    if (arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos) {
+      value = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      inlineValue = true;
+    }
+    if (arg.size() > 1 && arg[0] == '-') given.insert(arg == "-f" ? "--format" : arg == "-o" ? "--output" : arg);
+    auto next = [&]() -> std::string {
+      if (inlineValue) return value;
+      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+      return options;
+    } else if (arg == "--version") {
+      options.version = true;
+      return options;
+    } else if (arg == "-f" || arg == "--format") {
+      const std::string name = next();
+      options.format = FindOutputFormat(name);
+      if (options.format == nullptr) throw UsageError{"unknown output format \"" + name + "\""};
+    } else if (arg == "-o" || arg == "--output") {
+      options.output = next();
+    } else if (arg == "--y4m") {
+      options.y4mOutput = true;
+    } else if (arg == "--png") {
+      options.pngPattern = next();
+      std::string error;
+      if (!CheckPngPattern(options.pngPattern, &options.pngNumbered, &error)) {
+        throw UsageError{error};
+      }
+    } else if (arg == "--size") {
+      std::string error;
+      if (!ParseSize(next(), &options.rawWidth, &options.rawHeight, &error)) {
+        throw UsageError{"--size: " + error};
+      }
+    } else if (arg == "--deinterlace") {
+      options.deinterlace = true;
+    } else if (arg == "--flip") {
+      options.flip = true;
+    } else if (arg == "--fields") {
+      options.fields = true;
+    } else if (arg == "--brightness") {
+      options.brightness = static_cast<int32_t>(ParseInteger(arg, next(), -255, 255));
+    } else if (arg == "--interlaced-chroma") {
+      const std::string state = next();
+      if (state != "on" && state != "off") throw UsageError{"--interlaced-chroma takes on or off"};
+      options.interlacedChroma = state == "on";
+    } else if (arg == "--isa") {
+      const std::string name = next();
+      bool known = false;
+      for (const IsaName& entry : kIsaNames) {
+        if (name == entry.name) options.isa = entry.ceiling, known = true;
+      }
+      if (!known) {
+        throw UsageError{"--isa takes auto, scalar, mmx, sse, sse2 or avx2, not \"" + name + "\""};
+      }
+    } else if (arg == "--frames") {
+      options.maxFrames = ParseInteger(arg, next(), 0, INT64_C(1) << 40);
+    } else if (arg == "--threads") {
+      const std::string count = next();
+      options.threads = count == "auto" ? 0 : static_cast<int>(ParseInteger(arg, count, 0, kMaxThreads));
+      if (options.threads == 0) options.threads = ProcessorCount();
+    } else if (arg == "--progress") {
+      options.progress = 1;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--info") {
+      options.info = true;
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError{"unknown option " + arg};
+    } else if (!options.input.empty()) {
+      throw UsageError{"more than one input (" + options.input + ", " + arg + ")"};
+    } else {
+      options.input = arg;
+    }
+  }
+  CheckCombination(given, &options);
+  return options;
+}
+
+}  // namespace idsp_tool

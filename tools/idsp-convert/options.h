@@ -1,0 +1,59 @@
+// The command line of idsp-convert: what it asks for, checked as a whole.
+#ifndef IDSP_TOOLS_OPTIONS_H
+#define IDSP_TOOLS_OPTIONS_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "output_format.h"
+
+namespace idsp_tool {
+
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNotSupported = 3;
+constexpr int kMaxThreads = 64;
+
+struct Options {
+  std::string input;
+  std::string output;
+  bool y4mOutput = false;
+  const OutputFormat* format = nullptr;
+  bool fields = false;
+  bool flip = false;          // packed lines bottom-up
+  bool deinterlace = false;
+  int32_t brightness = 0;
+  int interlacedChroma = -1;  // -1: from the input
+  int32_t isa = 0;            // IDSP_ISA_AUTO
+  int64_t maxFrames = -1;
+  int threads = 1;            // workers converting frames
+  std::string pngPattern;
+  bool pngNumbered = false;   // the pattern holds a frame number
+  int progress = -1;  // -1: when standard error is a terminal
+  bool quiet = false;
+  bool info = false;
+  bool demo = false;
+  bool version = false;
+  bool help = false;
+  int rawWidth = 0;
+  int rawHeight = 0;
+};
+
+// A command line that makes no sense; message says why.
+struct UsageError {
+  std::string message;
+};
+
+// Parses and checks the command line; throws UsageError.
+Options ParseOptions(int argc, char** argv);
+
+// The text of --help.
+extern const char kUsage[];
+
+// "scalar", "avx2" and so on for an instruction-set ceiling.
+const char* IsaText(int32_t ceiling);
+
+}  // namespace idsp_tool
+
+#endif  // IDSP_TOOLS_OPTIONS_H

@@ -1,0 +1,52 @@
+// The conversion of a stream on several threads: a reader that reads frames
+// straight into the buffers of free slots, a pool of workers that convert them
+// (and write their PNGs), and the calling thread, which writes the converted
+// frames in order and hands their slots back. At most workers + 2 frames are
+// in flight, so memory stays bounded whatever the length of the stream.
+#ifndef IDSP_TOOLS_PIPELINE_H
+#define IDSP_TOOLS_PIPELINE_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+
+#include "convert.h"
+#include "output_file.h"
+#include "y4m.h"
+
+namespace idsp_tool {
+
+struct PipelineSettings {
+  int workers = 1;
+  int64_t maxFrames = -1;    // -1: every frame
+  bool y4mFrames = false;    // a FRAME line before every frame, planes Y, U, V
+  std::string pngPattern;    // a PNG per frame when not empty
+};
+
+enum class PipelineFailure {
+  kNone,
+  kRead,         // the input is bad or unreadable at frame failedFrame
+  kConvert,      // the converter or a PNG failed on frame failedFrame
+  kWrite,        // the output could not be written (output->error() says why)
+  kOutOfMemory,  // at frame failedFrame
+  kThreads,      // a thread could not be started
+};
+
+struct PipelineResult {
+  int64_t framesWritten = 0;
+  PipelineFailure failure = PipelineFailure::kNone;
+  int64_t failedFrame = 0;
+  std::string message;  // what went wrong, for every failure but kWrite
+};
+
+// Converts the frames of reader with converter and params, writing them to
+// output when it is open; progress is called with the count of frames written
+// after each one. Every thread started is joined before it returns.
+PipelineResult RunPipeline(FrameReader& reader, const Converter& converter,
+                           const idsp_params& params, const PipelineSettings& settings,
+                           OutputFile* output, const std::function<void(int64_t)>& progress);
+
+}  // namespace idsp_tool
+
+#endif  // IDSP_TOOLS_PIPELINE_H
