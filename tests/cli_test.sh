@@ -51,7 +51,7 @@ expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
 expect 2 "--threads takes a whole number from 0 to 64" "$clip" -f i420 --threads 65
 expect 2 "--threads takes a whole number" "$clip" -f i420 --threads many
 expect 2 "--frames takes a whole number" "$clip" -f i420 --frames -1
-expect 2 "--isa takes auto, scalar, mmx, sse, sse2 or avx2" "$clip" -f i420 --isa avx512
+expect 2 "--isa takes auto, scalar, mmx, sse, sse2, ssse3 or avx2" "$clip" -f i420 --isa avx512
 expect 2 "--interlaced-chroma takes on or off" "$clip" -f i420 --interlaced-chroma maybe
 expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%s.png'
 expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%d_%d.png'
@@ -160,12 +160,12 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
     "$tool" "$clip" -f "$format" $deinterlace -o "$out.threads.raw" --threads 3 --quiet ||
       fail "$format $deinterlace with 3 threads"
     same "$out.raw" "$out.threads.raw" "$format $deinterlace with 3 threads"
-    for isa in scalar mmx sse sse2 avx2; do
+    for isa in scalar mmx sse sse2 ssse3 avx2; do
       "$tool" "$clip" -f "$format" $deinterlace --isa $isa --quiet -o "$out.$isa.raw" ||
         fail "$format $deinterlace --isa $isa"
     done
     # The wide classes write exactly what the MMX and SSE classes they widen write.
-    for isa in sse2 avx2; do
+    for isa in sse2 ssse3 avx2; do
       same "$out.sse.raw" "$out.$isa.raw" "$format $deinterlace --isa $isa against --isa sse"
     done
   done

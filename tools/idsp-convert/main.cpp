@@ -47,9 +47,10 @@ void PrintInfo(int32_t isa) {
          cpu.brand_string[0] ? cpu.brand_string : "(no name)");
   printf("signature: 0x%08X (family %u, model %u, stepping %u)\n", static_cast<unsigned>(s),
          static_cast<unsigned>(family), static_cast<unsigned>(model), static_cast<unsigned>(s & 0xF));
-  printf("instruction sets after the execution probes: MMX %s, SSE %s, SSE2 %s, AVX2 %s\n",
-         cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no",
-         cpu.has_avx2 ? "yes" : "no");
+  printf(
+      "instruction sets after the execution probes: MMX %s, SSE %s, SSE2 %s, SSSE3 %s, AVX2 %s\n",
+      cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no",
+      cpu.has_ssse3 ? "yes" : "no", cpu.has_avx2 ? "yes" : "no");
   printf("converters the factory picks (instruction sets up to: %s):\n", IsaText(isa));
   printf("  %-12s %-10s  %-36s %s\n", "format", "code", "plain", "deinterlacing (mode 2)");
   for (const OutputFormat& format : OutputFormats()) {
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    fputs(kUsage, stdout);
+    fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {

@@ -6,8 +6,11 @@
 
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "core/instruction_sets.h"
 #include "idsp/idsp_c.h"
 #include "png_writer.h"
 #include "y4m.h"
@@ -20,9 +23,26 @@ struct IsaName {
   int32_t ceiling;
 };
 
-constexpr IsaName kIsaNames[] = {
-    {"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
-    {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"avx2", IDSP_ISA_AVX2}};
+// The ceilings --isa takes: auto, scalar, then the library's instruction
+// sets, narrowest first.
+std::vector<IsaName> IsaNames() {
+  std::vector<IsaName> names = {{"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}};
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    names.push_back({set.name, static_cast<int32_t>(set.ceiling)});
+  }
+  return names;
+}
+
+// The names joined: "auto|scalar|mmx..." or "auto, scalar, ... or avx2".
+std::string IsaChoices(const char* separator, const char* lastSeparator) {
+  const std::vector<IsaName> names = IsaNames();
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? lastSeparator : separator;
+    text += names[i].name;
+  }
+  return text;
+}
 
 
 int64_t ParseInteger(const std::string& option, const std::string& text, int64_t low,
@@ -114,8 +134,8 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
 
 }  // namespace
 
-extern const char kUsage[];
-const char kUsage[] =
+// {isa} stands for the --isa choices.
+const char kUsageTemplate[] =
     "usage: idsp-convert [options] INPUT -f FORMAT -o OUTPUT | --png PATTERN\n"
     "       idsp-convert --info [--isa ISA]\n"
     "       idsp-convert --demo [-o DIRECTORY] [--isa ISA] [--quiet]\n"
@@ -136,7 +156,7 @@ const char kUsage[] =
     "      --interlaced-chroma on|off\n"
     "                           chroma rows alternate between fields (default: from the\n"
     "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
-    "      --isa auto|scalar|mmx|sse|sse2|avx2\n"
+    "      --isa {isa}\n"
     "                           the widest instruction set the converter may use\n"
     "      --frames N           convert at most N frames\n"
     "      --threads N|auto     convert N frames at a time (output order is kept);\n"
@@ -150,8 +170,15 @@ const char kUsage[] =
     "Exit status: 0 done, 1 bad input or a failed write, 2 usage error, 3 the format is not\n"
     "supported by this build.\n";
 
+std::string UsageText() {
+  std::string text = kUsageTemplate;
+  const std::string token = "{isa}";
+  text.replace(text.find(token), token.size(), IsaChoices("|", "|"));
+  return text;
+}
+
 const char* IsaText(int32_t ceiling) {
-  for (const IsaName& entry : kIsaNames) {
+  for (const IsaName& entry : IsaNames()) {
     if (entry.ceiling == ceiling) return entry.name;
   }
   return "?";
@@ -214,11 +241,11 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--isa") {
       const std::string name = next();
       bool known = false;
-      for (const IsaName& entry : kIsaNames) {
+      for (const IsaName& entry : IsaNames()) {
         if (name == entry.name) options.isa = entry.ceiling, known = true;
       }
       if (!known) {
-        throw UsageError{"--isa takes auto, scalar, mmx, sse, sse2 or avx2, not \"" + name + "\""};
+        throw UsageError{"--isa takes " + IsaChoices(", ", " or ") + ", not \"" + name + "\""};
       }
     } else if (arg == "--frames") {
       options.maxFrames = ParseInteger(arg, next(), 0, INT64_C(1) << 40);

@@ -49,7 +49,7 @@ struct UsageError {
 Options ParseOptions(int argc, char** argv);
 
 // The text of --help.
-extern const char kUsage[];
+std::string UsageText();
 
 // "scalar", "avx2" and so on for an instruction-set ceiling.
 const char* IsaText(int32_t ceiling);
