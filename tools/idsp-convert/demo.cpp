@@ -55,10 +55,19 @@ constexpr Variant kVariants[] = {
     {"bright", "BRIGHTNESS +48", false, 48},
 };
 
-// Formats shown, one per distinct output (I420 and L420 give what IYUV and
-// LYUV give).
-constexpr const char* kDemoFormats[] = {"yv12", "iyuv", "yv12-fields", "lyuv", "yuy2",
-                                        "rgb32", "rgb24", "rgb565", "rgb555"};
+// Formats shown: one per distinct output, in the order --info lists them
+// (I420 and L420 give what IYUV and LYUV give).
+std::vector<const OutputFormat*> DemoFormats() {
+  std::vector<const OutputFormat*> shown;
+  for (const OutputFormat& format : OutputFormats()) {
+    const auto sameOutput = [&format](const OutputFormat* other) {
+      return other->layout == format.layout && other->bitsPerPixel == format.bitsPerPixel &&
+             other->vBeforeU == format.vBeforeU && other->fieldsSeparated == format.fieldsSeparated;
+    };
+    if (std::none_of(shown.begin(), shown.end(), sameOutput)) shown.push_back(&format);
+  }
+  return shown;
+}
 
 constexpr int kStillFrame = 3;
 constexpr int kMargin = 8, kLabelWidth = 140, kCaptionHeight = 20, kTitleHeight = 56;
@@ -138,7 +147,8 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
     return 1;
   }
 
-  const int rows = static_cast<int>(sizeof kDemoFormats / sizeof kDemoFormats[0]);
+  const std::vector<const OutputFormat*> formats = DemoFormats();
+  const int rows = static_cast<int>(formats.size());
   const int columns = static_cast<int>(sizeof kVariants / sizeof kVariants[0]);
   const int cellWidth = kDemoWidth + kMargin, cellHeight = kDemoHeight + kCaptionHeight + kMargin;
   Image sheet;
@@ -162,7 +172,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
   std::vector<uint8_t> rgb;
   int written = 0;
   for (int r = 0; r < rows; ++r) {
-    const OutputFormat& format = *FindOutputFormat(kDemoFormats[r]);
+    const OutputFormat& format = *formats[r];
     const int y = kTitleHeight + r * cellHeight;
     DrawText(&sheet, kMargin, y + kDemoHeight / 2 - 7, format.name, 2, kTextColour);
     DrawText(&sheet, kMargin, y + kDemoHeight / 2 + 10, CodeText(format.code), 1, kDimColour);

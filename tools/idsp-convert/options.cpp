@@ -33,6 +33,21 @@ std::vector<IsaName> IsaNames() {
   return names;
 }
 
+// The names of the formats that pass keep, in the order --info lists them,
+// separated by separator.
+template <class Keep>
+std::string FormatNames(const char* separator, Keep keep) {
+  std::string text;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (!keep(format)) continue;
+    if (!text.empty()) text += separator;
+    text += format.name;
+  }
+  return text;
+}
+
+bool IsPacked(const OutputFormat& format) { return format.layout != Layout::kPlanar; }
+
 // The names joined: "auto|scalar|mmx..." or "auto, scalar, ... or avx2".
 std::string IsaChoices(const char* separator, const char* lastSeparator) {
   const std::vector<IsaName> names = IsaNames();
@@ -121,7 +136,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
                      ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
   }
   if (options->flip && format.layout == Layout::kPlanar) {
-    throw UsageError{"--flip applies to the packed formats (yuy2, rgb32, rgb24, rgb565, rgb555)"};
+    throw UsageError{"--flip applies to the packed formats (" + FormatNames(", ", IsPacked) + ")"};
   }
   if (options->quiet && options->progress == 1) {
     throw UsageError{"--progress and --quiet contradict each other"};
@@ -134,7 +149,8 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
 
 }  // namespace
 
-// {isa} stands for the --isa choices.
+// {formats}, {fields} and {isa} stand for the formats, the field-separating
+// ones and the --isa choices.
 const char kUsageTemplate[] =
     "usage: idsp-convert [options] INPUT -f FORMAT -o OUTPUT | --png PATTERN\n"
     "       idsp-convert --info [--isa ISA]\n"
@@ -142,8 +158,9 @@ const char kUsageTemplate[] =
     "\n"
     "INPUT is a YUV4MPEG2 4:2:0 file, raw I420 with --size, or - for standard input.\n"
     "\n"
-    "  -f, --format FORMAT      yv12 iyuv i420 yuy2 rgb32 rgb24 rgb565 rgb555 (also lyuv\n"
-    "                           l420 yv12-fields), a FourCC such as YV12 or a code (0xE436EB7E)\n"
+    "  -f, --format FORMAT      {formats}\n"
+    "                           (also {fields}),\n"
+    "                           a FourCC such as YV12 or a code (0xE436EB7E)\n"
     "  -o, --output FILE        raw frames, or YUV4MPEG2 for a planar format when FILE ends\n"
     "                           in .y4m or --y4m is given; - for standard output\n"
     "      --y4m                write YUV4MPEG2 (planar formats)\n"
@@ -172,8 +189,12 @@ const char kUsageTemplate[] =
 
 std::string UsageText() {
   std::string text = kUsageTemplate;
-  const std::string token = "{isa}";
-  text.replace(text.find(token), token.size(), IsaChoices("|", "|"));
+  const auto fill = [&text](const std::string& token, const std::string& value) {
+    text.replace(text.find(token), token.size(), value);
+  };
+  fill("{formats}", FormatNames(" ", [](const OutputFormat& f) { return !f.fieldsSeparated; }));
+  fill("{fields}", FormatNames(" ", [](const OutputFormat& f) { return f.fieldsSeparated; }));
+  fill("{isa}", IsaChoices("|", "|"));
   return text;
 }
 
