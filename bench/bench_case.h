@@ -31,8 +31,9 @@ struct BenchCase {
 // memcpy of the output size, libyuv and swscale, for every output.
 std::vector<BenchCase> BaselineCases();
 
-// Every converter class of the factory's table this processor can execute.
-std::vector<BenchCase> ConverterCases();
+// Every converter class of the factory's table this processor can execute
+// with no instruction set outside admittedIsa.
+std::vector<BenchCase> ConverterCases(uint32_t admittedIsa);
 
 }  // namespace idsp_bench
 

@@ -127,10 +127,10 @@ class CaseList {
 
 }  // namespace
 
-std::vector<BenchCase> ConverterCases() {
+std::vector<BenchCase> ConverterCases(uint32_t admittedIsa) {
   idsp::CpuInfo cpu{};
   idsp::DetectCpu(&cpu);
-  const uint32_t usable = idsp::UsableIsa(cpu);
+  const uint32_t usable = idsp::UsableIsa(cpu) & admittedIsa;
 
   CaseList cases;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
