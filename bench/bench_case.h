@@ -22,8 +22,9 @@ class Job {
 struct BenchCase {
   const idsp::FormatDescriptor* output;
   std::string implementation;  // class name, or library.function for baselines
-  // Key=value words for the table: "baseline", or "format=... mode=..." and,
-  // for field-separating and deinterlacing classes, "plain=<class>".
+  // Key=value words for the table: "baseline", "bound" (a copy measured
+  // but not taken as a baseline), or "format=... mode=..." and, for
+  // field-separating and deinterlacing classes, "plain=<class>".
   std::string label;
   std::function<std::unique_ptr<Job>(const Frames&)> makeJob;
 };

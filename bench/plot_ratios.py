@@ -12,6 +12,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.ticker  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from format_table import load_runs, milliseconds, parse_label  # noqa: E402
@@ -78,8 +79,10 @@ def draw(groups, title, path):
     axes.set_xscale("log")
     axes.set_xlim(min(0.3, min(widths) / 1.3), max(widths) * 2.2)
     axes.axvline(1.0, color="#c62828", linewidth=1.5, zorder=3)
-    axes.text(1.0, -0.6, " memcpy = 1", color="#c62828", fontsize=8, va="top")
+    axes.text(1.0, 1.0, "memcpy = 1", color="#c62828", fontsize=8, ha="center", va="bottom",
+              transform=axes.get_xaxis_transform())
     for mark, text in group_marks:
+        axes.axhline(mark - 0.5, color="#bdbdbd", linewidth=0.8)
         axes.text(axes.get_xlim()[0] * 1.05, mark, text, fontsize=9, fontweight="bold",
                   va="center")
     for y, width in zip(positions, widths):
@@ -88,9 +91,11 @@ def draw(groups, title, path):
     axes.grid(axis="x", which="both", color="#e0e0e0", linewidth=0.5)
     axes.set_axisbelow(True)
     handles = [plt.Rectangle((0, 0), 1, 1, color=colour) for colour in COLOURS.values()]
-    axes.legend(handles, list(COLOURS), loc="lower right", fontsize=8, ncol=2)
-    axes.set_title(title, fontsize=10)
-    figure.tight_layout()
+    figure.legend(handles, list(COLOURS), loc="lower center", fontsize=8, ncol=len(COLOURS),
+                  frameon=False)
+    axes.set_title(title, fontsize=10, pad=14)
+    axes.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+    figure.tight_layout(rect=(0, 0.3 / figure.get_figheight(), 1, 1))
     figure.savefig(path, dpi=110)
 
 
