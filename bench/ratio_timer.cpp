@@ -7,7 +7,8 @@
 //
 // Every round times each case once, in turn, so that a slower stretch of a
 // shared machine falls on all of them alike; a case's figure is its fastest
-// round. Prints one tab-separated line per case:
+// round; memcpy is timed once per output size. Prints one tab-separated line
+// per case and output:
 //   output  implementation  format  mode  isa  size  cache  ms
 // implementation is "memcpy" for the copy of an output's size.
 //
@@ -46,7 +47,7 @@ constexpr idsp_params kParams = {16, 0};
 
 struct Options {
   bool quick = false;
-  int32_t rounds = 15;
+  int32_t rounds = 20;
   size_t offset = 0;
 };
 
@@ -101,7 +102,10 @@ size_t OutputBytes(const idsp::FormatDescriptor& output) {
 
 // One timed operation: a converter, or memcpy of an output's size.
 struct Case {
-  std::string output, implementation, format, mode, isa;
+  // The outputs it is reported for: memcpy once per size, under the name of
+  // every output of that size.
+  std::vector<std::string> outputs;
+  std::string implementation, format, mode, isa;
   size_t outputBytes;
   idsp_converter* converter;  // null for memcpy
   double fastest;
@@ -160,9 +164,14 @@ std::vector<Case> MakeCases() {
   std::set<std::string> seen;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
     const std::string output = OutputName(*code.output);
-    if (seen.insert(output + "/memcpy").second) {
-      cases.push_back({output, "memcpy", output, "baseline", "", OutputBytes(*code.output),
-                       nullptr, 0});
+    if (!seen.insert(output + "/memcpy").second) continue;
+    const size_t bytes = OutputBytes(*code.output);
+    const auto copy = std::find_if(cases.begin(), cases.end(),
+                                   [bytes](const Case& job) { return job.outputBytes == bytes; });
+    if (copy != cases.end()) {
+      copy->outputs.push_back(output);
+    } else {
+      cases.push_back({{output}, "memcpy", "", "baseline", "", bytes, nullptr, 0});
     }
   }
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
@@ -176,7 +185,7 @@ std::vector<Case> MakeCases() {
           idsp_destroy(converter);
           continue;
         }
-        cases.push_back({output, name, code.name, ModeName(code, mode), ceiling.name,
+        cases.push_back({{output}, name, code.name, ModeName(code, mode), ceiling.name,
                          OutputBytes(*code.output), converter, 0});
       }
     }
@@ -207,9 +216,12 @@ void TimeCases(std::vector<Case>& cases, bool cold, const Options& options) {
     }
   }
   for (const Case& job : cases) {
-    printf("%s\t%s\t%s\t%s\t%s\t%dx%d\t%s\t%.5f\n", job.output.c_str(),
-           job.implementation.c_str(), job.format.c_str(), job.mode.c_str(), job.isa.c_str(),
-           kWidth, kHeight, cold ? "cold" : "warm", job.fastest);
+    for (const std::string& output : job.outputs) {
+      const std::string format = job.converter != nullptr ? job.format : output;
+      printf("%s\t%s\t%s\t%s\t%s\t%dx%d\t%s\t%.5f\n", output.c_str(),
+             job.implementation.c_str(), format.c_str(), job.mode.c_str(), job.isa.c_str(),
+             kWidth, kHeight, cold ? "cold" : "warm", job.fastest);
+    }
   }
   fflush(stdout);
 }

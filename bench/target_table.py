@@ -5,8 +5,10 @@ Each run prints one line per case (output, implementation, format, mode, isa,
 size, cache, ms). A target may have several runs, interleaved with the other
 target's; a case's time is its fastest over them. The ratio is a class's time
 over memcpy of its output size on the same target, size and cache state, so
-that the two targets' copy speeds (Wine brings its own C library) cancel out;
-"32/64" is the 32-bit ratio over the 64-bit one.
+that each target is measured against the copy of its own C library; "32/64
+ratio" is the 32-bit ratio over the 64-bit one. Wine's memcpy is not glibc's,
+so the two copies can differ by a fifth and more; "32/64 time" is the 32-bit
+time over the 64-bit one, which only the processor's code decides.
 """
 import argparse
 import sys
@@ -53,8 +55,8 @@ def main(argv):
     order, native = load(arguments.x64)
     _, windows = load(arguments.win32)
     print("| converter | format | mode | isa | size | cache | 64-bit ms | 64-bit × memcpy "
-          "| 32-bit ms | 32-bit × memcpy | 32/64 |")
-    print("|---|---|---|---|---|---|---:|---:|---:|---:|---:|")
+          "| 32-bit ms | 32-bit × memcpy | 32/64 ratio | 32/64 time |")
+    print("|---|---|---|---|---|---|---:|---:|---:|---:|---:|---:|")
     # Classes first, then the memcpy rows they are measured against.
     order.sort(key=lambda key: (key[2], key[3], key[1] == "memcpy"))
     marked = 0
@@ -63,11 +65,12 @@ def main(argv):
         case = native[key]
         other = windows.get(key)
         native_ratio, windows_ratio = ratio(native, key), ratio(windows, key)
-        cells = [f"{case['ms']:.3f}", "", "", "", ""]
+        cells = [f"{case['ms']:.3f}", "", "", "", "", ""]
         if implementation != "memcpy":
             cells[1] = f"{native_ratio:.2f}"
         if other is not None:
             cells[2] = f"{other['ms']:.3f}"
+            cells[5] = f"{other['ms'] / case['ms']:.2f}"
             if implementation != "memcpy" and windows_ratio is not None:
                 cells[3] = f"{windows_ratio:.2f}"
                 relative = windows_ratio / native_ratio
