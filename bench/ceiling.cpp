@@ -19,6 +19,8 @@ constexpr const char* kUpToSsse3[] = {"mmx", "sse", "sse2", "sse3", "ssse3", nul
 constexpr const char* kUpToAvx2[] = {"mmx", "sse",   "sse2", "sse3", "ssse3", "sse41",
                                      "sse42", "avx", "avx2", nullptr};
 
+// ERMS (a fast rep movsb) is no vector set: libyuv's copy rows may use it
+// under every ceiling, as memcpy may.
 constexpr int kLibyuvSse2 = libyuv::kCpuInitialized | libyuv::kCpuHasX86 |
                             libyuv::kCpuHasSSE2 | libyuv::kCpuHasERMS;
 constexpr int kLibyuvSsse3 = kLibyuvSse2 | libyuv::kCpuHasSSSE3;
