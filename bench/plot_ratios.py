@@ -20,7 +20,7 @@ from format_table import load_runs, milliseconds, parse_label  # noqa: E402
 # Colours by instruction set, and one per baseline library.
 COLOURS = {
     "scalar": "#9e9e9e", "mmx": "#8fb9e0", "sse": "#4f8fcc", "sse2": "#1f5fa8",
-    "avx2": "#0b2e66", "libyuv": "#e08a1e", "swscale": "#3c9a4a",
+    "ssse3": "#6a3d9a", "avx2": "#0b2e66", "libyuv": "#e08a1e", "swscale": "#3c9a4a",
 }
 OUTPUT_ORDER = ["planar", "yuy2", "rgb32", "rgb24", "rgb565", "rgb555"]
 
@@ -51,8 +51,9 @@ def bars_for(runs, size, cache):
                 text = f"{implementation} ({label.get('format', '')})"
             bars.append((text, milliseconds(entry) / milliseconds(copy), kind))
         # Baselines first, then the classes from the widest set down.
-        rank = {"libyuv": 0, "swscale": 1, "avx2": 2, "sse2": 3, "sse": 4, "mmx": 5, "scalar": 6}
-        bars.sort(key=lambda bar: (rank.get(bar[2], 7), bar[0]))
+        rank = {"libyuv": 0, "swscale": 1, "avx2": 2, "ssse3": 3, "sse2": 4, "sse": 5, "mmx": 6,
+                "scalar": 7}
+        bars.sort(key=lambda bar: (rank.get(bar[2], 8), bar[0]))
         groups.append((output, milliseconds(copy), bars))
     return groups
 
