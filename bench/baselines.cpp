@@ -118,6 +118,15 @@ BenchCase Copy(const idsp::FormatDescriptor& output) {
   });
 }
 
+// memcpy of an RGB output: the line to beat in the chart, left out of the
+// table's choice of the best baseline, where conversions to RGB are compared
+// with libyuv and swscale.
+BenchCase CopyBound(const idsp::FormatDescriptor& output) {
+  BenchCase copy = Copy(output);
+  copy.label = "bound";
+  return copy;
+}
+
 BenchCase Libyuv(const idsp::FormatDescriptor& output, const char* name, LibyuvPacked convert) {
   const int bytesPerPixel = idsp::PackedBytesPerPixel(output);
   return Baseline(output, std::string("libyuv.") + name,
@@ -148,12 +157,16 @@ std::vector<BenchCase> BaselineCases() {
       Copy(idsp::kYuy2Output),
       Libyuv(idsp::kYuy2Output, "I420ToYUY2", &libyuv::I420ToYUY2),
       Swscale(idsp::kYuy2Output, "yuyv422", AV_PIX_FMT_YUYV422),
+      CopyBound(idsp::kRgb32Output),
       Libyuv(idsp::kRgb32Output, "J420ToARGB", &libyuv::J420ToARGB),
       Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA),
+      CopyBound(idsp::kRgb24Output),
       Libyuv(idsp::kRgb24Output, "J420ToRGB24", &libyuv::J420ToRGB24),
       Swscale(idsp::kRgb24Output, "bgr24", AV_PIX_FMT_BGR24),
+      CopyBound(idsp::kRgb565Output),
       Libyuv(idsp::kRgb565Output, "J420ToRGB565", &libyuv::J420ToRGB565),
       Swscale(idsp::kRgb565Output, "rgb565le", AV_PIX_FMT_RGB565LE),
+      CopyBound(idsp::kRgb555Output),
       Libyuv(idsp::kRgb555Output, "I420ToARGB1555", &libyuv::I420ToARGB1555),
       Swscale(idsp::kRgb555Output, "rgb555le", AV_PIX_FMT_RGB555LE),
   };

@@ -22,8 +22,9 @@ class Job {
 struct BenchCase {
   const idsp::FormatDescriptor* output;
   std::string implementation;  // class name, or library.function for baselines
-  // Key=value words for the table: "baseline", or "format=... mode=..." and,
-  // for field-separating and deinterlacing classes, "plain=<class>".
+  // Key=value words for the table: "baseline", "bound" (a copy measured
+  // but not taken as a baseline), or "format=... mode=..." and, for
+  // field-separating and deinterlacing classes, "plain=<class>".
   std::string label;
   std::function<std::unique_ptr<Job>(const Frames&)> makeJob;
 };
@@ -31,8 +32,9 @@ struct BenchCase {
 // memcpy of the output size, libyuv and swscale, for every output.
 std::vector<BenchCase> BaselineCases();
 
-// Every converter class of the factory's table this processor can execute.
-std::vector<BenchCase> ConverterCases();
+// Every converter class of the factory's table this processor can execute
+// with no instruction set outside admittedIsa.
+std::vector<BenchCase> ConverterCases(uint32_t admittedIsa);
 
 }  // namespace idsp_bench
 

@@ -14,6 +14,7 @@
 #include "core/factory.h"
 #include "core/factory_table.h"
 #include "core/formats.h"
+#include "core/instruction_sets.h"
 #include "cpu/cpu_info.h"
 
 namespace idsp_bench {
@@ -42,9 +43,12 @@ class ConverterJob : public Job {
 
 // Every instruction set up to the highest one of isa: what a processor that
 // offers that set also offers (an SSE class runs where MMX does too).
+// The list's order decides, not the bits: a set added later may sit between
+// two older ones (SSSE3 between SSE2 and AVX2) with a higher bit than both.
 uint32_t IsaLevel(uint32_t isa) {
+  const int32_t rank = idsp::IsaRank(isa);
   uint32_t level = 0;
-  for (uint32_t bit = 1; bit != 0 && bit <= isa; bit <<= 1) level |= bit;
+  for (int32_t i = 0; i < rank; ++i) level |= idsp::kInstructionSets[i].bit;
   return level;
 }
 
@@ -127,10 +131,10 @@ class CaseList {
 
 }  // namespace
 
-std::vector<BenchCase> ConverterCases() {
+std::vector<BenchCase> ConverterCases(uint32_t admittedIsa) {
   idsp::CpuInfo cpu{};
   idsp::DetectCpu(&cpu);
-  const uint32_t usable = idsp::UsableIsa(cpu);
+  const uint32_t usable = idsp::UsableIsa(cpu) & admittedIsa;
 
   CaseList cases;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {

@@ -50,13 +50,14 @@ def main(argv):
         label = parse_label(entry.get("label", ""))
         rows.append({
             "output": output, "implementation": implementation, "size": size,
-            "cache": cache, "label": label, "baseline": "baseline" in label,
+            "cache": cache, "label": label,
+            "baseline": "baseline" in label or "bound" in label, "bound": "bound" in label,
             "ms": milliseconds(entry), "rate": entry.get("bytes_per_second", 0.0) / 1e9,
         })
     by_key = {(r["output"], r["implementation"], r["size"], r["cache"]): r for r in rows}
     best = {}
     for row in rows:
-        if row["baseline"]:
+        if row["baseline"] and not row["bound"]:
             key = (row["output"], row["size"], row["cache"])
             if key not in best or row["ms"] < best[key]["ms"]:
                 best[key] = row
@@ -80,7 +81,7 @@ def main(argv):
         if plain is not None:
             plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
         fmt = label.get("format", row["output"])
-        mode = "baseline" if row["baseline"] else label.get("mode", "")
+        mode = "bound" if row["bound"] else "baseline" if row["baseline"] else label.get("mode", "")
         print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
               f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "
               f"| {plain_ratio} |")

@@ -2,10 +2,15 @@
 // frames. Names are output/implementation/size/cache; the label says what the
 // table compares a converter with. scripts/bench turns the JSON into a table.
 #include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
 #include "bench_case.h"
+#include "ceiling.h"
+#include "core/instruction_sets.h"
 
 namespace idsp_bench {
 namespace {
@@ -32,14 +37,43 @@ void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
   })->Unit(benchmark::kMillisecond);
 }
 
+
+// Takes --ceiling=NAME out of the arguments: the ceiling it names, or null
+// when there is none. Exits on a name it does not know.
+const BenchCeiling* TakeCeiling(int* argc, char** argv) {
+  const BenchCeiling* ceiling = nullptr;
+  const char prefix[] = "--ceiling=";
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (strncmp(argv[i], prefix, sizeof prefix - 1) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    ceiling = FindCeiling(argv[i] + sizeof prefix - 1);
+    if (ceiling == nullptr) {
+      fprintf(stderr, "%s: --ceiling takes %s\n", argv[0], CeilingNames().c_str());
+      exit(2);
+    }
+  }
+  *argc = kept;
+  return ceiling;
+}
+
 }  // namespace
 }  // namespace idsp_bench
 
 int main(int argc, char** argv) {
   using namespace idsp_bench;
+  const BenchCeiling* ceiling = TakeCeiling(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::vector<BenchCase> cases = ConverterCases();
+  uint32_t admitted = idsp::AllInstructionSets();
+  if (ceiling != nullptr) {
+    ApplyCeiling(*ceiling);
+    admitted = AdmittedIdspSets(*ceiling);
+    benchmark::AddCustomContext("ceiling", ceiling->name);
+  }
+  std::vector<BenchCase> cases = ConverterCases(admitted);
   for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
   // Size and cache outermost, so that consecutive runs share their rotations.
   for (const FrameSize& size : kSizes) {

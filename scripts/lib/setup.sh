@@ -23,7 +23,11 @@ apt_install() {
 
 install_build_dependencies() {
   apt_install cmake ninja-build g++ googletest libyuv-dev libpng-dev pkg-config
-  # The Windows cross build and Wine's 32-bit half.
+  install_windows_dependencies
+}
+
+# The Windows cross build and Wine's 32-bit half.
+install_windows_dependencies() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     if [ "$(id -u)" -eq 0 ]; then
       dpkg --add-architecture i386
@@ -43,4 +47,9 @@ install_benchmark_dependencies() {
 # The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.
 install_fuzz_dependencies() {
   apt_install clang libclang-rt-dev || true
+}
+
+# scripts/bench --plot draws its chart with matplotlib.
+install_plot_dependencies() {
+  apt_install python3-matplotlib
 }
