@@ -104,7 +104,7 @@ struct Kernels {
     }
   }
 
-  static constexpr PlaneKernels kTable{&CopyPlane, &Brighten, &BlendInterior};
+  static constexpr PlaneKernels kTable{&CopyPlaneByStringMoves, &Brighten, &BlendInterior};
 };
 
 }  // namespace

@@ -75,6 +75,21 @@ void CopyPlane(const PlaneRun& run) {
   }
 }
 
+void CopyPlaneByStringMoves(const PlaneRun& run) {
+  if (run.width < kStringMoveBytes) {
+    CopyPlane(run);
+    return;
+  }
+  uint8_t* dst = run.dst;
+  const uint8_t* src = run.src;
+  for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+    void* to = dst;
+    const void* from = src;
+    size_t bytes = static_cast<size_t>(run.width);
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(bytes) : : "memory");
+  }
+}
+
 const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines};
 
 }  // namespace idsp

@@ -40,12 +40,21 @@ extern const PlaneKernels kScalarPlaneKernels;
 // Blocks of 8 bytes, the last partial block of a line staged.
 extern const PlaneKernels kMmxPlaneKernels;
 // The MMX arithmetic on blocks of 16 and 32 bytes; lines end in 16- and
-// 8-byte blocks. The copies are the C library's, as fast as it gets.
+// 8-byte blocks. The copies are string moves (below).
 extern const PlaneKernels kSse2PlaneKernels;
 extern const PlaneKernels kAvx2PlaneKernels;
 
-// The scalar copy, shared by the wide sets.
+// The scalar copy: the C library's memcpy per line.
 void CopyPlane(const PlaneRun& run);
+// The wide sets' copy: lines of kStringMoveBytes or more (in practice the
+// planes whose lines follow each other, joined) by the processor's string
+// move (REP MOVSB), which the processors with those sets run at full speed
+// with ordinary stores; shorter lines by memcpy, whose small copies beat the
+// string move's start. glibc's memcpy streams a large block past the cache,
+// which measured slower both warm and cold: a frame of joined planes took
+// 1.1-2.4x the time at 3840x2160 and 1.0-1.25x at 1080p.
+constexpr int32_t kStringMoveBytes = 64 * 1024;
+void CopyPlaneByStringMoves(const PlaneRun& run);
 
 // Lines that follow each other without a gap in the source and in the
 // destination as one line, which the kernels run without a line end per
