@@ -20,25 +20,31 @@
 namespace idsp_bench {
 namespace {
 
+// Every class is timed with a brightness offset; the plain planar classes
+// also without one, the pure copy that libyuv's I420Copy and memcpy do.
 constexpr ProcParams kParams = {/*lumaOffset=*/16, /*interlaced=*/0};
+constexpr ProcParams kCopyParams = {/*lumaOffset=*/0, /*interlaced=*/0};
 
 class ConverterJob : public Job {
  public:
   // Planar pitches count bytes and packed ones pixels: both are the width.
-  ConverterJob(const Frames& frames, const idsp::ConverterClass& converterClass)
+  ConverterJob(const Frames& frames, const idsp::ConverterClass& converterClass,
+               const ProcParams& params)
       : frames_(frames),
         converter_(converterClass.construct(::operator new(converterClass.size))),
-        dstStride_(frames.size.width) {}
+        dstStride_(frames.size.width),
+        params_(params) {}
   void Run(size_t index) override {
     const SourceFrame source = frames_.Source(index);
     converter_->Process(frames_.Destination(index), dstStride_, source.y, source.u, source.v,
-                        source.stride, frames_.size.width, frames_.size.height, &kParams);
+                        source.stride, frames_.size.width, frames_.size.height, &params_);
   }
 
  private:
   Frames frames_;
   std::unique_ptr<CIdsp> converter_;
   int32_t dstStride_;
+  ProcParams params_;
 };
 
 // Every instruction set up to the highest one of isa: what a processor that
@@ -116,14 +122,23 @@ class CaseList {
     std::string name = converter.name;
     if (!names_.insert(OutputName(*row.output) + ("/" + name)).second) name += "." + isa;
     caseNames_[converter.construct] = name;
-    cases_.push_back(BenchCase{row.output, name, label,
-                               [converter](const Frames& frames) -> std::unique_ptr<Job> {
-                                 return std::make_unique<ConverterJob>(frames, converter);
-                               }});
+    Push(row, name, label, kParams);
+    if (row.kind == idsp::ConverterKind::kPlain && idsp::IsPlanar(row.output->layout)) {
+      Push(row, name + ".offset0", label + " offset=0", kCopyParams);
+    }
   }
   std::vector<BenchCase> Take() { return std::move(cases_); }
 
  private:
+  void Push(const idsp::FactoryRow& row, const std::string& name, const std::string& label,
+            const ProcParams& params) {
+    const idsp::ConverterClass& converter = row.converter;
+    cases_.push_back(BenchCase{row.output, name, label,
+                               [converter, params](const Frames& frames) -> std::unique_ptr<Job> {
+                                 return std::make_unique<ConverterJob>(frames, converter, params);
+                               }});
+  }
+
   std::map<idsp::Construction, std::string> caseNames_;
   std::set<std::string> names_;
   std::vector<BenchCase> cases_;
