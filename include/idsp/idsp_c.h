@@ -63,6 +63,19 @@ extern "C" {
 #define IDSP_ISA_AVX2 5 /* usable only where the system saves the YMM registers */
 #define IDSP_ISA_SSSE3 6
 
+/* The colour model of the RGB output (YUV output is not converted, so it
+ * ignores the model). IDSP_COLOUR_DEFAULT is the library's own fixed point,
+ * full-range BT.601 as CIdsp has always converted; the others are the
+ * standard matrices (BT.2020 non-constant luminance) for limited-range samples
+ * (Y' 16-235, chroma 16-240, as almost all video) or full-range ones. */
+#define IDSP_COLOUR_DEFAULT 0
+#define IDSP_COLOUR_BT601_LIMITED 1
+#define IDSP_COLOUR_BT601_FULL 2
+#define IDSP_COLOUR_BT709_LIMITED 3
+#define IDSP_COLOUR_BT709_FULL 4
+#define IDSP_COLOUR_BT2020_LIMITED 5
+#define IDSP_COLOUR_BT2020_FULL 6
+
 typedef struct idsp_converter idsp_converter;
 
 /* Per-frame parameters, the same as the C++ ProcParams. */

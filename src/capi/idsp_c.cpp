@@ -26,6 +26,14 @@ static_assert(IDSP_ISA_AUTO == static_cast<int32_t>(IsaCeiling::kAuto) &&
                   IDSP_ISA_AVX2 == static_cast<int32_t>(IsaCeiling::kAvx2) &&
                   IDSP_ISA_SSSE3 == static_cast<int32_t>(IsaCeiling::kSsse3),
               "IDSP_ISA_* and IsaCeiling disagree");
+static_assert(IDSP_COLOUR_DEFAULT == static_cast<int32_t>(ColourModel::kDefault) &&
+                  IDSP_COLOUR_BT601_LIMITED == static_cast<int32_t>(ColourModel::kBt601Limited) &&
+                  IDSP_COLOUR_BT601_FULL == static_cast<int32_t>(ColourModel::kBt601Full) &&
+                  IDSP_COLOUR_BT709_LIMITED == static_cast<int32_t>(ColourModel::kBt709Limited) &&
+                  IDSP_COLOUR_BT709_FULL == static_cast<int32_t>(ColourModel::kBt709Full) &&
+                  IDSP_COLOUR_BT2020_LIMITED == static_cast<int32_t>(ColourModel::kBt2020Limited) &&
+                  IDSP_COLOUR_BT2020_FULL == static_cast<int32_t>(ColourModel::kBt2020Full),
+              "IDSP_COLOUR_* and ColourModel disagree");
 
 bool LineFits(int32_t stride, int32_t width) {
   return llabs(static_cast<long long>(stride)) >= width;

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/colour_model.h"
 #include "idsp/idsp.h"
 
 class CIdspConverter : public CIdsp {
@@ -13,6 +14,15 @@ class CIdspConverter : public CIdsp {
   int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                   const ProcParams* params) override = 0;
+
+  // The coefficients of the colour model the converter was made for, null
+  // for the default model. Only the RGB converters read them; the factory
+  // sets them before it hands the object out, and nothing changes them later.
+  const idsp::ColourCoefficients* Colour() const { return colour; }
+  void UseColourModel(const idsp::ColourCoefficients* coefficients) { colour = coefficients; }
+
+ private:
+  const idsp::ColourCoefficients* colour = nullptr;
 };
 
 #endif  // IDSP_CORE_CONVERTER_H

@@ -47,13 +47,21 @@ int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIds
 
 int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
                         CIdsp** instance, ConverterAllocator allocate) {
+  return CreateConverter(format, mode, cpu, ceiling, ColourModel::kDefault, instance, allocate);
+}
+
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
+                        ColourModel model, CIdsp** instance, ConverterAllocator allocate) {
   if (instance == nullptr) return E_POINTER;
   ReleaseInstance(instance);
+  if (!IsColourModel(static_cast<int32_t>(model))) return E_INVALIDARG;
   const ConverterClass* converter = ChooseConverterClass(format, mode, UsableIsa(cpu, ceiling));
   if (converter == nullptr) return E_INVALIDARG;
   void* memory = (allocate != nullptr ? allocate : &AllocateConverter)(converter->size);
   if (memory == nullptr) return E_OUTOFMEMORY;
-  *instance = converter->construct(memory);
+  CIdspConverter* made = converter->construct(memory);
+  made->UseColourModel(CoefficientsOf(model));
+  *instance = made;
   return 0;
 }
 

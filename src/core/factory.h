@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/colour_model.h"
 #include "core/instruction_sets.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
@@ -44,6 +45,10 @@ int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, CIds
 // The same with the instruction sets limited by a ceiling.
 int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
                         CIdsp** instance, ConverterAllocator allocate = nullptr);
+// The same for a colour model (E_INVALIDARG, *instance null, for a value that
+// names none).
+int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
+                        ColourModel model, CIdsp** instance, ConverterAllocator allocate = nullptr);
 
 // Destroys the converter *instance holds, if any, and nulls the pointer.
 void ReleaseInstance(CIdsp** instance);
