@@ -127,74 +127,95 @@ const FactoryRow* PlainRow(uint32_t format, uint32_t isa) {
   return rows.empty() ? nullptr : rows.front();
 }
 
+// The scalar twin of every layout made for the model, with the other plain
+// classes of that layout that this machine runs.
+struct LayoutClasses {
+  const FactoryRow* twinRow;
+  std::unique_ptr<CIdsp> twin;
+  std::vector<const FactoryRow*> widerRows;
+  std::vector<std::unique_ptr<CIdsp>> wider;
+};
+
+LayoutClasses ClassesOf(uint32_t format, ColourModel model) {
+  LayoutClasses classes{PlainRow(format, idsp::kIsaNone), nullptr, {}, {}};
+  classes.twin = MakeRowConverter(*classes.twinRow, model);
+  classes.widerRows = RowsWhere([format](const FactoryRow& row) {
+    return row.output->code == format && row.kind == idsp::ConverterKind::kPlain &&
+           !IsScalar(row) && MachineRuns(row);
+  });
+  for (const FactoryRow* row : classes.widerRows) {
+    classes.wider.push_back(MakeRowConverter(*row, model));
+  }
+  return classes;
+}
+
+// The twin's output of one frame, after checking that every wider class of
+// the layout writes the same.
+std::vector<uint8_t> ConvertWithAll(const LayoutClasses& classes, const FrameCase& frame,
+                                    const SourceFrame& source) {
+  const ExtentOf extent = ExtentOfRow(*classes.twinRow);
+  std::vector<uint8_t> out = Convert(*classes.twin, extent, frame, source);
+  for (size_t k = 0; k < classes.wider.size(); ++k) {
+    EXPECT_EQ(Convert(*classes.wider[k], extent, frame, source), out)
+        << RowName(*classes.widerRows[k]);
+  }
+  return out;
+}
+
 // The scalar RGB32 class is within 1 of the exact value in every channel of
-// every triple, with a mean error of at most 0.01; every other plain RGB32
-// class, and the 24-bit and 16-bit scalar classes with their low bits
-// dropped, agree with it on all of them.
+// every triple, with a mean error of at most 0.01; the 24-bit and 16-bit
+// scalar classes write its channels, with their low bits dropped; every other
+// plain class writes what the scalar class of its layout writes, on all of
+// them.
 class StandardModelAccuracy : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(StandardModelAccuracy, EveryTripleWithinOneOfTheExactValue) {
+  const ModelCase& model = GetParam();
+  const ExactModel exact(model);
   const FrameCase frame{kTripleWidth, kTripleHeight, kTripleWidth, kTripleWidth, 0, 0};
-  const std::vector<const FactoryRow*> rgb32Rows = RowsWhere([](const FactoryRow& row) {
-    return row.output->code == idsp::kFormatRgb32 && row.kind == idsp::ConverterKind::kPlain &&
-           !IsScalar(row) && MachineRuns(row);
-  });
-  {
-    const ModelCase& model = GetParam();
-    const ExactModel exact(model);
-    const FactoryRow* rgb32 = PlainRow(idsp::kFormatRgb32, idsp::kIsaNone);
-    const FactoryRow* rgb24 = PlainRow(idsp::kFormatRgb24, idsp::kIsaNone);
-    const FactoryRow* rgb565 = PlainRow(idsp::kFormatRgb565, idsp::kIsaNone);
-    const FactoryRow* rgb555 = PlainRow(idsp::kFormatRgb555, idsp::kIsaNone);
-    ASSERT_TRUE(rgb32 && rgb24 && rgb565 && rgb555);
-    const std::unique_ptr<CIdsp> twin = MakeRowConverter(*rgb32, model.model);
-    const std::unique_ptr<CIdsp> twin24 = MakeRowConverter(*rgb24, model.model);
-    const std::unique_ptr<CIdsp> twin565 = MakeRowConverter(*rgb565, model.model);
-    const std::unique_ptr<CIdsp> twin555 = MakeRowConverter(*rgb555, model.model);
-    std::vector<std::unique_ptr<CIdsp>> wider;
-    for (const FactoryRow* row : rgb32Rows) wider.push_back(MakeRowConverter(*row, model.model));
+  const LayoutClasses rgb32 = ClassesOf(idsp::kFormatRgb32, model.model);
+  const LayoutClasses rgb24 = ClassesOf(idsp::kFormatRgb24, model.model);
+  const LayoutClasses rgb565 = ClassesOf(idsp::kFormatRgb565, model.model);
+  const LayoutClasses rgb555 = ClassesOf(idsp::kFormatRgb555, model.model);
 
-    SourceFrame source(kTripleWidth, kTripleHeight, kTripleWidth, 11);
-    int maxError = 0;
-    double errorSum = 0;
-    for (int v = 0; v < 256; ++v) {
-      FillTriples(source, v);
-      const std::vector<uint8_t> out = Convert(*twin, &RgbExtentOf<4>, frame, source);
-      const std::vector<uint8_t> out24 = Convert(*twin24, &RgbExtentOf<3>, frame, source);
-      const std::vector<uint8_t> out565 = Convert(*twin565, &RgbExtentOf<2>, frame, source);
-      const std::vector<uint8_t> out555 = Convert(*twin555, &RgbExtentOf<2>, frame, source);
-      for (size_t k = 0; k < wider.size(); ++k) {
-        ASSERT_EQ(Convert(*wider[k], &RgbExtentOf<4>, frame, source), out)
-            << RowName(*rgb32Rows[k]) << ", V " << v;
-      }
-      for (int32_t line = 0; line < kTripleHeight; ++line) {
-        for (int32_t x = 0; x < kTripleWidth; ++x) {
-          const size_t pixel = static_cast<size_t>(line) * kTripleWidth + x;
-          const uint8_t* bgr = &out[4 * pixel];
-          const int y = source.Y(x, line), u = source.U(x >> 1, line >> 1);
-          const int errors[3] = {abs(bgr[0] - exact.Blue(y, u)), abs(bgr[1] - exact.Green(y, u, v)),
-                                 abs(bgr[2] - exact.Red(y, v))};
-          for (int error : errors) {
-            maxError = error > maxError ? error : maxError;
-            errorSum += error;
-          }
-          ASSERT_EQ(bgr[3], 0) << "fourth byte at " << x << ", " << line;
-          const uint8_t* bgr24 = &out24[3 * pixel];
-          ASSERT_TRUE(bgr24[0] == bgr[0] && bgr24[1] == bgr[1] && bgr24[2] == bgr[2])
-              << "24-bit pixel " << x << ", " << line << ", V " << v;
-          const int word565 = out565[2 * pixel] | (out565[2 * pixel + 1] << 8);
-          const int word555 = out555[2 * pixel] | (out555[2 * pixel + 1] << 8);
-          ASSERT_EQ(word565, (bgr[0] >> 3) | ((bgr[1] >> 2) << 5) | ((bgr[2] >> 3) << 11));
-          ASSERT_EQ(word555, (bgr[0] >> 3) | ((bgr[1] >> 3) << 5) | ((bgr[2] >> 3) << 10));
+  SourceFrame source(kTripleWidth, kTripleHeight, kTripleWidth, 11);
+  int maxError = 0;
+  double errorSum = 0;
+  for (int v = 0; v < 256; ++v) {
+    SCOPED_TRACE("V " + std::to_string(v));
+    FillTriples(source, v);
+    const std::vector<uint8_t> out = ConvertWithAll(rgb32, frame, source);
+    const std::vector<uint8_t> out24 = ConvertWithAll(rgb24, frame, source);
+    const std::vector<uint8_t> out565 = ConvertWithAll(rgb565, frame, source);
+    const std::vector<uint8_t> out555 = ConvertWithAll(rgb555, frame, source);
+    if (HasFailure()) return;
+    for (int32_t line = 0; line < kTripleHeight; ++line) {
+      for (int32_t x = 0; x < kTripleWidth; ++x) {
+        const size_t pixel = static_cast<size_t>(line) * kTripleWidth + x;
+        const uint8_t* bgr = &out[4 * pixel];
+        const int y = source.Y(x, line), u = source.U(x >> 1, line >> 1);
+        const int errors[3] = {abs(bgr[0] - exact.Blue(y, u)), abs(bgr[1] - exact.Green(y, u, v)),
+                               abs(bgr[2] - exact.Red(y, v))};
+        for (int error : errors) {
+          maxError = error > maxError ? error : maxError;
+          errorSum += error;
         }
+        ASSERT_EQ(bgr[3], 0) << "fourth byte at " << x << ", " << line;
+        const uint8_t* bgr24 = &out24[3 * pixel];
+        ASSERT_TRUE(bgr24[0] == bgr[0] && bgr24[1] == bgr[1] && bgr24[2] == bgr[2])
+            << "24-bit pixel " << x << ", " << line;
+        const int word565 = out565[2 * pixel] | (out565[2 * pixel + 1] << 8);
+        const int word555 = out555[2 * pixel] | (out555[2 * pixel + 1] << 8);
+        ASSERT_EQ(word565, (bgr[0] >> 3) | ((bgr[1] >> 2) << 5) | ((bgr[2] >> 3) << 11));
+        ASSERT_EQ(word555, (bgr[0] >> 3) | ((bgr[1] >> 3) << 5) | ((bgr[2] >> 3) << 10));
       }
     }
-    const double meanError = errorSum / (3.0 * 256 * 256 * 256);
-    EXPECT_LE(maxError, 1);
-    EXPECT_LE(meanError, 0.01);
-    std::printf("%-15s max error %d, mean error %.5f\n", NameOf(model.model).c_str(), maxError,
-                meanError);
   }
+  const double meanError = errorSum / (3.0 * 256 * 256 * 256);
+  EXPECT_LE(maxError, 1);
+  EXPECT_LE(meanError, 0.01);
+  std::printf("%-15s max error %d, mean error %.5f\n", NameOf(model.model).c_str(), maxError,
+              meanError);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, StandardModelAccuracy, ::testing::ValuesIn(kModels),
