@@ -37,13 +37,17 @@ void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt
   const int32_t offset = LimitLumaOffset(context.params->lumaOffset);
   const ptrdiff_t step = context.bytesPerPixel;
   const int32_t bits = context.converter->BitsPerPixel();
-  for (int32_t x = 0; x < context.width; ++x) {
-    const StandardTerms terms = chromaAt(colour, x >> 1);
+  const auto store = [&](const StandardTerms& terms, int32_t x) {
     const int32_t luma = Brighten(static_cast<uint8_t>(lumaAt(x)), offset);
     const int32_t lumaTerm = StandardLumaTerm(colour, luma);
-    StoreChannels(bits, StandardChannel(lumaTerm, terms.blue),
-                  StandardChannel(lumaTerm, terms.green), StandardChannel(lumaTerm, terms.red),
-                  out + x * step);
+    StoreChannels(bits, StandardChannel(lumaTerm, terms.blue), StandardChannel(lumaTerm, terms.green),
+                  StandardChannel(lumaTerm, terms.red), out + x * step);
+  };
+  // The terms once for the two pixels of each chroma sample.
+  for (int32_t x = 0; x < context.width; x += 2) {
+    const StandardTerms terms = chromaAt(colour, x >> 1);
+    store(terms, x);
+    if (x + 1 < context.width) store(terms, x + 1);
   }
 }
 
