@@ -54,9 +54,9 @@ std::vector<Request> Requests() {
 
 // Odd widths and heights, 4n + 1 and 4n + 2 heights, single lines and columns,
 // and widths past the wide blocks.
-const std::pair<int32_t, int32_t> kSizes[] = {{1, 1},  {2, 2},   {3, 3}, {1, 6},  {6, 1},
-                                              {7, 4},  {5, 7},   {4, 5}, {9, 10}, {17, 14},
-                                              {33, 9}, {65, 18}, {66, 3}};
+const std::pair<int32_t, int32_t> kSizes[] = {
+    {1, 1},  {2, 2},  {3, 3},  {1, 6},   {6, 1},  {7, 4},  {5, 7},   {4, 5},
+    {9, 10}, {15, 6}, {16, 2}, {17, 14}, {31, 5}, {33, 9}, {65, 18}, {66, 3}};
 
 // How a host lays its planes out, as pitches for planes of the given bytes per
 // line; a negative pitch is a bottom-up plane.
