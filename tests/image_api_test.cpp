@@ -23,28 +23,34 @@ struct Request {
   const idsp::FormatCode* code;
   uint32_t mode;
   int32_t ceiling;
+  int32_t colour;
   std::string className;
 };
 
 void PrintTo(const Request& request, std::ostream* out) {
-  *out << request.code->name << " " << request.className;
+  *out << request.code->name << " " << request.className << " colour " << request.colour;
 }
 
-// Every class each format code is served by on this machine, once.
+// Every class each format code is served by on this machine, once; RGB
+// output in the default model and a standard one, whose kernels differ.
 std::vector<Request> Requests() {
   std::vector<Request> requests;
   std::set<std::string> seen;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
+    if (idsp::IsRgb(code.output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
     for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
       for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
                               IDSP_ISA_SSSE3, IDSP_ISA_AVX2}) {
-        idsp_converter* converter = nullptr;
-        const idsp_options options{sizeof(idsp_options), mode, ceiling, IDSP_COLOUR_DEFAULT};
-        if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
-        const std::string name = idsp_class_name(converter);
-        idsp_destroy(converter);
-        if (seen.insert(std::string(code.name) + name).second) {
-          requests.push_back({&code, mode, ceiling, name});
+        for (int32_t colour : colours) {
+          idsp_converter* converter = nullptr;
+          const idsp_options options{sizeof(idsp_options), mode, ceiling, colour};
+          if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
+          const std::string name = idsp_class_name(converter);
+          idsp_destroy(converter);
+          if (seen.insert(std::string(code.name) + name + std::to_string(colour)).second) {
+            requests.push_back({&code, mode, ceiling, colour, name});
+          }
         }
       }
     }
@@ -174,7 +180,7 @@ class ImageApi : public ::testing::TestWithParam<Request> {
  protected:
   void SetUp() override {
     const idsp_options options{sizeof(idsp_options), GetParam().mode, GetParam().ceiling,
-                               IDSP_COLOUR_DEFAULT};
+                               GetParam().colour};
     ASSERT_EQ(idsp_create_with_options(GetParam().code->code, &options, &converter_), IDSP_S_OK);
     ASSERT_EQ(GetParam().className, idsp_class_name(converter_));
   }
@@ -186,7 +192,8 @@ class ImageApi : public ::testing::TestWithParam<Request> {
 
 std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
   std::string name = std::string(info.param.code->name) + "_" + info.param.className +
-                     (info.param.mode == IDSP_MODE_DEINTERLACE ? "_deint" : "");
+                     (info.param.mode == IDSP_MODE_DEINTERLACE ? "_deint" : "") +
+                     (info.param.colour != IDSP_COLOUR_DEFAULT ? "_bt709" : "");
   for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 }
