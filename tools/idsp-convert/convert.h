@@ -30,23 +30,14 @@ class Converter {
   uint32_t classId() const { return idsp_class_id(handle_); }
   const char* className() const { return idsp_class_name(handle_); }
 
-  // Converts frame into *output (laid out here) and fills in every sample the
-  // converter leaves unwritten, so that the output holds the whole frame.
-  // Returns the library's status.
+  // Converts frame into *output (laid out here) with the library's image
+  // call, which writes the whole frame. Returns the library's status.
   int32_t Convert(const Frame& frame, const idsp_params& params, OutputFrame* output) const;
 
  private:
-  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* y, const uint8_t* u,
-                  const uint8_t* v, int32_t srcStride, int width, int height,
-                  const idsp_params& params) const;
-  bool LeavesFourthByte() const;
-  int32_t CompletePlanar(const Frame& frame, const idsp_params& params, OutputFrame* output) const;
-  int32_t CompleteYuy2(const Frame& frame, const idsp_params& params, OutputFrame* output) const;
-
   const OutputFormat* format_ = nullptr;
   PlanarWalk walk_ = PlanarWalk::kCopy;
   bool flip_ = false;
-  bool leavesFourthByte_ = false;  // RGB32: the scalar classes do not write it
   idsp_converter* handle_ = nullptr;
 };
 
