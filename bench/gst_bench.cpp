@@ -25,12 +25,13 @@
 namespace {
 
 struct Options {
-  int width = 1920, height = 1080, frames = 60, rounds = 7;
+  int width = 1920, height = 1080, frames = 60, rounds = 9;
 };
 
 struct Comparison {
   const char* output;
   bool interlaced;  // the source is interleaved and both sides deinterlace
+  const char* ours;
   const char* baseline;
   double target;  // the speed-up idspconvert should reach; 0: none, for information
 };
@@ -39,13 +40,17 @@ struct Comparison {
 // methods to our 1-2-1 blend), as a pipeline has it by default (a frame from
 // each field, so two for every source frame: the times are per source frame)
 // and from the top fields alone, one frame per source frame as idspconvert.
+// The sources say BT.709, which both sides convert with; the library's own
+// model (colour=default) is shown beside them for information.
 const Comparison kComparisons[] = {
-    {"BGRx", false, "videoconvert n-threads=1", 3.0},
-    {"BGR", false, "videoconvert n-threads=1", 5.0},
-    {"RGB16", false, "videoconvert n-threads=1", 5.0},
-    {"YUY2", false, "videoconvert n-threads=1", 1.0},
-    {"BGRx", true, "deinterlace method=vfir ! videoconvert n-threads=1", 6.0},
-    {"BGRx", true, "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
+    {"BGRx", false, "idspconvert", "videoconvert n-threads=1", 3.0},
+    {"BGR", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"RGB16", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"YUY2", false, "idspconvert", "videoconvert n-threads=1", 1.0},
+    {"BGRx", true, "idspconvert", "deinterlace method=vfir ! videoconvert n-threads=1", 6.0},
+    {"BGRx", true, "idspconvert", "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
+    {"BGRx", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+    {"RGB16", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
 };
 
 std::string SourceCaps(const Options& options, bool interlaced) {
@@ -157,7 +162,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < sides.size(); ++i) {
     const Comparison& comparison = kComparisons[i];
     const std::string caps = SourceCaps(options, comparison.interlaced);
-    sides[i].ours = std::make_unique<Chain>("idspconvert", caps, comparison.output);
+    sides[i].ours = std::make_unique<Chain>(comparison.ours, caps, comparison.output);
     sides[i].theirs = std::make_unique<Chain>(comparison.baseline, caps, comparison.output);
     if (!sides[i].ours->ok() || !sides[i].theirs->ok()) {
       fprintf(stderr, "skipped %s: cannot make %s\n", comparison.output, comparison.baseline);
@@ -184,8 +189,8 @@ int main(int argc, char** argv) {
   printf("%dx%d I420, %d frames a round, fastest of %d rounds; harness cost %.3f ms a frame "
          "(subtracted)\n\n",
          options.width, options.height, options.frames, options.rounds, overhead);
-  printf("| output | idspconvert ms | GStreamer | GStreamer ms | speed-up | target |\n");
-  printf("|---|---:|---|---:|---:|---:|\n");
+  printf("| output | idsp | ms | GStreamer | ms | speed-up | target |\n");
+  printf("|---|---|---:|---|---:|---:|---:|\n");
   int missed = 0, compared = 0;
   for (size_t i = 0; i < sides.size(); ++i) {
     const Comparison& comparison = kComparisons[i];
@@ -199,9 +204,9 @@ int main(int argc, char** argv) {
     compared += hasTarget;
     const std::string target = !hasTarget ? "" : std::to_string(comparison.target).substr(0, 3) +
                                                      (met ? "" : " (missed)");
-    printf("| %s%s | %.3f | %s | %.3f | %.2f | %s |\n", comparison.output,
-           comparison.interlaced ? ", deinterlaced" : "", ours, comparison.baseline, theirs,
-           speedup, target.c_str());
+    printf("| %s%s | %s | %.3f | %s | %.3f | %.2f | %s |\n", comparison.output,
+           comparison.interlaced ? ", deinterlaced" : "", comparison.ours, ours,
+           comparison.baseline, theirs, speedup, target.c_str());
   }
   for (GstBuffer* buffer : sources) gst_buffer_unref(buffer);
   printf("\n%d of %d targets missed\n", missed, compared);

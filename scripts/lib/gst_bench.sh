@@ -7,7 +7,7 @@ gst_section() {
     echo "it needs GStreamer's development files and base and good plugins)"
     return 0
   fi
-  local frames=60 rounds=7
+  local frames=60 rounds=9
   [ "$quick" = 1 ] && { frames=30; rounds=3; }
   echo
   echo "GStreamer: idspconvert against videoconvert and deinterlace, on processor $cpu"
@@ -55,12 +55,12 @@ for _ in range(runs):
         best[p] = min(best[p], time.perf_counter() - start)
 def per_frame(src, chain, output):
     return (best[pipeline(src, chain, output)] - best[pipeline(src, None, None)]) * 1000 / frames
-print("| output | idspconvert ms | GStreamer | GStreamer ms | speed-up | target |")
-print("|---|---:|---|---:|---:|---:|")
+print("| output | idsp | ms | GStreamer | ms | speed-up | target |")
+print("|---|---|---:|---|---:|---:|---:|")
 for output, s, chain, target in comparisons:
     ours, theirs = per_frame(s, "idspconvert", output), per_frame(s, chain, output)
     ratio = theirs / max(ours, 1e-6)
-    print(f"| {output} | {ours:.3f} | {chain} | {theirs:.3f} | {ratio:.2f} | "
+    print(f"| {output} | idspconvert | {ours:.3f} | {chain} | {theirs:.3f} | {ratio:.2f} | "
           f"{target:.1f}{'' if ratio >= target else ' (missed)'} |")
 PYTHON
 }
