@@ -352,6 +352,33 @@ TEST(IdspConvertTest, DeinterlacesAndFlagsChromaAsCapsAndBuffersSay) {
   }
 }
 
+// In one mixed stream each buffer's own flag decides, frame after frame.
+TEST(IdspConvertTest, MixedStreamDecidesPerBuffer) {
+  for (const char* deinterlace : {"auto", "off"}) {
+    Harness harness(std::string("deinterlace=") + deinterlace);
+    harness.SetCaps(Caps("I420", 27, 14, ",colorimetry=bt601,interlace-mode=mixed"),
+                    Caps("BGRx", 27, 14));
+    const bool flags[] = {true, false, false, true, false};
+    for (size_t frame = 0; frame < G_N_ELEMENTS(flags); ++frame) {
+      SCOPED_TRACE(std::string(deinterlace) + " frame " + std::to_string(frame));
+      Source source = MakeSource("I420", 27, 14, 0, 20 + frame, flags[frame]);
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      Conversion conversion;
+      conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+      const bool deinterlaced = flags[frame] && strcmp(deinterlace, "auto") == 0;
+      conversion.mode = deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
+      conversion.params.interlaced = flags[frame] && !deinterlaced;
+      GstCaps* caps = harness.OutputCaps();
+      ExpectFrame(out, caps, OutputNamed("BGRx"), Convert(source, OutputNamed("BGRx"), conversion));
+      gst_caps_unref(caps);
+      gst_buffer_unref(out);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
 TEST(IdspConvertTest, BrightensAsTheLibrary) {
   for (int brightness : {-255, -40, 1, 37, 255}) {
     for (const char* outputName : {"I420", "YV12", "YUY2", "BGRx", "BGR", "RGB15"}) {
