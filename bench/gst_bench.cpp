@@ -65,7 +65,11 @@ std::vector<GstBuffer*> MakeSources(const Options& options) {
   std::mt19937 random(1);
   std::vector<GstBuffer*> sources;
   for (int i = 0; i < 4; ++i) {
-    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, info.size, nullptr);
+    // Aligned as idspconvert asks upstream for (and videotestsrc gives).
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.align = 63;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, info.size, &params);
     GstMapInfo map;
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
     for (gsize b = 0; b < map.size; ++b) map.data[b] = static_cast<uint8_t>(random());

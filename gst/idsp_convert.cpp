@@ -308,6 +308,41 @@ void BeforeTransform(GstBaseTransform* trans, GstBuffer*) {
   if (changed && self->output != nullptr) ApplySettings(self);
 }
 
+// Frames whose lines start on 64-byte boundaries are what the wide converters
+// write with streaming stores (and read fastest): output buffers, and the
+// ones proposed upstream, are aligned so.
+constexpr gsize kLineAlignment = 63;
+
+void RequireAlignment(GstQuery* query) {
+  GstAllocationParams params;
+  GstAllocator* allocator = nullptr;
+  if (gst_query_get_n_allocation_params(query) > 0) {
+    gst_query_parse_nth_allocation_param(query, 0, &allocator, &params);
+    params.align = MAX(params.align, kLineAlignment);
+    gst_query_set_nth_allocation_param(query, 0, allocator, &params);
+    if (allocator != nullptr) gst_object_unref(allocator);
+  } else {
+    gst_allocation_params_init(&params);
+    params.align = kLineAlignment;
+    gst_query_add_allocation_param(query, nullptr, &params);
+  }
+}
+
+gboolean DecideAllocation(GstBaseTransform* trans, GstQuery* query) {
+  RequireAlignment(query);
+  return GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)->decide_allocation(trans, query);
+}
+
+gboolean ProposeAllocation(GstBaseTransform* trans, GstQuery* decide_query, GstQuery* query) {
+  if (!GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)
+           ->propose_allocation(trans, decide_query, query)) {
+    return FALSE;
+  }
+  // In passthrough the query went downstream, whose answer stands.
+  if (decide_query != nullptr) RequireAlignment(query);
+  return TRUE;
+}
+
 idsp_const_image SourceImage(const GstVideoFrame* frame) {
   idsp_const_image image{};
   const int components[] = {GST_VIDEO_COMP_Y, GST_VIDEO_COMP_U, GST_VIDEO_COMP_V};
@@ -461,6 +496,8 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
   GstBaseTransformClass* transform_class = GST_BASE_TRANSFORM_CLASS(klass);
   transform_class->transform_caps = TransformCaps;
   transform_class->before_transform = BeforeTransform;
+  transform_class->decide_allocation = DecideAllocation;
+  transform_class->propose_allocation = ProposeAllocation;
   transform_class->stop = Stop;
   transform_class->passthrough_on_same_caps = FALSE;
 

@@ -552,6 +552,40 @@ TEST(IdspConvertTest, PropertyChangesApplyToTheNextFrame) {
   gst_buffer_unref(source.buffer);
 }
 
+// Lines on 64-byte boundaries are what the wide converters write with
+// streaming stores: the element's own output buffers are aligned so, and it
+// asks upstream for the same.
+TEST(IdspConvertTest, AsksForBuffersAlignedForStreamingStores) {
+  for (const char* outputName : {"BGRx", "RGB16", "YUY2", "YV12"}) {
+    SCOPED_TRACE(outputName);
+    Harness harness;
+    harness.SetCaps(Caps("I420", 64, 8), Caps(outputName, 64, 8));
+    Source source = MakeSource("I420", 64, 8, 0, 6);
+    ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    ASSERT_NE(out, nullptr);
+    GstMapInfo map;
+    ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READ));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(map.data) % 64, 0u);
+    gst_buffer_unmap(out, &map);
+    gst_buffer_unref(out);
+
+    GstCaps* input = gst_caps_from_string(Caps("I420", 64, 8).c_str());
+    GstQuery* query = gst_query_new_allocation(input, TRUE);
+    GstPad* sink = gst_element_get_static_pad(harness.get()->element, "sink");
+    ASSERT_TRUE(gst_pad_query(sink, query));
+    ASSERT_GT(gst_query_get_n_allocation_params(query), 0u);
+    GstAllocator* allocator = nullptr;
+    GstAllocationParams params;
+    gst_query_parse_nth_allocation_param(query, 0, &allocator, &params);
+    EXPECT_GE(params.align, 63u);
+    if (allocator != nullptr) gst_object_unref(allocator);
+    gst_object_unref(sink);
+    gst_query_unref(query);
+    gst_caps_unref(input);
+  }
+}
+
 // GStreamer's description of each output format is the layout the library
 // writes: the byte (or bit) position of every component and the plane order.
 TEST(IdspConvertTest, GStreamerLayoutsAreTheConvertersLayouts) {
