@@ -1,13 +1,18 @@
 // Converts raw I420 frames with the library's C++ surface directly, as a host
 // would, and writes the output without padding (packed lines; planar frames of
 // even size with a pitch of their width): the reference the command-line
-// tool's output is compared with.
-// Usage: direct_convert INPUT.yuv WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT
+// tool's output is compared with. MODEL, an IDSP_COLOUR_* value (default 0),
+// makes the converter through the library's factory for that colour model,
+// which CIdsp::CreateInstance does for the default one.
+// Usage: direct_convert INPUT.yuv WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT [MODEL]
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
 
+#include "core/colour_model.h"
+#include "core/factory.h"
+#include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
 
 namespace {
@@ -27,8 +32,8 @@ int BytesPerPixel(uint32_t format) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9) {
-    fprintf(stderr, "usage: %s INPUT WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT\n", argv[0]);
+  if (argc != 9 && argc != 10) {
+    fprintf(stderr, "usage: %s INPUT WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT [MODEL]\n", argv[0]);
     return 2;
   }
   const int width = atoi(argv[2]), height = atoi(argv[3]);
@@ -41,9 +46,17 @@ int main(int argc, char** argv) {
     fprintf(stderr, "direct_convert: bad size (planar output needs an even one)\n");
     return 2;
   }
+  idsp::CpuInfo cpu;
+  const auto model = static_cast<idsp::ColourModel>(argc == 10 ? atoi(argv[9]) : 0);
   CIdsp* converter = nullptr;
-  if (CIdsp::CreateInstance(format, mode, &converter) != S_OK || converter == nullptr) {
-    fprintf(stderr, "direct_convert: the factory refused 0x%08X mode %u\n", format, mode);
+  const int32_t created =
+      model == idsp::ColourModel::kDefault
+          ? CIdsp::CreateInstance(format, mode, &converter)
+          : idsp::CreateConverter(format, mode, *idsp::DetectCpu(&cpu), idsp::IsaCeiling::kAuto,
+                                  model, &converter);
+  if (created != S_OK || converter == nullptr) {
+    fprintf(stderr, "direct_convert: the factory refused 0x%08X mode %u model %d\n", format, mode,
+            static_cast<int>(model));
     return 1;
   }
   FILE* in = fopen(argv[1], "rb");

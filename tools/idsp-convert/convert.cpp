@@ -2,18 +2,27 @@
 
 #include <string.h>
 
-#include "idsp/idsp.h"
+#include "core/factory.h"
+#include "core/instruction_sets.h"
+#include "cpu/cpu_info.h"
 
 namespace idsp_tool {
 
 int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
-                          bool flip) {
-  idsp_destroy(handle_);
-  handle_ = nullptr;
+                          bool flip, idsp::ColourModel model) {
+  idsp::ReleaseInstance(&converter_);
+  className_ = "";
   format_ = &format;
   flip_ = flip && format.layout != Layout::kPlanar;
-  const int32_t status =
-      idsp_create(format.code, deinterlace ? IDSP_MODE_DEINTERLACE : 0, isaCeiling, &handle_);
+  if (!idsp::IsIsaCeiling(isaCeiling)) return IDSP_E_INVALIDARG;
+  const idsp::IsaCeiling ceiling = static_cast<idsp::IsaCeiling>(isaCeiling);
+  const uint32_t mode = deinterlace ? IDSP_MODE_DEINTERLACE : 0;
+  idsp::CpuInfo cpu;
+  idsp::DetectCpu(&cpu);
+  const int32_t status = idsp::CreateConverter(format.code, mode, cpu, ceiling, model, &converter_);
+  if (status == IDSP_S_OK) {
+    className_ = idsp::ChooseConverterClass(format.code, mode, idsp::UsableIsa(cpu, ceiling))->name;
+  }
   const uint32_t id = status == IDSP_S_OK ? classId() : 0;
   // The factory makes field-separating classes by format alone, whatever the mode.
   walk_ = format.fieldsSeparated ? PlanarWalk::kFields
@@ -40,7 +49,8 @@ bool Converter::LeavesFourthByte() const {
 int32_t Converter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* y, const uint8_t* u,
                            const uint8_t* v, int32_t srcStride, int width, int height,
                            const idsp_params& params) const {
-  return idsp_process(handle_, dst, dstStride, y, u, v, srcStride, width, height, &params);
+  const ProcParams procParams{params.luma_offset, params.interlaced};
+  return converter_->Process(dst, dstStride, y, u, v, srcStride, width, height, &procParams);
 }
 
 int32_t Converter::Convert(const Frame& frame, const idsp_params& params,

@@ -1,4 +1,4 @@
-// One frame through a converter of the C interface into a whole output frame.
+// One frame through a converter of the library into a whole output frame.
 #ifndef IDSP_TOOLS_CONVERT_H
 #define IDSP_TOOLS_CONVERT_H
 
@@ -6,29 +6,32 @@
 
 #include <string>
 
+#include "core/colour_model.h"
 #include "frame.h"
+#include "idsp/idsp.h"
 #include "idsp/idsp_c.h"
 #include "output_format.h"
 #include "output_frame.h"
 
 namespace idsp_tool {
 
-// Owns a converter made for one output format.
+// Owns a converter made for one output format and colour model.
 class Converter {
  public:
   Converter() = default;
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  ~Converter() { idsp_destroy(handle_); }
+  ~Converter() { delete converter_; }
 
-  // Asks the library for the converter; returns its status (IDSP_E_INVALIDARG
-  // when this build does not serve the request). flip: packed output bottom-up.
+  // Asks the library's factory for the converter; returns its status
+  // (IDSP_E_INVALIDARG when this build does not serve the request). flip:
+  // packed output bottom-up; model: the colour model of RGB output.
   int32_t Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
-                 bool flip = false);
+                 bool flip = false, idsp::ColourModel model = idsp::ColourModel::kDefault);
 
   const OutputFormat& format() const { return *format_; }
-  uint32_t classId() const { return idsp_class_id(handle_); }
-  const char* className() const { return idsp_class_name(handle_); }
+  uint32_t classId() const { return converter_ != nullptr ? converter_->GetClassID() : 0; }
+  const char* className() const { return className_; }
 
   // Converts frame into *output (laid out here) and fills in every sample the
   // converter leaves unwritten, so that the output holds the whole frame.
@@ -47,7 +50,8 @@ class Converter {
   PlanarWalk walk_ = PlanarWalk::kCopy;
   bool flip_ = false;
   bool leavesFourthByte_ = false;  // RGB32: the scalar classes do not write it
-  idsp_converter* handle_ = nullptr;
+  CIdsp* converter_ = nullptr;
+  const char* className_ = "";
 };
 
 // "rgb32 with deinterlacing" and the like, for messages.
