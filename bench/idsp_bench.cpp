@@ -1,6 +1,8 @@
 // Times every converter class against memcpy, libyuv and swscale on the same
-// frames. Names are output/implementation/size/cache; the label says what the
-// table compares a converter with. scripts/bench turns the JSON into a table.
+// frames, and the RGB classes made for each standard colour model against
+// libyuv, swscale and zimg for that model. Names are
+// output[.model]/implementation/size/cache; the label says what the table
+// compares a converter with. scripts/bench turns the JSON into a table.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,8 +19,10 @@ namespace {
 
 constexpr FrameSize kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
 
+constexpr FrameSize kModelSize = {1920, 1080};
+
 void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
-  const std::string name = OutputName(*benchCase.output) + "/" +
+  const std::string name = CaseOutputName(benchCase) + "/" +
                            benchCase.implementation + "/" + std::to_string(size.width) + "x" +
                            std::to_string(size.height) + "/" + (cold ? "cold" : "warm");
   benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, cold](benchmark::State& state) {
@@ -60,6 +64,13 @@ const BenchCeiling* TakeCeiling(int* argc, char** argv) {
 }
 
 }  // namespace
+
+std::string CaseOutputName(const BenchCase& benchCase) {
+  const std::string output =
+      benchCase.outputName.empty() ? OutputName(*benchCase.output) : benchCase.outputName;
+  return benchCase.model.empty() ? output : output + "." + benchCase.model;
+}
+
 }  // namespace idsp_bench
 
 int main(int argc, char** argv) {
@@ -75,10 +86,16 @@ int main(int argc, char** argv) {
   }
   std::vector<BenchCase> cases = ConverterCases(admitted);
   for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+  for (BenchCase& model : ModelConverterCases(admitted)) cases.push_back(std::move(model));
+  for (BenchCase& baseline : ModelBaselineCases()) cases.push_back(std::move(baseline));
   // Size and cache outermost, so that consecutive runs share their rotations.
+  // The standard models are timed at one size, the one video is mostly watched at.
   for (const FrameSize& size : kSizes) {
     for (bool cold : {false, true}) {
-      for (const BenchCase& benchCase : cases) Register(benchCase, size, cold);
+      for (const BenchCase& benchCase : cases) {
+        const bool atModelSize = size.width == kModelSize.width && size.height == kModelSize.height;
+        if (benchCase.model.empty() || atModelSize) Register(benchCase, size, cold);
+      }
     }
   }
   benchmark::AddCustomContext("last_level_cache_bytes", std::to_string(LastLevelCacheBytes()));
