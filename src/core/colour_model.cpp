@@ -49,8 +49,8 @@ constexpr StandardModel kStandardModels[] = {
 // The kernels' 16-bit lanes: luma times Y' fits an unsigned word, every
 // chroma coefficient but blue a signed one (blue goes as two halves).
 constexpr bool FitsTheKernels(const ColourCoefficients& c) {
-  return c.luma < 65536 && c.blueU / 2 < 32768 && c.blueU - c.blueU / 2 < 32768 &&
-         c.redV < 32768 && c.greenU > -32768 && c.greenV > -32768;
+  return c.luma < 65536 && c.blueU / 2 < 32768 && c.blueU - c.blueU / 2 < 32768 && c.redV < 32768 &&
+         c.greenU > -32768 && c.greenV > -32768;
 }
 constexpr bool AllFitTheKernels() {
   for (const StandardModel& standard : kStandardModels) {

@@ -104,6 +104,6 @@ void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
 
 }  // namespace
 
-const RgbKernels kScalarRgb{&ConvertPairScalar, nullptr};
+const RgbKernels kScalarRgb{&ConvertPairScalar, &ConvertStandardPairScalar, nullptr};
 
 }  // namespace idsp

@@ -83,6 +83,6 @@ void ConvertPairMmx(const idsp::RgbLineContext& context, const RgbLinePair& pair
 
 namespace idsp {
 
-const RgbKernels kMmxRgb{&ConvertPairMmx, &O::Finish};
+const RgbKernels kMmxRgb{&ConvertPairMmx, &ConvertStandardPairScalar, &O::Finish};
 
 }  // namespace idsp

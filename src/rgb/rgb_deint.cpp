@@ -50,7 +50,8 @@ void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& p
 
 }  // namespace
 
-const RgbDeintKernels kScalarRgbDeint{&ConvertDeintPairScalar, nullptr};
+const RgbDeintKernels kScalarRgbDeint{&ConvertDeintPairScalar, &ConvertStandardDeintPairScalar,
+                                     nullptr};
 
 }  // namespace idsp
 

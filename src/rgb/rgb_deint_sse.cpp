@@ -75,6 +75,7 @@ void ConvertDeintPairSse(const idsp::RgbLineContext& context, const RgbDeintPair
 
 namespace idsp {
 
-const RgbDeintKernels kSseRgbDeint{&ConvertDeintPairSse, &O::Finish};
+const RgbDeintKernels kSseRgbDeint{&ConvertDeintPairSse, &ConvertStandardDeintPairScalar,
+                                   &O::Finish};
 
 }  // namespace idsp

@@ -26,6 +26,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "core/colour_model.h"
 #include "rgb/rgb_layouts.h"
 #include "rgb/rgb_pixel.h"
 #include "rgb/rgb_walks.h"
@@ -108,6 +109,94 @@ struct RgbBlocks {
   };
 };
 
+// What the standard-model blocks are built from.
+struct StandardParams {
+  SaturatingOffset offset;
+  const ColourCoefficients* colour;
+};
+
+// Two 16-bit coefficients as the 32-bit lane of a multiply-add: low pairs
+// with the first word of each pair of samples, high with the second.
+constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
+  return static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFFu) |
+                              (static_cast<uint32_t>(high) << 16));
+}
+
+// The same blocks in a standard colour model, with the arithmetic of its
+// scalar twin (rgb_standard.h): the chroma terms of every sample as 32-bit
+// multiply-adds of the centred samples, floored to six fraction bits and
+// saturated to 16 bits, each shared by the two pixels of its sample; the
+// luma term of every pixel as the high half of (Y' * 256) * luma; their
+// saturating 16-bit sum shifted down and packed to bytes with the clamp.
+// Blue's coefficient may not fit 16 bits, so it goes as two halves, each
+// paired with the U sample.
+template <template <class> class LayoutOf, class Sources>
+struct StandardBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, O::kBytes, LayoutOf<O>::kBytesPerPixel, 1, true> {
+    using Vec = typename O::Vec;
+
+    explicit Block(StandardParams params)
+        : bright{O::Splat8(params.offset.add), O::Splat8(params.offset.subtract)},
+          luma(O::Splat16(params.colour->luma)),
+          blue(O::Splat32(CoefficientPair(params.colour->blueU / 2,
+                                          params.colour->blueU - params.colour->blueU / 2))),
+          red(O::Splat32(CoefficientPair(0, params.colour->redV))),
+          green(O::Splat32(CoefficientPair(params.colour->greenU, params.colour->greenV))),
+          bias(O::Splat32(params.colour->bias)) {}
+
+    // A channel's terms for the pixels of the low and the high half of each
+    // lane.
+    struct PixelTerms {
+      Vec low, high;
+    };
+
+    PixelTerms TermsOf(Vec samplesLow, Vec samplesHigh, Vec coefficients) const {
+      const Vec low = O::template ShiftRightArithmetic32<8>(
+          O::Add32(O::MultiplyAdd16(samplesLow, coefficients), bias));
+      const Vec high = O::template ShiftRightArithmetic32<8>(
+          O::Add32(O::MultiplyAdd16(samplesHigh, coefficients), bias));
+      const Vec terms = O::PackSigned32(low, high);
+      return PixelTerms{O::InterleaveLow16(terms, terms), O::InterleaveHigh16(terms, terms)};
+    }
+
+    static Vec ChannelOf(Vec lumaLow, Vec lumaHigh, const PixelTerms& terms) {
+      return O::PackUnsigned16(
+          O::template ShiftRightArithmetic16<6>(O::AddSaturated16(lumaLow, terms.low)),
+          O::template ShiftRightArithmetic16<6>(O::AddSaturated16(lumaHigh, terms.high)));
+    }
+
+    template <class Stores>
+    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+      const ptrdiff_t sample = x >> 1;
+      const Vec u = O::template ShiftRightArithmetic16<8>(
+          O::CentredWords(Sources::template Chroma<O>(lines, 0, sample)));
+      const Vec v = O::template ShiftRightArithmetic16<8>(
+          O::CentredWords(Sources::template Chroma<O>(lines, 1, sample)));
+      const Vec uvLow = O::InterleaveLow16(u, v);
+      const Vec uvHigh = O::InterleaveHigh16(u, v);
+      const PixelTerms blueTerms =
+          TermsOf(O::InterleaveLow16(u, u), O::InterleaveHigh16(u, u), blue);
+      const PixelTerms greenTerms = TermsOf(uvLow, uvHigh, green);
+      const PixelTerms redTerms = TermsOf(uvLow, uvHigh, red);
+      const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
+      for (int i = 0; i < Sources::kLines; ++i) {
+        const Vec lumaBytes = bright(Sources::template Luma<O>(lines, i, x));
+        const Vec lumaLow = O::MultiplyHighU16(O::InterleaveLow8(O::Zero(), lumaBytes), luma);
+        const Vec lumaHigh = O::MultiplyHighU16(O::InterleaveHigh8(O::Zero(), lumaBytes), luma);
+        LayoutOf<O>::template Store<Stores>(
+            Channels<O>{ChannelOf(lumaLow, lumaHigh, blueTerms),
+                        ChannelOf(lumaLow, lumaHigh, greenTerms),
+                        ChannelOf(lumaLow, lumaHigh, redTerms)},
+            lines.out[i] + out);
+      }
+    }
+
+    simd::SaturatingDelta<O> bright;
+    Vec luma, blue, red, green, bias;
+  };
+};
+
 // Lines used as they stand: luma of line i, chroma U then V.
 template <int kCount>
 struct DirectSources {
@@ -148,60 +237,77 @@ struct BlendedSources {
 };
 
 // The kernels of one layout on blocks of Wide, the ends of lines in the
-// Narrower widths.
+// Narrower widths: in the default colour model (RgbBlocks) and in a standard
+// one (StandardBlocks).
 template <template <class> class LayoutOf, class Wide, class... Narrower>
 struct RgbKernelsOf {
   // Out of line: the block loop of each kind of line set then has a function
   // and its registers to itself (inlined into the pair kernels, which hold
   // the loops of one and of two lines, it ran 7-9 % slower).
-  template <class Sources>
+  template <template <template <class> class, class> class Blocks, class Sources, class Params>
   [[gnu::noinline]] static void Convert(const typename Sources::Lines& lines, int32_t width,
-                                        SaturatingOffset offset) {
-    simd::ConvertLine<RgbBlocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
-                                                                                       offset);
+                                        Params params) {
+    simd::ConvertLine<Blocks<LayoutOf, Sources>::template Block, Wide, Narrower...>(lines, width,
+                                                                                    params);
   }
 
   // Both lines of a pair converted together when they share a chroma row (the
   // chroma terms then serve both), else (an interlaced frame, a last line
   // alone) each with the row that serves it.
-  static void ConvertPair(const RgbLineContext& context, const RgbLinePair& pair) {
-    const int32_t width = context.width;
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void PairWith(const RgbLinePair& pair, int32_t width, Params params) {
     if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
-      Convert<DirectSources<2>>(
+      Convert<Blocks, DirectSources<2>>(
           {{pair.yUpper, pair.yLower}, {pair.uUpper, pair.vUpper}, {pair.out0, pair.out1}}, width,
-          context.offset);
+          params);
       return;
     }
-    Convert<DirectSources<1>>({{pair.yUpper}, {pair.uUpper, pair.vUpper}, {pair.out0}}, width,
-                              context.offset);
+    Convert<Blocks, DirectSources<1>>({{pair.yUpper}, {pair.uUpper, pair.vUpper}, {pair.out0}},
+                                      width, params);
     if (HasLower(pair)) {
-      Convert<DirectSources<1>>({{pair.yLower}, {pair.uLower, pair.vLower}, {pair.out1}}, width,
-                                context.offset);
+      Convert<Blocks, DirectSources<1>>({{pair.yLower}, {pair.uLower, pair.vLower}, {pair.out1}},
+                                        width, params);
     }
   }
 
   // Both lines of the pair, or the upper one alone, blended and converted;
   // the brightness applied once, to the blended luma.
-  static void ConvertDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void DeintPairWith(const RgbDeintPair& pair, int32_t width, Params params) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
     const BlendLines& u = pair.u;
     const BlendLines& v = pair.v;
     if (HasLower(pair)) {
-      Convert<BlendedSources<2>>({{a.above, a.self, a.below, b.above, b.self, b.below},
-                                  {u.above, u.self, u.below, v.above, v.self, v.below},
-                                  {pair.out0, pair.out1}},
-                                 context.width, context.offset);
+      Convert<Blocks, BlendedSources<2>>({{a.above, a.self, a.below, b.above, b.self, b.below},
+                                          {u.above, u.self, u.below, v.above, v.self, v.below},
+                                          {pair.out0, pair.out1}},
+                                         width, params);
     } else {
-      Convert<BlendedSources<1>>({{a.above, a.self, a.below},
-                                  {u.above, u.self, u.below, v.above, v.self, v.below},
-                                  {pair.out0}},
-                                 context.width, context.offset);
+      Convert<Blocks, BlendedSources<1>>({{a.above, a.self, a.below},
+                                          {u.above, u.self, u.below, v.above, v.self, v.below},
+                                          {pair.out0}},
+                                         width, params);
     }
   }
 
-  static constexpr RgbKernels kPlain{&ConvertPair, &Wide::Fence};
-  static constexpr RgbDeintKernels kDeinterlacing{&ConvertDeintPair, &Wide::Fence};
+  static void ConvertPair(const RgbLineContext& context, const RgbLinePair& pair) {
+    PairWith<RgbBlocks>(pair, context.width, context.offset);
+  }
+  static void ConvertStandardPair(const RgbLineContext& context, const RgbLinePair& pair) {
+    PairWith<StandardBlocks>(pair, context.width, StandardParams{context.offset, context.colour});
+  }
+  static void ConvertDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
+    DeintPairWith<RgbBlocks>(pair, context.width, context.offset);
+  }
+  static void ConvertStandardDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
+    DeintPairWith<StandardBlocks>(pair, context.width,
+                                  StandardParams{context.offset, context.colour});
+  }
+
+  static constexpr RgbKernels kPlain{&ConvertPair, &ConvertStandardPair, &Wide::Fence};
+  static constexpr RgbDeintKernels kDeinterlacing{&ConvertDeintPair, &ConvertStandardDeintPair,
+                                                  &Wide::Fence};
 };
 
 }  // namespace

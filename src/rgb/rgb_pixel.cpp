@@ -30,15 +30,17 @@ void CRgbConverter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm
 void CRgb565Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
                                   int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
   const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  out[0] = static_cast<uint8_t>((pixel.blue >> 3) | ((pixel.green >> 2) << 5));
-  out[1] = static_cast<uint8_t>(((pixel.red >> 3) << 3) | (pixel.green >> 5));
+  const uint16_t word = idsp::Rgb565Word(pixel.blue, pixel.green, pixel.red);
+  out[0] = static_cast<uint8_t>(word);
+  out[1] = static_cast<uint8_t>(word >> 8);
 }
 
 void CRgb555Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
                                   int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
   const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  out[0] = static_cast<uint8_t>((pixel.blue >> 3) | ((pixel.green >> 3) << 5));
-  out[1] = static_cast<uint8_t>(((pixel.red >> 3) << 2) | (pixel.green >> 6));
+  const uint16_t word = idsp::Rgb555Word(pixel.blue, pixel.green, pixel.red);
+  out[0] = static_cast<uint8_t>(word);
+  out[1] = static_cast<uint8_t>(word >> 8);
 }
 
 void CRgbConverter::StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,

@@ -40,6 +40,15 @@ static constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
   return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
+// The 16-bit words of the 5-6-5 and 5-5-5 layouts (bit 15 zero), stored low
+// byte first: each channel's top bits.
+static constexpr uint16_t Rgb565Word(uint8_t blue, uint8_t green, uint8_t red) {
+  return static_cast<uint16_t>((blue >> 3) | ((green >> 2) << 5) | ((red >> 3) << 11));
+}
+static constexpr uint16_t Rgb555Word(uint8_t blue, uint8_t green, uint8_t red) {
+  return static_cast<uint16_t>((blue >> 3) | ((green >> 3) << 5) | ((red >> 3) << 10));
+}
+
 // Bytes a pixel takes for a bit count of 32, 24, 16 (5-6-5) or 15 (5-5-5).
 static constexpr int32_t BytesPerPixel(int32_t bitsPerPixel) { return (bitsPerPixel + 1) >> 3; }
 

@@ -1,5 +1,7 @@
 #include "rgb/rgb_walks.h"
 
+#include "rgb/rgb_converter.h"
+
 namespace idsp {
 namespace {
 
@@ -8,8 +10,9 @@ int32_t Walk(const Kernels& kernels, CRgbConverter& converter, const Frame& fram
              const ProcParams* params, ForEachPair forEachPair) {
   if (frame.width > 0 && frame.height > 0) {
     const RgbLineContext context{&converter, frame.width, frame.bytesPerPixel, params,
-                                 SplitLumaOffset(params->lumaOffset)};
-    forEachPair(frame, [&](const auto& pair) { kernels.pair(context, pair); });
+                                 SplitLumaOffset(params->lumaOffset), converter.Colour()};
+    const auto kernel = context.colour != nullptr ? kernels.standard : kernels.pair;
+    forEachPair(frame, [&](const auto& pair) { kernel(context, pair); });
   }
   if (kernels.finish != nullptr) kernels.finish();
   return 0;

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "core/colour_model.h"
 #include "idsp/idsp.h"
 #include "rgb/rgb_deint_frame.h"
 #include "rgb/rgb_frame.h"
@@ -22,27 +23,39 @@ namespace idsp {
 
 // What a kernel gets besides the pair: the converter whose pixel writer or
 // packer it calls, the frame's width and bytes per pixel, the caller's
-// parameters, and the brightness offset split for the saturating kernels.
+// parameters, the brightness offset split for the saturating kernels, and
+// the coefficients of the converter's standard colour model (null for the
+// default model).
 struct RgbLineContext {
   CRgbConverter* converter;
   int32_t width;
   int32_t bytesPerPixel;
   const ProcParams* params;
   SaturatingOffset offset;
+  const ColourCoefficients* colour;
 };
 
 // A kernel converts both lines of a pair (the upper one alone where there is
 // no lower line), width pixels each, reading only the pair's source lines and
-// rows and writing only its output lines. finish, where not null, ends a
-// frame: emptying the MMX state, or the fence after streaming stores.
+// rows and writing only its output lines: pair in the default colour model,
+// standard in the standard model of context.colour. finish, where not null,
+// ends a frame: emptying the MMX state, or the fence after streaming stores.
 struct RgbKernels {
   void (*pair)(const RgbLineContext& context, const RgbLinePair& pair);
+  void (*standard)(const RgbLineContext& context, const RgbLinePair& pair);
   void (*finish)();
 };
 struct RgbDeintKernels {
   void (*pair)(const RgbLineContext& context, const RgbDeintPair& pair);
+  void (*standard)(const RgbLineContext& context, const RgbDeintPair& pair);
   void (*finish)();
 };
+
+// The scalar twins of the standard-model kernels, pixel by pixel through the
+// converter's StorePixel: every class whose instruction set has no kernels of
+// its own for the standard models (scalar, MMX, SSE) uses them.
+void ConvertStandardPairScalar(const RgbLineContext& context, const RgbLinePair& pair);
+void ConvertStandardDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair);
 
 // Scalar: runs of 16 pixels of 2x2 blocks through StorePixel. MMX: runs of 16
 // pixels, eight pixels of a line per PackPixels call, the last partial run

@@ -113,6 +113,12 @@ std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row) {
   return std::unique_ptr<CIdsp>(row.converter.construct(::operator new(row.converter.size)));
 }
 
+std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row, idsp::ColourModel model) {
+  CIdspConverter* converter = row.converter.construct(::operator new(row.converter.size));
+  converter->UseColourModel(idsp::CoefficientsOf(model));
+  return std::unique_ptr<CIdsp>(converter);
+}
+
 bool MachineRuns(const FactoryRow& row) { return MachineHas(FeaturesUpTo(row.requiredIsa)); }
 
 ExtentOf ExtentOfRow(const FactoryRow& row) {

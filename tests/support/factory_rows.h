@@ -41,6 +41,8 @@ idsp::IsaCeiling CeilingAt(uint32_t isa);
 
 // The row's class, constructed directly, and whether this machine runs it.
 std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row);
+// The same made for a colour model, as the factory makes it.
+std::unique_ptr<CIdsp> MakeRowConverter(const FactoryRow& row, idsp::ColourModel model);
 bool MachineRuns(const FactoryRow& row);
 
 // The bytes a converter of the row's output and kind may write.
