@@ -27,8 +27,8 @@ struct BenchCase {
   // field-separating and deinterlacing classes, "plain=<class>".
   std::string label;
   std::function<std::unique_ptr<Job>(const Frames&)> makeJob;
-  // A standard colour model's name ("bt709-limited"): timed at 1920x1080 only,
-  // compared only with the cases of the same output and model.
+  // A standard colour model's name ("bt709-limited"): compared only with the
+  // cases of the same output and model.
   std::string model;
   // What the output is called when not by its format ("gbrp": planar RGB).
   std::string outputName;

@@ -1,14 +1,16 @@
 // Times every converter class against memcpy, libyuv and swscale on the same
-// frames, and the RGB classes made for each standard colour model against
-// libyuv, swscale and zimg for that model. Names are
-// output[.model]/implementation/size/cache; the label says what the table
+// frames; with --models instead the RGB classes made for each standard colour
+// model against libyuv, swscale and zimg for that model, at 1920x1080. Names
+// are output[.model]/implementation/size/cache; the label says what the table
 // compares a converter with. scripts/bench turns the JSON into a table.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench_case.h"
 #include "ceiling.h"
@@ -63,6 +65,21 @@ const BenchCeiling* TakeCeiling(int* argc, char** argv) {
   return ceiling;
 }
 
+// Takes every flag out of the arguments; whether there was one.
+bool TakeFlag(int* argc, char** argv, const char* flag) {
+  bool found = false;
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (strcmp(argv[i], flag) == 0) {
+      found = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  *argc = kept;
+  return found;
+}
+
 }  // namespace
 
 std::string CaseOutputName(const BenchCase& benchCase) {
@@ -76,6 +93,7 @@ std::string CaseOutputName(const BenchCase& benchCase) {
 int main(int argc, char** argv) {
   using namespace idsp_bench;
   const BenchCeiling* ceiling = TakeCeiling(&argc, argv);
+  const bool models = TakeFlag(&argc, argv, "--models");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   uint32_t admitted = idsp::AllInstructionSets();
@@ -84,18 +102,22 @@ int main(int argc, char** argv) {
     admitted = AdmittedIdspSets(*ceiling);
     benchmark::AddCustomContext("ceiling", ceiling->name);
   }
-  std::vector<BenchCase> cases = ConverterCases(admitted);
-  for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
-  for (BenchCase& model : ModelConverterCases(admitted)) cases.push_back(std::move(model));
-  for (BenchCase& baseline : ModelBaselineCases()) cases.push_back(std::move(baseline));
+  std::vector<BenchCase> cases;
+  std::vector<FrameSize> sizes(std::begin(kSizes), std::end(kSizes));
+  if (models) {
+    // At one size, the one HD video is mostly watched at.
+    cases = ModelConverterCases(admitted);
+    for (BenchCase& baseline : ModelBaselineCases()) cases.push_back(std::move(baseline));
+    sizes = {kModelSize};
+    benchmark::AddCustomContext("colour_models", "standard");
+  } else {
+    cases = ConverterCases(admitted);
+    for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+  }
   // Size and cache outermost, so that consecutive runs share their rotations.
-  // The standard models are timed at one size, the one video is mostly watched at.
-  for (const FrameSize& size : kSizes) {
+  for (const FrameSize& size : sizes) {
     for (bool cold : {false, true}) {
-      for (const BenchCase& benchCase : cases) {
-        const bool atModelSize = size.width == kModelSize.width && size.height == kModelSize.height;
-        if (benchCase.model.empty() || atModelSize) Register(benchCase, size, cold);
-      }
+      for (const BenchCase& benchCase : cases) Register(benchCase, size, cold);
     }
   }
   benchmark::AddCustomContext("last_level_cache_bytes", std::to_string(LastLevelCacheBytes()));
