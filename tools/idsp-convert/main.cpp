@@ -181,7 +181,7 @@ int CheckFiles(const Options& options) {
 
 // Makes *converter for the request and the colour model; 0, or the exit
 // status after a message.
-int CreateConverter(const Options& options, idsp::ColourModel model, Converter* converter) {
+int MakeConverter(const Options& options, idsp::ColourModel model, Converter* converter) {
   const int32_t created =
       converter->Create(*options.format, options.deinterlace, options.isa, options.flip, model);
   if (created == IDSP_E_INVALIDARG) {
@@ -202,7 +202,7 @@ int Convert(const Options& options) {
   // The default model first, so that an unsupported request is reported
   // before the input is read; the stream header may choose another.
   Converter converter;
-  if (const int status = CreateConverter(options, idsp::ColourModel::kDefault, &converter)) {
+  if (const int status = MakeConverter(options, idsp::ColourModel::kDefault, &converter)) {
     return status;
   }
 
@@ -222,7 +222,7 @@ int Convert(const Options& options) {
   const ColourChoice colour = ChooseColourModel(options.colourMatrix, options.colourRange,
                                                 TaggedRange(info.xTags), info.height);
   if (colour.model != idsp::ColourModel::kDefault) {
-    if (const int status = CreateConverter(options, colour.model, &converter)) return status;
+    if (const int status = MakeConverter(options, colour.model, &converter)) return status;
   }
 
   std::string error;
