@@ -1,6 +1,6 @@
 include(CMakePackageConfigHelpers)
 
-install(TARGETS idsp EXPORT idspTargets
+install(TARGETS idsp idsp_static EXPORT idspTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -21,5 +21,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/idspConfig.cmake
 # The prefix as seen from lib/pkgconfig (or wherever the library directory is).
 file(RELATIVE_PATH IDSP_PC_PREFIX_FROM_PCDIR "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 string(REGEX REPLACE "/$" "" IDSP_PC_PREFIX_FROM_PCDIR "${IDSP_PC_PREFIX_FROM_PCDIR}")
+# idsp.pc links the shared library, idsp-static.pc the archive by its path
+# (with both installed, -lidsp would pick the shared one).
 configure_file(cmake/idsp.pc.in ${CMAKE_CURRENT_BINARY_DIR}/idsp.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/idsp.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(cmake/idsp-static.pc.in ${CMAKE_CURRENT_BINARY_DIR}/idsp-static.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/idsp.pc ${CMAKE_CURRENT_BINARY_DIR}/idsp-static.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

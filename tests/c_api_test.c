@@ -19,6 +19,9 @@ struct Api {
   void(IDSP_C_CALL* destroy)(idsp_converter*);
   int32_t(IDSP_C_CALL* get_cpu_info)(idsp_cpu_info*);
   const char*(IDSP_C_CALL* version)(void);
+  int32_t(IDSP_C_CALL* create_with_options)(uint32_t, const idsp_options*, idsp_converter**);
+  int32_t(IDSP_C_CALL* process_image)(idsp_converter*, const idsp_image*, const idsp_const_image*,
+                                      int32_t, int32_t, const idsp_params*);
 };
 
 static int failures = 0;
@@ -57,6 +60,8 @@ static int LoadApi(struct Api* api) {
   IDSP_LOAD(destroy, "idsp_destroy");
   IDSP_LOAD(get_cpu_info, "idsp_get_cpu_info");
   IDSP_LOAD(version, "idsp_version");
+  IDSP_LOAD(create_with_options, "idsp_create_with_options");
+  IDSP_LOAD(process_image, "idsp_process_image");
   return 1;
 }
 
@@ -165,6 +170,52 @@ static void DescribesTheProcessorAndVersion(const struct Api* api) {
   printf("idsp %s on %s (%s)\n", api->version(), cpu.brand_string, cpu.vendor_string);
 }
 
+/* A 5x3 frame packed tightly (luma pitch 5, chroma pitch 3) into IYUV planes
+ * of their own, the luma plane bottom-up: at offset 0 the whole frame is the
+ * source, the last chroma row and column included. */
+static void ConvertsImagesOfAnyPitch(const struct Api* api) {
+  enum { kWidth = 5, kHeight = 3, kChromaWidth = 3, kChromaRows = 2 };
+  uint8_t y[kWidth * kHeight], u[kChromaWidth * kChromaRows], v[kChromaWidth * kChromaRows];
+  uint8_t outY[kWidth * kHeight], outU[sizeof u], outV[sizeof v];
+  const idsp_options options = {sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT};
+  const idsp_params params = {0, 0};
+  idsp_converter* converter = NULL;
+  size_t i;
+  int line;
+  for (i = 0; i < sizeof y; ++i) y[i] = (uint8_t)(3 * i + 1);
+  for (i = 0; i < sizeof u; ++i) u[i] = (uint8_t)(100 + i), v[i] = (uint8_t)(200 + i);
+  CHECK(api->create_with_options(IDSP_FORMAT_IYUV, &options, &converter) == IDSP_S_OK);
+  if (converter == NULL) return;
+  {
+    const idsp_const_image src = {{y, u, v}, {kWidth, kChromaWidth, kChromaWidth}};
+    const idsp_image dst = {{outY + kWidth * (kHeight - 1), outU, outV},
+                            {-kWidth, kChromaWidth, kChromaWidth}};
+    memset(outY, 0xEE, sizeof outY);
+    memset(outU, 0xEE, sizeof outU);
+    memset(outV, 0xEE, sizeof outV);
+    CHECK(api->process_image(converter, &dst, &src, kWidth, kHeight, &params) == IDSP_S_OK);
+    for (line = 0; line < kHeight; ++line) {
+      CHECK(memcmp(outY + kWidth * (kHeight - 1 - line), y + kWidth * line, kWidth) == 0);
+    }
+    CHECK(memcmp(outU, u, sizeof u) == 0);
+    CHECK(memcmp(outV, v, sizeof v) == 0);
+  }
+  {
+    /* A chroma pitch one short of a line: rejected, nothing written. */
+    const idsp_const_image src = {{y, u, v}, {kWidth, kChromaWidth - 1, kChromaWidth}};
+    const idsp_image dst = {{outY, outU, outV}, {kWidth, kChromaWidth, kChromaWidth}};
+    memset(outY, 0xEE, sizeof outY);
+    CHECK(api->process_image(converter, &dst, &src, kWidth, kHeight, &params) ==
+          IDSP_E_INVALIDARG);
+    for (i = 0; i < sizeof outY; ++i) CHECK(outY[i] == 0xEE);
+    CHECK(api->process_image(converter, NULL, &src, kWidth, kHeight, &params) == IDSP_E_POINTER);
+  }
+  api->destroy(converter);
+  converter = (idsp_converter*)&options; /* must be overwritten */
+  CHECK(api->create_with_options(IDSP_FORMAT_IYUV, NULL, &converter) == IDSP_E_POINTER);
+  CHECK(converter == NULL);
+}
+
 int main(void) {
   struct Api api;
   if (!LoadApi(&api)) return 1;
@@ -172,5 +223,6 @@ int main(void) {
   ReportsClassIdsOfTheVariants(&api);
   RejectsBadArguments(&api);
   DescribesTheProcessorAndVersion(&api);
+  ConvertsImagesOfAnyPitch(&api);
   return failures == 0 ? 0 : 1;
 }

@@ -71,7 +71,6 @@ const FactoryRow& ScalarRowOf(const FactoryRow& row) {
   return *scalar.front();
 }
 
-bool IsRgbRow(const FactoryRow& row) { return WritesRgb(row); }
 bool IsWiderRgbRow(const FactoryRow& row) { return WritesRgb(row) && !IsScalar(row); }
 
 // Every class of a format and kind writes its scalar twin's bytes for every

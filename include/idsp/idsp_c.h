@@ -7,6 +7,10 @@
  * IDSP_S_OK (0) on success, IDSP_E_POINTER for a null pointer argument,
  * IDSP_E_INVALIDARG for an unknown format code or an invalid argument,
  * IDSP_E_OUTOFMEMORY when the converter cannot be allocated.
+ *
+ * The image calls (idsp_create_with_options, idsp_process_image) take every
+ * plane with a pitch of its own and write whole frames; idsp_create and
+ * idsp_process are the CIdsp contract as it always was.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
@@ -127,6 +131,60 @@ IDSP_C_API const char* IDSP_C_CALL idsp_class_name(const idsp_converter* convert
 
 /* Destroys a converter; null is allowed. */
 IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
+
+/* What idsp_create_with_options makes. size is sizeof(idsp_options) as the
+ * host knows it: fields past it take their defaults (0), so the structure can
+ * grow; a larger structure than this library knows is accepted when the bytes
+ * it does not know are all zero. The first version has the four fields below. */
+typedef struct idsp_options {
+  uint32_t size;
+  uint32_t mode;       /* IDSP_MODE_DEINTERLACE, or 0 for the plain converter */
+  int32_t isa_ceiling; /* IDSP_ISA_* */
+  int32_t colour;      /* IDSP_COLOUR_*: the colour model of RGB output */
+} idsp_options;
+
+/* A frame as planes, each with its own pitch: the signed distance in bytes
+ * from one line to the next. data[i] addresses line 0 (the top line) of
+ * plane i; with a negative pitch the next lines lie below it in memory, as a
+ * bottom-up bitmap is stored.
+ * Source (idsp_const_image): planes Y, U, V; Y has height lines of width
+ * samples, U and V (height + 1) / 2 rows of (width + 1) / 2.
+ * Destination (idsp_image): planar output in the format's own order (YV12:
+ * Y, V, U; I420, IYUV and the field-separating codes: as their FourCC says),
+ * sized as the source; packed output in data[0] alone (data[1] and data[2]
+ * are not read), each line width pixels of 2 (YUY2: whole pixel pairs, so
+ * 4 * ((width + 1) / 2) bytes), 3 or 4 bytes. */
+typedef struct idsp_image {
+  uint8_t* data[3];
+  int32_t pitch[3];
+} idsp_image;
+
+typedef struct idsp_const_image {
+  const uint8_t* data[3];
+  int32_t pitch[3];
+} idsp_const_image;
+
+/* Creates a converter for format as options ask; *converter is set to the new
+ * converter, or to null on failure. IDSP_E_POINTER for null options or
+ * converter; IDSP_E_INVALIDARG for an unknown format, mode, ceiling or colour
+ * model, or a size that does not describe the structure. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
+                                                        idsp_converter** converter);
+
+/* Converts one frame of width x height pixels from src into dst and writes
+ * every sample of the output: where the CIdsp contract leaves samples of a
+ * frame of odd size unwritten, they are completed (planar chroma from the
+ * source; the rows the field-separating converters do not cover from the
+ * source, the last luma line brightened as the others; at an odd width the
+ * last YUY2 pair's second luma as its first and its V as the column's V;
+ * the fourth byte of RGB32 as 0). Works with a converter from either creation
+ * call. IDSP_E_POINTER for a null converter, image or params;
+ * IDSP_E_INVALIDARG, with nothing written, for a negative size or one above
+ * 65536, a null plane the format uses, a pitch shorter in magnitude than a
+ * line of its plane, or a plane spanning 2^31 bytes or more. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,
+                                                  const idsp_const_image* src, int32_t width,
+                                                  int32_t height, const idsp_params* params);
 
 /* Detects the processor into *info. */
 IDSP_C_API int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info);

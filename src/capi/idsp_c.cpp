@@ -5,13 +5,16 @@
 
 #include <new>
 
+#include "core/converter.h"
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
+#include "image/whole_frame.h"
 
 struct idsp_converter {
   CIdsp* converter;
   const char* className;
+  idsp::ImageConverter image;
 };
 
 namespace idsp {
@@ -39,6 +42,67 @@ bool LineFits(int32_t stride, int32_t width) {
   return llabs(static_cast<long long>(stride)) >= width;
 }
 
+// The converter of a request, with what the image calls need to know of it.
+int32_t CreateHandle(uint32_t format, uint32_t mode, int32_t isaCeiling, ColourModel model,
+                     idsp_converter** converter) {
+  *converter = nullptr;
+  if (!IsIsaCeiling(isaCeiling)) return IDSP_E_INVALIDARG;
+  const IsaCeiling ceiling = static_cast<IsaCeiling>(isaCeiling);
+  CpuInfo cpu;
+  DetectCpu(&cpu);
+  const ConverterClass* chosen = ChooseConverterClass(format, mode, UsableIsa(cpu, ceiling));
+  if (chosen == nullptr) return IDSP_E_INVALIDARG;
+  idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name, {}};
+  if (handle == nullptr) return IDSP_E_OUTOFMEMORY;
+  const int32_t result = CreateConverter(format, mode, cpu, ceiling, model, &handle->converter);
+  if (result != IDSP_S_OK) {
+    delete handle;
+    return result;
+  }
+  handle->image =
+      DescribeImageConverter(static_cast<CIdspConverter*>(handle->converter), format, mode);
+  *converter = handle;
+  return IDSP_S_OK;
+}
+
+// The first version of idsp_options is the one this library knows.
+constexpr uint32_t kFirstOptionsSize = sizeof(idsp_options);
+
+// Whether options->size describes a structure this library can read: at
+// least the first version, and nothing it does not know asked for.
+bool ReadableOptions(const idsp_options& options) {
+  if (options.size < kFirstOptionsSize) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&options);
+  for (uint32_t at = sizeof(idsp_options); at < options.size; ++at) {
+    if (bytes[at] != 0) return false;
+  }
+  return true;
+}
+
+// The frame of an image call: source planes Y, U, V; planar destination
+// planes in the format's order, packed output in the first plane.
+Frame DescribeImage(const FormatDescriptor& output, const idsp_image& dst,
+                    const idsp_const_image& src, int32_t width, int32_t height,
+                    const idsp_params& params) {
+  const bool vFirst = output.layout == PixelLayout::kPlanarYvu;
+  const bool planar = IsPlanar(output.layout);
+  const auto destination = [&](int32_t plane) {
+    return planar ? DestinationPlane{dst.data[plane], dst.pitch[plane]}
+                  : DestinationPlane{nullptr, 0};
+  };
+  return Frame{{src.data[0], src.pitch[0]},
+               {src.data[1], src.pitch[1]},
+               {src.data[2], src.pitch[2]},
+               {dst.data[0], dst.pitch[0]},
+               destination(vFirst ? 2 : 1),
+               destination(vFirst ? 1 : 2),
+               width,
+               height,
+               planar ? 1 : PackedBytesPerPixel(output),
+               params.luma_offset,
+               params.interlaced != 0};
+}
+
 }  // namespace
 
 }  // namespace idsp
@@ -48,22 +112,30 @@ extern "C" {
 int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32_t isa_ceiling,
                                 idsp_converter** converter) {
   if (converter == nullptr) return IDSP_E_POINTER;
+  return idsp::CreateHandle(format, mode, isa_ceiling, idsp::ColourModel::kDefault, converter);
+}
+
+int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
+                                             idsp_converter** converter) {
+  if (converter == nullptr) return IDSP_E_POINTER;
   *converter = nullptr;
-  if (!idsp::IsIsaCeiling(isa_ceiling)) return IDSP_E_INVALIDARG;
-  const idsp::IsaCeiling ceiling = static_cast<idsp::IsaCeiling>(isa_ceiling);
-  idsp::CpuInfo cpu;
-  idsp::DetectCpu(&cpu);
-  const idsp::ConverterClass* chosen =
-      idsp::ChooseConverterClass(format, mode, idsp::UsableIsa(cpu, ceiling));
-  if (chosen == nullptr) return IDSP_E_INVALIDARG;
-  idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name};
-  if (handle == nullptr) return IDSP_E_OUTOFMEMORY;
-  const int32_t result = idsp::CreateConverter(format, mode, cpu, ceiling, &handle->converter);
-  if (result != IDSP_S_OK) {
-    delete handle;
-    return result;
+  if (options == nullptr) return IDSP_E_POINTER;
+  if (!idsp::ReadableOptions(*options)) return IDSP_E_INVALIDARG;
+  if (options->mode != 0 && options->mode != IDSP_MODE_DEINTERLACE) return IDSP_E_INVALIDARG;
+  return idsp::CreateHandle(format, options->mode, options->isa_ceiling,
+                            static_cast<idsp::ColourModel>(options->colour), converter);
+}
+
+int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,
+                                       const idsp_const_image* src, int32_t width,
+                                       int32_t height, const idsp_params* params) {
+  if (converter == nullptr || dst == nullptr || src == nullptr || params == nullptr) {
+    return IDSP_E_POINTER;
   }
-  *converter = handle;
+  const idsp::ImageConverter& image = converter->image;
+  const idsp::Frame frame = idsp::DescribeImage(*image.output, *dst, *src, width, height, *params);
+  if (!idsp::IsConvertibleImage(image, frame)) return IDSP_E_INVALIDARG;
+  idsp::ConvertWholeFrame(image, frame);
   return IDSP_S_OK;
 }
 

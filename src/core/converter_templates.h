@@ -7,7 +7,10 @@
 // ConvertFrame (RGB); the base runs its own walk with the kernel table it is
 // given, through a non-virtual ProcessWith / FilterPlaneWith /
 // ConvertFrameWith, and everything else (class ID, plane order, the slots
-// the walk calls) stays the base's.
+// the walk calls) stays the base's. ConvertImage, which takes a frame the
+// caller describes, is widened beside Process and ConvertFrame through
+// ConvertImageWith; the deinterlacing planar classes need nothing more, as
+// their ConvertImage calls FilterPlane.
 #ifndef IDSP_CORE_CONVERTER_TEMPLATES_H
 #define IDSP_CORE_CONVERTER_TEMPLATES_H
 
@@ -30,8 +33,14 @@ class WalkConverter : public CIdspConverter {
     return ProcessWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
                        params);
   }
+  int32_t ConvertImage(const Frame& frame) override { return ConvertImageWith(kKernels, frame); }
 
  protected:
+  template <class Kernels>
+  static int32_t ConvertImageWith(const Kernels& kernels, const Frame& frame) {
+    kWalk(kernels, frame);
+    return 0;
+  }
   template <class Kernels>
   static int32_t ProcessWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
                              const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
@@ -51,6 +60,9 @@ class WidenProcess : public Base {
                   const ProcParams* params) override {
     return Base::ProcessWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
                              params);
+  }
+  int32_t ConvertImage(const Frame& frame) override {
+    return Base::ConvertImageWith(kKernels, frame);
   }
 };
 
@@ -74,6 +86,9 @@ class WidenConvertFrame : public Base {
                        int32_t bitsPerPixel, const ProcParams* params) override {
     return Base::ConvertFrameWith(kKernels, dst, dstStride, srcY, srcU, srcV, srcStride, width,
                                   height, bitsPerPixel, params);
+  }
+  int32_t ConvertImage(const Frame& frame) override {
+    return Base::ConvertImageWith(kKernels, frame);
   }
 };
 

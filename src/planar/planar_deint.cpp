@@ -24,25 +24,34 @@ void DeinterlacePlane(const PlaneKernels& kernels, const PlaneRun& plane, int32_
 
 CYv12DeintConverter::CYv12DeintConverter() { classId = idsp::kClassYv12Deint; }
 
-// The plane driver: luma with the caller's brightness, then the two chroma
-// planes (V first, U last) without it.
 int32_t CYv12DeintConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                      int32_t width, int32_t height, const ProcParams* params) {
   constexpr idsp::OutputLayout kLayout{idsp::DestinationLayout::kPlanarDeinterlaced, true, 1};
-  const idsp::Frame frame = idsp::DescribeFrame(kLayout, dst, dstStride, srcY, srcU, srcV,
-                                                srcStride, width, height, params);
+  FilterPlanes(idsp::DescribeFrame(kLayout, dst, dstStride, srcY, srcU, srcV, srcStride, width,
+                                   height, params));
+  return 0;
+}
+
+int32_t CYv12DeintConverter::ConvertImage(const idsp::Frame& frame) {
+  FilterPlanes(frame);
+  return 0;
+}
+
+// The plane driver: luma with the caller's brightness, then the two chroma
+// planes (V first, U last) without it.
+void CYv12DeintConverter::FilterPlanes(const idsp::Frame& frame) {
   const auto filter = [this](const idsp::DestinationPlane& out, const idsp::SourcePlane& in,
                              int32_t planeWidth, int32_t planeHeight,
                              const ProcParams* planeParams) {
     FilterPlane(out.data, static_cast<int32_t>(out.pitch), in.data, static_cast<int32_t>(in.pitch),
                 planeWidth, planeHeight, planeParams);
   };
-  filter(frame.luma, frame.y, width, height, params);
+  const ProcParams lumaParams{frame.lumaOffset, frame.interlaced ? 1 : 0};
+  filter(frame.luma, frame.y, frame.width, frame.height, &lumaParams);
   const ProcParams chromaParams{};
-  filter(frame.vDestination, frame.v, width >> 1, height >> 1, &chromaParams);
-  filter(frame.uDestination, frame.u, width >> 1, height >> 1, &chromaParams);
-  return 0;
+  filter(frame.vDestination, frame.v, frame.width >> 1, frame.height >> 1, &chromaParams);
+  filter(frame.uDestination, frame.u, frame.width >> 1, frame.height >> 1, &chromaParams);
 }
 
 int32_t CYv12DeintConverter::FilterPlane(uint8_t* dstPlane, int32_t dstPlaneStride,

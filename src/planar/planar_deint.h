@@ -15,6 +15,7 @@ class CYv12DeintConverter : public CIdspConverter {
   int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                   const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                   const ProcParams* params) override;
+  int32_t ConvertImage(const idsp::Frame& frame) override;
 
   // Filters one plane of planeWidth samples and planeHeight lines from
   // srcPlane into dstPlane, brightened by params->lumaOffset. Returns 0.
@@ -28,6 +29,10 @@ class CYv12DeintConverter : public CIdspConverter {
                                  int32_t dstPlaneStride, const uint8_t* srcPlane,
                                  int32_t srcPlaneStride, int32_t planeWidth, int32_t planeHeight,
                                  const ProcParams* params);
+
+ private:
+  // The three planes of frame through FilterPlane.
+  void FilterPlanes(const idsp::Frame& frame);
 };
 
 // Output planes Y, V, U; MMX filter.

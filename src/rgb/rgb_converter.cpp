@@ -72,6 +72,10 @@ int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8
                           height, bitsPerPixel, params);
 }
 
+int32_t CRgbConverter::ConvertImage(const idsp::Frame& frame) {
+  return ConvertImageWith(idsp::kScalarRgb, frame);
+}
+
 namespace idsp {
 namespace {
 

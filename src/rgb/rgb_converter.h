@@ -28,6 +28,8 @@ class CRgbConverter : public CIdspConverter {
                                const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                int32_t width, int32_t height, int32_t bitsPerPixel,
                                const ProcParams* params);
+  // The same frame loop over a frame the caller describes.
+  int32_t ConvertImage(const idsp::Frame& frame) override;
 
   // Writes one pixel at out from luma16 = Y' * 16 and the chroma terms; this
   // one blue, green, red, leaving the fourth byte of a 32-bit pixel as it was.
@@ -74,6 +76,10 @@ class CRgbConverter : public CIdspConverter {
                            const ProcParams* params) {
     return ConvertRgbFrame(kernels, *this, dst, dstStride, srcY, srcU, srcV, srcStride, width,
                            height, bitsPerPixel, params);
+  }
+  template <class Kernels>
+  int32_t ConvertImageWith(const Kernels& kernels, const idsp::Frame& frame) {
+    return ConvertRgbFrame(kernels, *this, frame);
   }
 
   void StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,

@@ -18,6 +18,9 @@ int32_t Walk(const Kernels& kernels, CRgbConverter& converter, const Frame& fram
   return 0;
 }
 
+// The parameters of a described frame, as Process would have been given them.
+ProcParams ParamsOf(const Frame& frame) { return {frame.lumaOffset, frame.interlaced ? 1 : 0}; }
+
 }  // namespace
 
 int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
@@ -38,6 +41,19 @@ int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter
               DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
                                bitsPerPixel, params),
               params, [](const Frame& frame, auto convert) { ForEachDeintPair(frame, convert); });
+}
+
+int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, const Frame& frame) {
+  const ProcParams params = ParamsOf(frame);
+  return Walk(kernels, converter, frame, &params,
+              [](const Frame& walked, auto convert) { ForEachLinePair(walked, convert); });
+}
+
+int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter,
+                        const Frame& frame) {
+  const ProcParams params = ParamsOf(frame);
+  return Walk(kernels, converter, frame, &params,
+              [](const Frame& walked, auto convert) { ForEachDeintPair(walked, convert); });
 }
 
 }  // namespace idsp

@@ -83,6 +83,11 @@ int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter
                         int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
                         int32_t bitsPerPixel, const ProcParams* params);
+// The same walks over a frame the caller describes (packed, its pitch in
+// bytes, bytesPerPixel the converter's).
+int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, const Frame& frame);
+int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter,
+                        const Frame& frame);
 
 }  // namespace idsp
 

@@ -54,73 +54,49 @@ void OutputFrame::Prepare(const OutputFormat& format, PlanarWalk walk, int width
   const size_t h = static_cast<size_t>(height);
   size_t bytes = 0;
   if (format.layout == Layout::kPlanar) {
-    // An even pitch, so that the chroma pitch (half of it) holds a chroma row
-    // of an odd width; at even sizes the planes follow one another as in a file.
-    const size_t pitch = (static_cast<size_t>(width) + 1) & ~size_t{1};
-    const size_t chromaPitch = pitch / 2, chromaRows = (h + 1) / 2;
-    stride_ = static_cast<int32_t>(pitch);
+    // The planes one after the other at their own pitches, as in a file.
+    const size_t lumaBytes = static_cast<size_t>(width) * h;
+    const size_t chromaBytes = static_cast<size_t>((width + 1) / 2) * ((h + 1) / 2);
     planeOffset_[0] = 0;
-    planeOffset_[1] = pitch * h;
-    // Where the converter puts the second chroma plane: the deinterlacing
-    // classes after (pitch / 2) x (height / 2) bytes, the others after a quarter
-    // of the luma bytes.
-    planeOffset_[2] = planeOffset_[1] +
-                      (walk == PlanarWalk::kDeinterlace ? chromaPitch * (h / 2) : (pitch * h) / 4);
-    // The first chroma plane has room for height / 2 rows only: the last row
-    // of an odd height goes after the second plane.
-    spareRowOffset_ = planeOffset_[2] + chromaPitch * chromaRows;
-    bytes = spareRowOffset_ + (height % 2 != 0 ? chromaPitch : 0);
-    linePitch_ = static_cast<ptrdiff_t>(pitch);
+    planeOffset_[1] = lumaBytes;
+    planeOffset_[2] = lumaBytes + chromaBytes;
+    bytes = lumaBytes + 2 * chromaBytes;
+    linePitch_ = width;
   } else {
     // YUY2 lines hold whole pixel pairs.
     const size_t pixels = format.layout == Layout::kYuy2 ? (static_cast<size_t>(width) + 1) & ~size_t{1}
                                                          : static_cast<size_t>(width);
     const size_t lineBytes = pixels * BytesPerPixel(format);
     bytes = lineBytes * h;
-    stride_ = static_cast<int32_t>(flip ? -static_cast<ptrdiff_t>(pixels) : static_cast<ptrdiff_t>(pixels));
     linePitch_ = flip ? -static_cast<ptrdiff_t>(lineBytes) : static_cast<ptrdiff_t>(lineBytes);
   }
-  if (storage_.size() != bytes) {
-    storage_.assign(bytes, 0);
-    fourthBytesClear_ = true;
-  }
+  if (storage_.size() != bytes) storage_.assign(bytes, 0);
   destination_ = storage_.data();
   if (format.layout != Layout::kPlanar && flip) destination_ += (h - 1) * -linePitch_;
 }
 
-void OutputFrame::ClearFourthBytes() {
-  if (fourthBytesClear_) return;
-  for (uint8_t* pixel = storage_.data() + 3; pixel < storage_.data() + storage_.size(); pixel += 4) {
-    *pixel = 0;
+idsp_image OutputFrame::Image() {
+  idsp_image image{{destination_, nullptr, nullptr}, {static_cast<int32_t>(linePitch_), 0, 0}};
+  if (format_->layout != Layout::kPlanar) return image;
+  for (int plane = 1; plane <= 2; ++plane) {
+    image.data[plane] = storage_.data() + planeOffset_[plane];
+    image.pitch[plane] = (width_ + 1) / 2;
   }
-  fourthBytesClear_ = true;
-}
-
-uint8_t* OutputFrame::Scratch(size_t bytes) {
-  if (scratch_.size() < bytes) scratch_.resize(bytes);
-  return scratch_.data();
-}
-
-uint8_t* OutputFrame::Row(int plane, int row) {
-  const PlaneRows rows = Plane(plane, false);
-  return const_cast<uint8_t*>(rows.Row(row));
+  return image;
 }
 
 PlaneRows OutputFrame::Plane(int index, bool yuvOrder) const {
   const uint8_t* base = storage_.data();
   if (format_->layout != Layout::kPlanar) {
     const size_t lineBytes = static_cast<size_t>(linePitch_ < 0 ? -linePitch_ : linePitch_);
-    return {base, static_cast<ptrdiff_t>(lineBytes), lineBytes, height_, nullptr};
+    return {base, static_cast<ptrdiff_t>(lineBytes), lineBytes, height_};
   }
-  if (index == 0) {
-    return {base, linePitch_, static_cast<size_t>(width_), height_, nullptr};
-  }
+  if (index == 0) return {base, linePitch_, static_cast<size_t>(width_), height_};
   // In Y, U, V order the U plane is the second one of a V-first format.
   const int slot = yuvOrder && format_->vBeforeU ? 3 - index : index;
-  const int chromaRows = (height_ + 1) / 2;
-  const bool spare = slot == 1 && height_ % 2 != 0;
-  return {base + planeOffset_[slot], linePitch_ / 2, static_cast<size_t>((width_ + 1) / 2),
-          chromaRows, spare ? base + spareRowOffset_ : nullptr};
+  const size_t chromaWidth = static_cast<size_t>((width_ + 1) / 2);
+  return {base + planeOffset_[slot], static_cast<ptrdiff_t>(chromaWidth), chromaWidth,
+          (height_ + 1) / 2};
 }
 
 size_t OutputFrame::FileBytes() const {

@@ -1,0 +1,69 @@
+// idsp for C++ hosts: the image API of the C interface (idsp_c.h) in a
+// move-only class that owns its converter. Header-only, over the exported C
+// calls, so it adds nothing to the library's export table; CIdsp (idsp.h)
+// stays as it is for hosts of the frame contract.
+#ifndef IDSP_IDSP_HPP
+#define IDSP_IDSP_HPP
+
+#include <stdint.h>
+
+#include <utility>
+
+#include "idsp/idsp_c.h"
+
+namespace idsp {
+
+class Converter {
+ public:
+  Converter() noexcept = default;
+  Converter(Converter&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  Converter& operator=(Converter&& other) noexcept {
+    if (this != &other) {
+      idsp_destroy(handle_);
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() { idsp_destroy(handle_); }
+
+  // Makes *converter a converter for format (IDSP_FORMAT_*) as options ask
+  // and returns the status of idsp_create_with_options; on failure
+  // *converter holds none.
+  static int32_t Create(uint32_t format, const idsp_options& options, Converter* converter) {
+    if (converter == nullptr) return IDSP_E_POINTER;
+    Converter made;
+    const int32_t status = idsp_create_with_options(format, &options, &made.handle_);
+    *converter = std::move(made);
+    return status;
+  }
+  // The same from the options' fields: mode (IDSP_MODE_DEINTERLACE or 0),
+  // ceiling (IDSP_ISA_*), colour model (IDSP_COLOUR_*).
+  static int32_t Create(uint32_t format, uint32_t mode, int32_t isaCeiling, int32_t colour,
+                        Converter* converter) {
+    const idsp_options options{sizeof(idsp_options), mode, isaCeiling, colour};
+    return Create(format, options, converter);
+  }
+
+  // Converts one whole frame (idsp_process_image); IDSP_E_POINTER when the
+  // object holds no converter.
+  int32_t Process(const idsp_image& dst, const idsp_const_image& src, int32_t width,
+                  int32_t height, const idsp_params& params = idsp_params{0, 0}) const {
+    return idsp_process_image(handle_, &dst, &src, width, height, &params);
+  }
+
+  explicit operator bool() const noexcept { return handle_ != nullptr; }
+  // The class's ID and name; 0 and "" when the object holds no converter.
+  uint32_t ClassId() const { return idsp_class_id(handle_); }
+  const char* ClassName() const { return idsp_class_name(handle_); }
+  // The C handle, still owned by this object.
+  idsp_converter* get() const noexcept { return handle_; }
+
+ private:
+  idsp_converter* handle_ = nullptr;
+};
+
+}  // namespace idsp
+
+#endif  // IDSP_IDSP_HPP

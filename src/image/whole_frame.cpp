@@ -1,0 +1,193 @@
+#include "image/whole_frame.h"
+
+#include <string.h>
+
+namespace idsp {
+namespace {
+
+int32_t ChromaSize(int32_t size) { return (size + 1) / 2; }
+
+int64_t Magnitude(ptrdiff_t pitch) { return pitch < 0 ? -static_cast<int64_t>(pitch) : pitch; }
+
+// A plane of shape at pitch: present, each line at least a line long, the
+// whole plane within kMaxPlaneSpan bytes.
+bool FitsPlane(const void* data, ptrdiff_t pitch, const PlaneShape& shape) {
+  if (data == nullptr) return false;
+  if (shape.rowBytes == 0 || shape.rows == 0) return true;
+  const int64_t magnitude = Magnitude(pitch);
+  return magnitude >= shape.rowBytes &&
+         magnitude * (shape.rows - 1) + shape.rowBytes <= kMaxPlaneSpan;
+}
+
+// The source planes Y, U, V of a frame of width x height.
+PlaneShape SourcePlaneShape(int32_t plane, int32_t width, int32_t height) {
+  return plane == 0 ? PlaneShape{width, height} : PlaneShape{ChromaSize(width), ChromaSize(height)};
+}
+
+// Writes the fourth byte of every pixel of RGB32 output as 0.
+void ClearFourthBytes(const Frame& frame) {
+  for (int32_t line = 0; line < frame.height; ++line) {
+    uint8_t* pixel = LineOf(frame.luma, line);
+    for (int32_t x = 0; x < frame.width; ++x) pixel[4 * x + 3] = 0;
+  }
+}
+
+// The samples of a chroma plane that the converter left: the last column of
+// the rows it wrote (at an odd width), then every row from writtenRows on,
+// each from the source row sourceRow gives.
+template <class SourceRow>
+void CopyUnwrittenChroma(const DestinationPlane& out, const SourcePlane& in, int32_t width,
+                         int32_t height, int32_t writtenRows, SourceRow sourceRow) {
+  const int32_t chromaWidth = ChromaSize(width);
+  const int32_t rows = ChromaSize(height);
+  const int32_t lastColumn = chromaWidth - 1;
+  for (int32_t row = 0; row < rows; ++row) {
+    const uint8_t* source = LineOf(in, sourceRow(row));
+    uint8_t* destination = LineOf(out, row);
+    if (row >= writtenRows) {
+      memcpy(destination, source, static_cast<size_t>(chromaWidth));
+    } else if (width % 2 != 0) {
+      destination[lastColumn] = source[lastColumn];
+    }
+  }
+}
+
+// The plain and deinterlacing planar converters write (width / 2) x
+// (height / 2) chroma samples.
+void CompletePlanar(const Frame& frame) {
+  const auto same = [](int32_t row) { return row; };
+  const int32_t writtenRows = frame.height / 2;
+  CopyUnwrittenChroma(frame.uDestination, frame.u, frame.width, frame.height, writtenRows, same);
+  CopyUnwrittenChroma(frame.vDestination, frame.v, frame.width, frame.height, writtenRows, same);
+}
+
+// The field-separating converters write two fields of height / 2 luma lines
+// and of height / 4 chroma rows, each line or row of a field from every
+// other source line, the top field first.
+void CompleteFields(CIdspConverter& converter, const Frame& frame) {
+  const int32_t fieldRows = frame.height / 4;
+  const int32_t writtenRows = 2 * fieldRows;
+  const auto fieldSource = [&](int32_t row) {
+    if (row >= writtenRows) return row;
+    return row < fieldRows ? 2 * row : 2 * (row - fieldRows) + 1;
+  };
+  CopyUnwrittenChroma(frame.uDestination, frame.u, frame.width, frame.height, writtenRows,
+                      fieldSource);
+  CopyUnwrittenChroma(frame.vDestination, frame.v, frame.width, frame.height, writtenRows,
+                      fieldSource);
+  if (frame.height % 2 == 0) return;
+  // The last line as a frame of two lines, both the same source line and
+  // both written to the same output line: a frame without chroma rows, whose
+  // one field pair is the line brightened the way every other line is.
+  const int32_t last = frame.height - 1;
+  Frame line = frame;
+  line.y = {LineOf(frame.y, last), 0};
+  line.luma = {LineOf(frame.luma, last), 0};
+  line.height = 2;
+  converter.ConvertImage(line);
+}
+
+// Before the frame is converted: the last column alone with U and V
+// exchanged, into the last pixel pair of every line, whose U byte (which
+// the converter writes again) thus holds V, moved to where V goes.
+void WriteLastPairV(CIdspConverter& converter, const Frame& frame) {
+  const int32_t pair = ChromaSize(frame.width) - 1;
+  Frame column = frame;
+  column.width = 1;
+  column.y.data += 2 * pair;
+  column.u = {frame.v.data + pair, frame.v.pitch};
+  column.v = {frame.u.data + pair, frame.u.pitch};
+  column.luma.data += 4 * pair;
+  converter.ConvertImage(column);
+  for (int32_t line = 0; line < frame.height; ++line) {
+    uint8_t* bytes = LineOf(column.luma, line);
+    bytes[3] = bytes[1];
+  }
+}
+
+// After the frame is converted: the last pair's Y1 repeats its Y0.
+void RepeatLastPairY(const Frame& frame) {
+  const int32_t pair = ChromaSize(frame.width) - 1;
+  for (int32_t line = 0; line < frame.height; ++line) {
+    uint8_t* bytes = LineOf(frame.luma, line) + 4 * pair;
+    bytes[2] = bytes[0];
+  }
+}
+
+// Whether a 2 x 1 conversion into lines of two different fills leaves the
+// fourth byte of a pixel as it was.
+bool LeavesFourthByte(CIdspConverter& converter) {
+  const uint8_t luma[2] = {0, 0};
+  const uint8_t chroma[1] = {128};
+  uint8_t zeros[8] = {};
+  uint8_t ones[8];
+  memset(ones, 0xFF, sizeof ones);
+  Frame frame{{luma, 2}, {chroma, 1}, {chroma, 1}, {zeros, 8}, {nullptr, 0}, {nullptr, 0},
+              2,         1,           4,           0,          false};
+  converter.ConvertImage(frame);
+  frame.luma.data = ones;
+  converter.ConvertImage(frame);
+  return zeros[3] != ones[3];
+}
+
+}  // namespace
+
+ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format, uint32_t mode) {
+  const FormatCode& code = *FindFormatCode(format);
+  const bool fourthByte =
+      code.output->layout == PixelLayout::kRgb32 && LeavesFourthByte(*converter);
+  return {converter, code.output, KindOf(code, mode), fourthByte};
+}
+
+int32_t OutputPlaneCount(const FormatDescriptor& output) { return output.planeCount; }
+
+PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32_t width,
+                            int32_t height) {
+  if (IsPlanar(output.layout)) return SourcePlaneShape(plane, width, height);
+  // A YUY2 line holds whole pixel pairs.
+  const int32_t lineBytes = output.layout == PixelLayout::kYuy2
+                                ? 4 * ChromaSize(width)
+                                : width * PackedBytesPerPixel(output);
+  return {lineBytes, height};
+}
+
+bool IsConvertibleImage(const ImageConverter& image, const Frame& frame) {
+  if (frame.width < 0 || frame.height < 0 || frame.width > kMaxImageSide ||
+      frame.height > kMaxImageSide) {
+    return false;
+  }
+  const SourcePlane sources[] = {frame.y, frame.u, frame.v};
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    if (!FitsPlane(sources[plane].data, sources[plane].pitch,
+                   SourcePlaneShape(plane, frame.width, frame.height))) {
+      return false;
+    }
+  }
+  const DestinationPlane destinations[] = {frame.luma, frame.uDestination, frame.vDestination};
+  for (int32_t plane = 0; plane < OutputPlaneCount(*image.output); ++plane) {
+    if (!FitsPlane(destinations[plane].data, destinations[plane].pitch,
+                   OutputPlaneShape(*image.output, plane, frame.width, frame.height))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ConvertWholeFrame(const ImageConverter& image, const Frame& frame) {
+  CIdspConverter& converter = *image.converter;
+  const bool empty = frame.width == 0 || frame.height == 0;
+  const bool oddYuy2 = image.output->layout == PixelLayout::kYuy2 && frame.width % 2 != 0;
+  if (oddYuy2 && !empty) WriteLastPairV(converter, frame);
+  converter.ConvertImage(frame);
+  if (empty) return;
+  if (oddYuy2) RepeatLastPairY(frame);
+  if (image.leavesFourthByte) ClearFourthBytes(frame);
+  if (!IsPlanar(image.output->layout)) return;
+  if (image.kind == ConverterKind::kFields) {
+    CompleteFields(converter, frame);
+  } else {
+    CompletePlanar(frame);
+  }
+}
+
+}  // namespace idsp

@@ -1,0 +1,65 @@
+// Whole output frames for the image API. The converters write exactly what
+// CIdsp has always written, which at odd sizes leaves some samples of the
+// frame alone; the image API completes them, so that a host never sees a
+// sample it did not get from the library:
+// - planar output: the last chroma column of an odd width and the last
+//   chroma row of an odd height come from the source (unblended when the
+//   converter deinterlaces);
+// - field-separated planes: the two fields, then the rows they do not cover
+//   from the source; the luma line left over at an odd height is brightened
+//   by the converter itself, as a frame of two copies of that line;
+// - YUY2 at an odd width: the last pixel pair's Y1 repeats its Y0, and its V
+//   is that column's V, which the converter writes where U goes when it
+//   converts the last column alone with U and V exchanged;
+// - RGB32: a fourth byte of 0 in every pixel, as the SIMD classes write it.
+#ifndef IDSP_IMAGE_WHOLE_FRAME_H
+#define IDSP_IMAGE_WHOLE_FRAME_H
+
+#include <stdint.h>
+
+#include "core/converter.h"
+#include "core/formats.h"
+#include "core/frame.h"
+
+namespace idsp {
+
+// The widest and tallest frame the image API converts, and the most bytes a
+// plane may span (so that every line offset fits a 32-bit pointer
+// difference).
+constexpr int32_t kMaxImageSide = 1 << 16;
+constexpr int64_t kMaxPlaneSpan = INT32_MAX;
+
+// A converter with what the image API needs to know about its output.
+struct ImageConverter {
+  CIdspConverter* converter;
+  const FormatDescriptor* output;
+  ConverterKind kind;
+  bool leavesFourthByte;  // RGB32: the class leaves the fourth byte as it was
+};
+
+// The converter of a request the factory served for format and mode.
+ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format, uint32_t mode);
+
+// Bytes of one line and lines of each plane of the output, in Frame order
+// (luma, then the planes that receive U and V); a packed output has one.
+struct PlaneShape {
+  int32_t rowBytes;
+  int32_t rows;
+};
+int32_t OutputPlaneCount(const FormatDescriptor& output);
+PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32_t width,
+                            int32_t height);
+
+// Whether the frame can be converted: sizes from 0 to kMaxImageSide, every
+// plane the output uses present, and every pitch, source and destination, at
+// least a line of its plane in magnitude without the plane spanning more
+// than kMaxPlaneSpan bytes.
+bool IsConvertibleImage(const ImageConverter& image, const Frame& frame);
+
+// Converts a frame that IsConvertibleImage accepts, writing every sample of
+// the output and nothing else.
+void ConvertWholeFrame(const ImageConverter& image, const Frame& frame);
+
+}  // namespace idsp
+
+#endif  // IDSP_IMAGE_WHOLE_FRAME_H

@@ -1,0 +1,413 @@
+// The image API (idsp_create_with_options, idsp_process_image): for every
+// request, size and plane layout, the whole frame that Process gives and the
+// completion of what it leaves, whatever the pitches; every byte written and
+// nothing outside the lines; every argument error with nothing written.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+#include "idsp/idsp_c.h"
+#include "support/guarded_buffer.h"
+#include "support/reference_whole_frame.h"
+
+namespace idsp_test {
+namespace {
+
+struct Request {
+  const idsp::FormatCode* code;
+  uint32_t mode;
+  int32_t ceiling;
+  int32_t colour;
+  std::string className;
+};
+
+void PrintTo(const Request& request, std::ostream* out) {
+  *out << request.code->name << " " << request.className << " colour " << request.colour;
+}
+
+// Every class each format code is served by on this machine, once; RGB
+// output in the default model and a standard one, whose kernels differ.
+std::vector<Request> Requests() {
+  std::vector<Request> requests;
+  std::set<std::string> seen;
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
+    if (idsp::IsRgb(code.output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
+    for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
+      for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
+                              IDSP_ISA_SSSE3, IDSP_ISA_AVX2}) {
+        for (int32_t colour : colours) {
+          idsp_converter* converter = nullptr;
+          const idsp_options options{sizeof(idsp_options), mode, ceiling, colour};
+          if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
+          const std::string name = idsp_class_name(converter);
+          idsp_destroy(converter);
+          if (seen.insert(std::string(code.name) + name + std::to_string(colour)).second) {
+            requests.push_back({&code, mode, ceiling, colour, name});
+          }
+        }
+      }
+    }
+  }
+  return requests;
+}
+
+// Odd widths and heights, 4n + 1 and 4n + 2 heights, single lines and columns,
+// and widths past the wide blocks.
+const std::pair<int32_t, int32_t> kSizes[] = {
+    {1, 1},  {2, 2},  {3, 3},  {1, 6},   {6, 1},  {7, 4},  {5, 7},   {4, 5},
+    {9, 10}, {15, 6}, {16, 2}, {17, 14}, {31, 5}, {33, 9}, {65, 18}, {66, 3}};
+
+// How a host lays its planes out, as pitches for planes of the given bytes per
+// line; a negative pitch is a bottom-up plane.
+struct PitchLayout {
+  const char* name;
+  int32_t (*sourcePitch)(int32_t plane, int32_t rowBytes);
+  int32_t (*destinationPitch)(int32_t plane, int32_t rowBytes);
+};
+
+int32_t Tight(int32_t, int32_t rowBytes) { return rowBytes; }
+// Each plane's pitch rounded up to 64 on its own (width 1080: 1088 and 576).
+int32_t Aligned(int32_t, int32_t rowBytes) { return (rowBytes + 63) & ~63; }
+// Odd pitches, the chroma pitch not half the luma pitch.
+int32_t Skewed(int32_t plane, int32_t rowBytes) { return rowBytes + (plane == 0 ? 3 : 7); }
+int32_t BottomUp(int32_t plane, int32_t rowBytes) { return -Skewed(plane, rowBytes); }
+
+const PitchLayout kLayouts[] = {{"tight", &Tight, &Tight},
+                                {"aligned", &Aligned, &Aligned},
+                                {"skewed", &Skewed, &Skewed},
+                                {"bottom_up", &Aligned, &BottomUp},
+                                {"bottom_up_source", &BottomUp, &Tight}};
+
+// A plane in a guarded buffer of its own: rows lines of rowBytes at pitch,
+// line 0 at the top of the picture.
+class Plane {
+ public:
+  Plane(int32_t rowBytes, int32_t rows, int32_t pitch)
+      : rowBytes_(rowBytes),
+        rows_(rows),
+        pitch_(pitch),
+        buffer_(rows > 0 ? static_cast<size_t>(rows - 1) * (pitch < 0 ? -pitch : pitch) + rowBytes
+                         : 0) {}
+  uint8_t* Line(int32_t line) const { return origin() + static_cast<ptrdiff_t>(line) * pitch_; }
+  uint8_t* origin() const {
+    return buffer_.data() + (pitch_ < 0 ? static_cast<ptrdiff_t>(rows_ - 1) * -pitch_ : 0);
+  }
+  int32_t pitch() const { return pitch_; }
+  int32_t rowBytes() const { return rowBytes_; }
+  int32_t rows() const { return rows_; }
+  void Fill(uint8_t value) { memset(buffer_.data(), value, buffer_.size()); }
+  const GuardedBuffer& buffer() const { return buffer_; }
+  // The lines, top to bottom.
+  PlaneBytes Lines() const {
+    PlaneBytes lines;
+    for (int32_t line = 0; line < rows_; ++line) {
+      lines.insert(lines.end(), Line(line), Line(line) + rowBytes_);
+    }
+    return lines;
+  }
+
+ private:
+  int32_t rowBytes_, rows_, pitch_;
+  GuardedBuffer buffer_;
+};
+
+// A whole image: its planes, each in its own buffer.
+struct Image {
+  std::vector<Plane> planes;
+  idsp_image Writable() const {
+    idsp_image image{};
+    for (size_t i = 0; i < planes.size(); ++i) {
+      image.data[i] = planes[i].origin();
+      image.pitch[i] = planes[i].pitch();
+    }
+    return image;
+  }
+  idsp_const_image Readable() const {
+    idsp_const_image image{};
+    for (size_t i = 0; i < planes.size(); ++i) {
+      image.data[i] = planes[i].origin();
+      image.pitch[i] = planes[i].pitch();
+    }
+    return image;
+  }
+};
+
+Image SourceImage(int32_t width, int32_t height, const PitchLayout& layout, uint32_t seed) {
+  std::mt19937 random(seed);
+  Image image;
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    const int32_t rowBytes = plane == 0 ? width : (width + 1) / 2;
+    const int32_t rows = plane == 0 ? height : (height + 1) / 2;
+    image.planes.emplace_back(rowBytes, rows, layout.sourcePitch(plane, rowBytes));
+    for (size_t i = 0; i < image.planes.back().buffer().size(); ++i) {
+      image.planes.back().buffer().data()[i] = static_cast<uint8_t>(random());
+    }
+  }
+  return image;
+}
+
+Image DestinationImage(const idsp::FormatDescriptor& output, int32_t width, int32_t height,
+                       const PitchLayout& layout) {
+  Image image;
+  for (const LineShape& shape : OutputLines(output, width, height)) {
+    image.planes.emplace_back(
+        shape.rowBytes, shape.rows,
+        layout.destinationPitch(static_cast<int32_t>(image.planes.size()), shape.rowBytes));
+  }
+  return image;
+}
+
+// Whether every byte of the plane outside its lines still holds fill.
+bool PaddingHolds(const Plane& plane, uint8_t fill) {
+  const uint8_t* bytes = plane.buffer().data();
+  for (size_t i = 0; i < plane.buffer().size(); ++i) {
+    const ptrdiff_t fromOrigin = bytes + i - plane.origin();
+    const ptrdiff_t magnitude = plane.pitch() < 0 ? -plane.pitch() : plane.pitch();
+    const ptrdiff_t inLine = ((fromOrigin % magnitude) + magnitude) % magnitude;
+    if (inLine >= plane.rowBytes() && bytes[i] != fill) return false;
+  }
+  return true;
+}
+
+class ImageApi : public ::testing::TestWithParam<Request> {
+ protected:
+  void SetUp() override {
+    const idsp_options options{sizeof(idsp_options), GetParam().mode, GetParam().ceiling,
+                               GetParam().colour};
+    ASSERT_EQ(idsp_create_with_options(GetParam().code->code, &options, &converter_), IDSP_S_OK);
+    ASSERT_EQ(GetParam().className, idsp_class_name(converter_));
+  }
+  void TearDown() override { idsp_destroy(converter_); }
+  const idsp::FormatDescriptor& output() const { return *GetParam().code->output; }
+
+  idsp_converter* converter_ = nullptr;
+};
+
+std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
+  std::string name = std::string(info.param.code->name) + "_" + info.param.className +
+                     (info.param.mode == IDSP_MODE_DEINTERLACE ? "_deint" : "") +
+                     (info.param.colour != IDSP_COLOUR_DEFAULT ? "_bt709" : "");
+  for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+// The whole frame by Process and the completion rules, in every plane layout:
+// over two different fills, so a byte left unwritten shows, and with the
+// bytes between the lines untouched.
+TEST_P(ImageApi, GivesTheWholeFrameOfProcessInEveryLayout) {
+  for (const auto& size : kSizes) {
+    const int32_t width = size.first, height = size.second;
+    for (const PitchLayout& layout : kLayouts) {
+      for (const idsp_params params :
+           {idsp_params{0, 0}, idsp_params{-40, 1}, idsp_params{300, 0}}) {
+        const Image source = SourceImage(width, height, layout, 31 * width + height);
+        const std::vector<PlaneBytes> expected =
+            WholeFrameByProcess(converter_, output(), GetParam().code->separatesFieldsOf != 0,
+                                source.Readable(), width, height, params);
+        const std::string where = std::to_string(width) + "x" + std::to_string(height) + " " +
+                                  layout.name + " offset " + std::to_string(params.luma_offset) +
+                                  " interlaced " + std::to_string(params.interlaced);
+        for (const uint8_t fill : {0x00, 0xFF}) {
+          Image destination = DestinationImage(output(), width, height, layout);
+          for (Plane& plane : destination.planes) plane.Fill(fill);
+          const idsp_image dst = destination.Writable();
+          const idsp_const_image src = source.Readable();
+          ASSERT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params), IDSP_S_OK)
+              << where;
+          ASSERT_EQ(destination.planes.size(), expected.size());
+          for (size_t plane = 0; plane < expected.size(); ++plane) {
+            EXPECT_EQ(destination.planes[plane].Lines(), expected[plane])
+                << where << " plane " << plane << " fill " << int{fill};
+            EXPECT_TRUE(PaddingHolds(destination.planes[plane], fill))
+                << where << " plane " << plane;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A bottom-up destination holds the top-down picture with its lines reversed
+// in memory.
+TEST_P(ImageApi, BottomUpIsTheTopDownPictureFlipped) {
+  const int32_t width = 9, height = 6;
+  const Image source = SourceImage(width, height, kLayouts[0], 5);
+  Image down = DestinationImage(output(), width, height, kLayouts[0]);
+  const PitchLayout tightBottomUp{"tight_bottom_up", &Tight,
+                                  [](int32_t, int32_t rowBytes) { return -rowBytes; }};
+  Image up = DestinationImage(output(), width, height, tightBottomUp);
+  const idsp_params params{10, 0};
+  const idsp_const_image src = source.Readable();
+  const idsp_image downImage = down.Writable(), upImage = up.Writable();
+  ASSERT_EQ(idsp_process_image(converter_, &downImage, &src, width, height, &params), IDSP_S_OK);
+  ASSERT_EQ(idsp_process_image(converter_, &upImage, &src, width, height, &params), IDSP_S_OK);
+  for (size_t plane = 0; plane < down.planes.size(); ++plane) {
+    const Plane& top = down.planes[plane];
+    const Plane& bottom = up.planes[plane];
+    for (int32_t line = 0; line < top.rows(); ++line) {
+      const uint8_t* memoryLine =
+          bottom.buffer().data() + static_cast<size_t>(line) * top.rowBytes();
+      EXPECT_EQ(0, memcmp(top.Line(top.rows() - 1 - line), memoryLine, top.rowBytes()))
+          << "plane " << plane << " line " << line;
+    }
+  }
+}
+
+// What an argument error breaks (each one IDSP_E_INVALIDARG).
+struct ArgumentError {
+  const char* what;
+  void (*spoil)(idsp_image* dst, idsp_const_image* src, int32_t* width, int32_t* height);
+  bool planarOnly;  // a packed output does not read the planes it spoils
+};
+
+// A short pitch is one byte short of a line, in either direction.
+const ArgumentError kArgumentErrors[] = {
+    {"negative width", [](idsp_image*, idsp_const_image*, int32_t* w, int32_t*) { *w = -1; },
+     false},
+    {"negative height", [](idsp_image*, idsp_const_image*, int32_t*, int32_t* h) { *h = -2; },
+     false},
+    {"width beyond the limit",
+     [](idsp_image*, idsp_const_image*, int32_t* w, int32_t*) { *w = 65537; }, false},
+    {"height beyond the limit",
+     [](idsp_image*, idsp_const_image*, int32_t*, int32_t* h) { *h = 1 << 20; }, false},
+    {"null source luma",
+     [](idsp_image*, idsp_const_image* s, int32_t*, int32_t*) { s->data[0] = nullptr; }, false},
+    {"null source U",
+     [](idsp_image*, idsp_const_image* s, int32_t*, int32_t*) { s->data[1] = nullptr; }, false},
+    {"null source V",
+     [](idsp_image*, idsp_const_image* s, int32_t*, int32_t*) { s->data[2] = nullptr; }, false},
+    {"short source luma pitch",
+     [](idsp_image*, idsp_const_image* s, int32_t* w, int32_t*) { s->pitch[0] = *w - 1; }, false},
+    {"short source U pitch",
+     [](idsp_image*, idsp_const_image* s, int32_t* w, int32_t*) { s->pitch[1] = (*w + 1) / 2 - 1; },
+     false},
+    {"short upward source V pitch",
+     [](idsp_image*, idsp_const_image* s, int32_t* w, int32_t*) { s->pitch[2] = 1 - (*w + 1) / 2; },
+     false},
+    {"source plane spanning 2 GiB",
+     [](idsp_image*, idsp_const_image* s, int32_t*, int32_t*) { s->pitch[0] = 1 << 30; }, false},
+    {"null destination",
+     [](idsp_image* d, idsp_const_image*, int32_t*, int32_t*) { d->data[0] = nullptr; }, false},
+    {"short destination pitch",
+     [](idsp_image* d, idsp_const_image*, int32_t*, int32_t*) { d->pitch[0] = d->pitch[0] - 1; },
+     false},
+    {"short upward destination pitch",
+     [](idsp_image* d, idsp_const_image*, int32_t*, int32_t*) { d->pitch[0] = 1 - d->pitch[0]; },
+     false},
+    {"null second destination plane",
+     [](idsp_image* d, idsp_const_image*, int32_t*, int32_t*) { d->data[1] = nullptr; }, true},
+    {"short third destination pitch",
+     [](idsp_image* d, idsp_const_image*, int32_t*, int32_t*) { d->pitch[2] -= 1; }, true},
+};
+
+// Every argument error returns its status and writes nothing; the same
+// arguments unspoilt convert.
+TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
+  const int32_t width = 7, height = 5;
+  const Image source = SourceImage(width, height, kLayouts[0], 9);
+  const idsp_params params{0, 0};
+  for (const ArgumentError& error : kArgumentErrors) {
+    Image destination = DestinationImage(output(), width, height, kLayouts[0]);
+    for (Plane& plane : destination.planes) plane.Fill(0x5A);
+    idsp_image dst = destination.Writable();
+    idsp_const_image src = source.Readable();
+    int32_t spoiltWidth = width, spoiltHeight = height;
+    if (error.planarOnly && output().planeCount == 1) continue;
+    error.spoil(&dst, &src, &spoiltWidth, &spoiltHeight);
+    EXPECT_EQ(idsp_process_image(converter_, &dst, &src, spoiltWidth, spoiltHeight, &params),
+              IDSP_E_INVALIDARG)
+        << error.what;
+    for (const Plane& plane : destination.planes) {
+      const PlaneBytes untouched(plane.buffer().size(), 0x5A);
+      EXPECT_EQ(0, memcmp(plane.buffer().data(), untouched.data(), untouched.size())) << error.what;
+    }
+  }
+  const Image destination = DestinationImage(output(), width, height, kLayouts[0]);
+  const idsp_image dst = destination.Writable();
+  const idsp_const_image src = source.Readable();
+  EXPECT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params), IDSP_S_OK);
+  EXPECT_EQ(idsp_process_image(nullptr, &dst, &src, width, height, &params), IDSP_E_POINTER);
+  EXPECT_EQ(idsp_process_image(converter_, nullptr, &src, width, height, &params), IDSP_E_POINTER);
+  EXPECT_EQ(idsp_process_image(converter_, &dst, nullptr, width, height, &params), IDSP_E_POINTER);
+  EXPECT_EQ(idsp_process_image(converter_, &dst, &src, width, height, nullptr), IDSP_E_POINTER);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi, ::testing::ValuesIn(Requests()), RequestName);
+
+// The options structure: its size first, so that it can grow.
+struct OptionsCase {
+  const char* what;
+  uint32_t size;
+  uint32_t mode;
+  int32_t ceiling;
+  int32_t colour;
+  uint8_t tail;  // the byte after the structure a larger size covers
+  int32_t status;
+};
+
+const OptionsCase kOptionsCases[] = {
+    {"this version", sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT, 0, IDSP_S_OK},
+    {"deinterlacing, a standard model", sizeof(idsp_options), IDSP_MODE_DEINTERLACE, IDSP_ISA_SSE2,
+     IDSP_COLOUR_BT709_LIMITED, 0, IDSP_S_OK},
+    {"a later version asking nothing new", sizeof(idsp_options) + 4, 0, IDSP_ISA_AUTO, 0, 0,
+     IDSP_S_OK},
+    {"a later version asking more", sizeof(idsp_options) + 4, 0, IDSP_ISA_AUTO, 0, 1,
+     IDSP_E_INVALIDARG},
+    {"size 0", 0, 0, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
+    {"shorter than the first version", sizeof(idsp_options) - 4, 0, IDSP_ISA_AUTO, 0, 0,
+     IDSP_E_INVALIDARG},
+    {"unknown mode", sizeof(idsp_options), 1, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
+    {"unknown ceiling", sizeof(idsp_options), 0, 99, 0, 0, IDSP_E_INVALIDARG},
+    {"unknown colour model", sizeof(idsp_options), 0, IDSP_ISA_AUTO, 7, 0, IDSP_E_INVALIDARG},
+    {"negative colour model", sizeof(idsp_options), 0, IDSP_ISA_AUTO, -1, 0, IDSP_E_INVALIDARG},
+};
+
+TEST(ImageApiOptions, CreationChecksTheOptions) {
+  for (const OptionsCase& test : kOptionsCases) {
+    struct {
+      idsp_options options;
+      uint8_t later[8];
+    } larger{};
+    larger.options = {test.size, test.mode, test.ceiling, test.colour};
+    larger.later[0] = test.tail;
+    idsp_converter* converter = reinterpret_cast<idsp_converter*>(&larger);
+    EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &larger.options, &converter), test.status)
+        << test.what;
+    EXPECT_EQ(converter == nullptr, test.status != IDSP_S_OK) << test.what;
+    idsp_destroy(converter);
+  }
+  const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT};
+  idsp_converter* converter = nullptr;
+  EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, nullptr, &converter), IDSP_E_POINTER);
+  EXPECT_EQ(converter, nullptr);
+  EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &options, nullptr), IDSP_E_POINTER);
+  EXPECT_EQ(idsp_create_with_options(0x12345678, &options, &converter), IDSP_E_INVALIDARG);
+  EXPECT_EQ(converter, nullptr);
+}
+
+// The options reach the factory: the class is idsp_create's for the same
+// request.
+TEST(ImageApiOptions, TheOptionsMakeTheConverter) {
+  for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_SSE, IDSP_ISA_AUTO}) {
+    const idsp_options options{sizeof(idsp_options), IDSP_MODE_DEINTERLACE, ceiling,
+                               IDSP_COLOUR_BT601_LIMITED};
+    idsp_converter* made = nullptr;
+    idsp_converter* plain = nullptr;
+    ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB24, &options, &made), IDSP_S_OK);
+    ASSERT_EQ(idsp_create(IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, ceiling, &plain), IDSP_S_OK);
+    EXPECT_STREQ(idsp_class_name(made), idsp_class_name(plain));
+    EXPECT_EQ(idsp_class_id(made), idsp_class_id(plain));
+    idsp_destroy(made);
+    idsp_destroy(plain);
+  }
+}
+
+}  // namespace
+}  // namespace idsp_test

@@ -1,0 +1,92 @@
+// The C++ wrapper (idsp/idsp.hpp) as a host uses it: only the public headers
+// and the shared library.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <utility>
+#include <vector>
+
+#include "idsp/idsp.hpp"
+
+namespace {
+
+// A 3x3 frame packed tightly.
+struct SmallFrame {
+  uint8_t y[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  uint8_t u[4] = {60, 61, 62, 63};
+  uint8_t v[4] = {190, 191, 192, 193};
+  idsp_const_image Image() const { return {{y, u, v}, {3, 2, 2}}; }
+};
+
+TEST(Wrapper, ConvertsAsTheCCallsDo) {
+  const SmallFrame frame;
+  idsp::Converter converter;
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO,
+                                    IDSP_COLOUR_DEFAULT, &converter),
+            IDSP_S_OK);
+  ASSERT_TRUE(converter);
+  idsp_converter* direct = nullptr;
+  ASSERT_EQ(idsp_create(IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO, &direct),
+            IDSP_S_OK);
+  EXPECT_STREQ(converter.ClassName(), idsp_class_name(direct));
+  EXPECT_EQ(converter.ClassId(), idsp_class_id(direct));
+
+  uint8_t wrapped[27], called[27];
+  const idsp_image wrappedImage{{wrapped, nullptr, nullptr}, {9, 0, 0}};
+  const idsp_image calledImage{{called, nullptr, nullptr}, {9, 0, 0}};
+  const idsp_const_image src = frame.Image();
+  const idsp_params params{12, 1};
+  EXPECT_EQ(converter.Process(wrappedImage, src, 3, 3, params), IDSP_S_OK);
+  EXPECT_EQ(idsp_process_image(direct, &calledImage, &src, 3, 3, &params), IDSP_S_OK);
+  EXPECT_EQ(0, memcmp(wrapped, called, sizeof wrapped));
+  idsp_destroy(direct);
+}
+
+TEST(Wrapper, OwnsOneConverterAndMovesIt) {
+  idsp::Converter first;
+  const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_SCALAR, IDSP_COLOUR_DEFAULT};
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_YV12, options, &first), IDSP_S_OK);
+  idsp_converter* const handle = first.get();
+  idsp::Converter second(std::move(first));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second.get(), handle);
+  EXPECT_STREQ(second.ClassName(), "CYv12Converter");
+  idsp::Converter third;
+  third = std::move(second);
+  EXPECT_EQ(third.get(), handle);
+  EXPECT_FALSE(second);
+
+  // An empty object converts nothing and names no class.
+  const SmallFrame frame;
+  uint8_t out[9 + 4 + 4];
+  const idsp_image dst{{out, out + 9, out + 13}, {3, 2, 2}};
+  EXPECT_EQ(second.Process(dst, frame.Image(), 3, 3), IDSP_E_POINTER);
+  EXPECT_EQ(second.ClassId(), 0u);
+  EXPECT_STREQ(second.ClassName(), "");
+
+  // The YV12 planes in their own order: Y, V, U.
+  EXPECT_EQ(third.Process(dst, frame.Image(), 3, 3), IDSP_S_OK);
+  EXPECT_EQ(0, memcmp(out, frame.y, 9));
+  EXPECT_EQ(0, memcmp(out + 9, frame.v, 4));
+  EXPECT_EQ(0, memcmp(out + 13, frame.u, 4));
+}
+
+// A failed creation returns the status and leaves the object empty, even
+// one that held a converter.
+TEST(Wrapper, AFailedCreationLeavesNoConverter) {
+  idsp::Converter converter;
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
+                                    &converter),
+            IDSP_S_OK);
+  EXPECT_EQ(idsp::Converter::Create(0x12345678, 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT, &converter),
+            IDSP_E_INVALIDARG);
+  EXPECT_FALSE(converter);
+  EXPECT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, 99, IDSP_COLOUR_DEFAULT, &converter),
+            IDSP_E_INVALIDARG);
+  EXPECT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, IDSP_ISA_AUTO, 42, &converter),
+            IDSP_E_INVALIDARG);
+  EXPECT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, IDSP_ISA_AUTO, 0, nullptr),
+            IDSP_E_POINTER);
+}
+
+}  // namespace
