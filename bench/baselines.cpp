@@ -1,8 +1,12 @@
 // The baselines: memcpy of the output size (the bound for any repacking),
-// libyuv, and swscale with point sampling on one thread.
+// libyuv, and swscale with point sampling on one thread; for the standard
+// colour models libyuv's matching converters, swscale with the model's
+// colourspace details (default and accurate rounding) and zimg.
 #include <string.h>
 
 #include "bench_case.h"
+#include "conversions.h"
+#include "standard_models.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -11,7 +15,7 @@ extern "C" {
 }
 #include <libyuv.h>
 
-#include <stdexcept>
+#include <utility>
 
 namespace idsp_bench {
 namespace {
@@ -30,26 +34,18 @@ class CopyJob : public Job {
   const Rotation& sources_;
 };
 
-// A libyuv conversion from I420 planes into one packed or planar output.
-using LibyuvPacked = int (*)(const uint8_t*, int, const uint8_t*, int, const uint8_t*, int,
-                             uint8_t*, int, int, int);
-
-class LibyuvPackedJob : public Job {
+// A conversion of the shared set-ups, on the frames of a rotation.
+class ConversionJob : public Job {
  public:
-  LibyuvPackedJob(const Frames& frames, LibyuvPacked convert, int bytesPerPixel)
-      : frames_(frames), convert_(convert), bytesPerPixel_(bytesPerPixel) {}
+  ConversionJob(const Frames& frames, std::unique_ptr<FrameConversion> conversion)
+      : frames_(frames), conversion_(std::move(conversion)) {}
   void Run(size_t index) override {
-    const SourceFrame source = frames_.Source(index);
-    const int chromaStride = source.stride / 2;
-    convert_(source.y, source.stride, source.u, chromaStride, source.v, chromaStride,
-             frames_.Destination(index), frames_.size.width * bytesPerPixel_, frames_.size.width,
-             frames_.size.height);
+    conversion_->Run(frames_.Source(index), frames_.Destination(index));
   }
 
  private:
   Frames frames_;
-  LibyuvPacked convert_;
-  int bytesPerPixel_;
+  std::unique_ptr<FrameConversion> conversion_;
 };
 
 class LibyuvCopyJob : public Job {
@@ -70,46 +66,9 @@ class LibyuvCopyJob : public Job {
   Frames frames_;
 };
 
-class SwscaleJob : public Job {
- public:
-  SwscaleJob(const Frames& frames, AVPixelFormat format, int bytesPerPixel)
-      : frames_(frames), bytesPerPixel_(bytesPerPixel), context_(sws_alloc_context()) {
-    if (context_ == nullptr) throw std::bad_alloc();
-    const FrameSize size = frames.size;
-    av_opt_set_int(context_, "srcw", size.width, 0);
-    av_opt_set_int(context_, "srch", size.height, 0);
-    av_opt_set_int(context_, "src_format", AV_PIX_FMT_YUVJ420P, 0);
-    av_opt_set_int(context_, "dstw", size.width, 0);
-    av_opt_set_int(context_, "dsth", size.height, 0);
-    av_opt_set_int(context_, "dst_format", format, 0);
-    av_opt_set_int(context_, "sws_flags", SWS_POINT, 0);
-    // Older versions have no option and always run on the calling thread.
-    av_opt_set_int(context_, "threads", 1, 0);
-    if (sws_init_context(context_, nullptr, nullptr) < 0) {
-      sws_freeContext(context_);
-      throw std::runtime_error("swscale rejected the conversion");
-    }
-  }
-  ~SwscaleJob() override { sws_freeContext(context_); }
-  void Run(size_t index) override {
-    const SourceFrame source = frames_.Source(index);
-    const uint8_t* planes[3] = {source.y, source.u, source.v};
-    const int strides[3] = {source.stride, source.stride / 2, source.stride / 2};
-    uint8_t* destination[1] = {frames_.Destination(index)};
-    const int destinationStrides[1] = {frames_.size.width * bytesPerPixel_};
-    sws_scale(context_, planes, strides, 0, frames_.size.height, destination,
-              destinationStrides);
-  }
-
- private:
-  Frames frames_;
-  int bytesPerPixel_;
-  SwsContext* context_;
-};
-
 BenchCase Baseline(const idsp::FormatDescriptor& output, std::string implementation,
                    std::function<std::unique_ptr<Job>(const Frames&)> makeJob) {
-  return BenchCase{&output, std::move(implementation), "baseline", std::move(makeJob)};
+  return BenchCase{&output, std::move(implementation), "baseline", std::move(makeJob), "", ""};
 }
 
 BenchCase Copy(const idsp::FormatDescriptor& output) {
@@ -127,20 +86,33 @@ BenchCase CopyBound(const idsp::FormatDescriptor& output) {
   return copy;
 }
 
-BenchCase Libyuv(const idsp::FormatDescriptor& output, const char* name, LibyuvPacked convert) {
+BenchCase Libyuv(const idsp::FormatDescriptor& output, const std::string& name,
+                 LibyuvPacked convert) {
   const int bytesPerPixel = idsp::PackedBytesPerPixel(output);
-  return Baseline(output, std::string("libyuv.") + name,
+  return Baseline(output, "libyuv." + name,
                   [convert, bytesPerPixel](const Frames& frames) -> std::unique_ptr<Job> {
-                    return std::make_unique<LibyuvPackedJob>(frames, convert, bytesPerPixel);
+                    return std::make_unique<ConversionJob>(
+                        frames, LibyuvConversion(frames.size, convert, bytesPerPixel));
                   });
 }
 
-BenchCase Swscale(const idsp::FormatDescriptor& output, const char* name, AVPixelFormat format) {
+BenchCase Swscale(const idsp::FormatDescriptor& output, const std::string& name,
+                  AVPixelFormat format, const StandardModel* model = nullptr,
+                  bool accurate = false) {
   const int bytesPerPixel = idsp::PackedBytesPerPixel(output);
-  return Baseline(output, std::string("swscale.") + name,
-                  [format, bytesPerPixel](const Frames& frames) -> std::unique_ptr<Job> {
-                    return std::make_unique<SwscaleJob>(frames, format, bytesPerPixel);
-                  });
+  BenchCase swscale = Baseline(
+      output, "swscale." + name + (accurate ? ".accurate" : ""),
+      [format, bytesPerPixel, model, accurate](const Frames& frames) -> std::unique_ptr<Job> {
+        return std::make_unique<ConversionJob>(
+            frames, SwscaleConversion(frames.size, format, bytesPerPixel, model, accurate));
+      });
+  if (model != nullptr) swscale.model = model->name;
+  return swscale;
+}
+
+BenchCase ForModel(BenchCase benchCase, const StandardModel& model) {
+  benchCase.model = model.name;
+  return benchCase;
 }
 
 }  // namespace
@@ -170,6 +142,31 @@ std::vector<BenchCase> BaselineCases() {
       Libyuv(idsp::kRgb555Output, "I420ToARGB1555", &libyuv::I420ToARGB1555),
       Swscale(idsp::kRgb555Output, "rgb555le", AV_PIX_FMT_RGB555LE),
   };
+}
+
+std::vector<BenchCase> ModelBaselineCases() {
+  std::vector<BenchCase> cases;
+  for (const StandardModel& model : kStandardModels) {
+    const std::pair<const idsp::FormatDescriptor*, const LibyuvConverter*> libyuv[] = {
+        {&idsp::kRgb32Output, &model.argb},
+        {&idsp::kRgb24Output, &model.rgb24},
+        {&idsp::kRgb565Output, &model.rgb565}};
+    for (const auto& entry : libyuv) {
+      cases.push_back(ForModel(Libyuv(*entry.first, entry.second->name, entry.second->convert), model));
+    }
+    cases.push_back(Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA, &model));
+    cases.push_back(Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA, &model, true));
+    if (!HaveZimg()) continue;
+    // Planar RGB has the bytes of RGB24 but is another output: zimg writes no packed RGB.
+    BenchCase zimg = Baseline(idsp::kRgb24Output, "zimg.gbrp",
+                              [&model](const Frames& frames) -> std::unique_ptr<Job> {
+                                return std::make_unique<ConversionJob>(
+                                    frames, ZimgConversion(frames.size, model));
+                              });
+    zimg.outputName = "gbrp";
+    cases.push_back(ForModel(std::move(zimg), model));
+  }
+  return cases;
 }
 
 }  // namespace idsp_bench

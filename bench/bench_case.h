@@ -27,14 +27,29 @@ struct BenchCase {
   // field-separating and deinterlacing classes, "plain=<class>".
   std::string label;
   std::function<std::unique_ptr<Job>(const Frames&)> makeJob;
+  // A standard colour model's name ("bt709-limited"): compared only with the
+  // cases of the same output and model.
+  std::string model;
+  // What the output is called when not by its format ("gbrp": planar RGB).
+  std::string outputName;
 };
+
+// The output part of a case's name: "rgb32", "planar", "rgb32.bt709-limited".
+std::string CaseOutputName(const BenchCase& benchCase);
 
 // memcpy of the output size, libyuv and swscale, for every output.
 std::vector<BenchCase> BaselineCases();
 
+// libyuv's, swscale's and zimg's converters for each standard colour model.
+std::vector<BenchCase> ModelBaselineCases();
+
 // Every converter class of the factory's table this processor can execute
 // with no instruction set outside admittedIsa.
 std::vector<BenchCase> ConverterCases(uint32_t admittedIsa);
+
+// The plain RGB32, RGB24 and RGB565 classes of SSE2 and wider, within
+// admittedIsa, made for each standard colour model.
+std::vector<BenchCase> ModelConverterCases(uint32_t admittedIsa);
 
 }  // namespace idsp_bench
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/formats.h"
 #include "core/instruction_sets.h"
 #include "cpu/cpu_info.h"
+#include "standard_models.h"
 
 namespace idsp_bench {
 namespace {
@@ -24,16 +26,18 @@ namespace {
 // also without one, the pure copy that libyuv's I420Copy and memcpy do.
 constexpr ProcParams kParams = {/*lumaOffset=*/16, /*interlaced=*/0};
 constexpr ProcParams kCopyParams = {/*lumaOffset=*/0, /*interlaced=*/0};
+// A standard colour model is timed as the baselines convert: no brightness.
+constexpr ProcParams kModelParams = {/*lumaOffset=*/0, /*interlaced=*/0};
 
 class ConverterJob : public Job {
  public:
   // Planar pitches count bytes and packed ones pixels: both are the width.
   ConverterJob(const Frames& frames, const idsp::ConverterClass& converterClass,
                const ProcParams& params)
-      : frames_(frames),
-        converter_(converterClass.construct(::operator new(converterClass.size))),
-        dstStride_(frames.size.width),
-        params_(params) {}
+      : ConverterJob(frames, converterClass.construct(::operator new(converterClass.size)),
+                     params) {}
+  ConverterJob(const Frames& frames, CIdsp* converter, const ProcParams& params)
+      : frames_(frames), converter_(converter), dstStride_(frames.size.width), params_(params) {}
   void Run(size_t index) override {
     const SourceFrame source = frames_.Source(index);
     converter_->Process(frames_.Destination(index), dstStride_, source.y, source.u, source.v,
@@ -136,7 +140,8 @@ class CaseList {
     cases_.push_back(BenchCase{row.output, name, label,
                                [converter, params](const Frames& frames) -> std::unique_ptr<Job> {
                                  return std::make_unique<ConverterJob>(frames, converter, params);
-                               }});
+                               },
+                               "", ""});
   }
 
   std::map<idsp::Construction, std::string> caseNames_;
@@ -144,7 +149,58 @@ class CaseList {
   std::vector<BenchCase> cases_;
 };
 
+// The ceiling under which the factory picks row: that of its widest set.
+idsp::IsaCeiling CeilingOf(const idsp::FactoryRow& row) {
+  idsp::IsaCeiling ceiling = idsp::IsaCeiling::kScalar;
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    if (row.requiredIsa & set.bit) ceiling = set.ceiling;
+  }
+  return ceiling;
+}
+
+// Whether the factory picks row's class under the ceiling of row's widest set.
+bool PickedUnderItsCeiling(const idsp::FactoryRow& row, const idsp::CpuInfo& cpu) {
+  const idsp::ConverterClass* picked =
+      idsp::ChooseConverterClass(row.output->code, 0, idsp::UsableIsa(cpu, CeilingOf(row)));
+  return picked != nullptr && picked->construct == row.converter.construct;
+}
+
 }  // namespace
+
+std::vector<BenchCase> ModelConverterCases(uint32_t admittedIsa) {
+  idsp::CpuInfo cpu{};
+  idsp::DetectCpu(&cpu);
+  const uint32_t usable = idsp::UsableIsa(cpu) & admittedIsa;
+  std::vector<BenchCase> cases;
+  for (const idsp::FormatDescriptor* output :
+       {&idsp::kRgb32Output, &idsp::kRgb24Output, &idsp::kRgb565Output}) {
+    for (const idsp::FactoryRow* row : RowsWidestFirst(*output, idsp::ConverterKind::kPlain)) {
+      if ((row->requiredIsa & ~usable) != 0 ||
+          idsp::IsaRank(row->requiredIsa) < idsp::IsaRank(idsp::kIsaSse2) ||
+          !PickedUnderItsCeiling(*row, cpu)) {
+        continue;
+      }
+      const idsp::IsaCeiling ceiling = CeilingOf(*row);
+      for (const StandardModel& model : kStandardModels) {
+        const idsp::ColourModel colour = model.model;
+        const uint32_t code = output->code;
+        cases.push_back(BenchCase{
+            output, row->converter.name,
+            std::string("format=") + output->name + " mode=plain isa=" + IsaName(row->requiredIsa) +
+                " model=" + model.name,
+            [code, cpu, ceiling, colour](const Frames& frames) -> std::unique_ptr<Job> {
+              CIdsp* converter = nullptr;
+              if (idsp::CreateConverter(code, 0, cpu, ceiling, colour, &converter) != 0) {
+                throw std::runtime_error("the factory made no converter");
+              }
+              return std::make_unique<ConverterJob>(frames, converter, kModelParams);
+            },
+            model.name, ""});
+      }
+    }
+  }
+  return cases;
+}
 
 std::vector<BenchCase> ConverterCases(uint32_t admittedIsa) {
   idsp::CpuInfo cpu{};

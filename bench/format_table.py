@@ -5,6 +5,10 @@ Each converter row shows its time per frame, its output rate, the fastest
 baseline measured on the same output, size and cache state, and the ratio to
 it (above 1 is slower); field-separating and deinterlacing classes also show
 the ratio to their plain class. Baseline rows follow with their own figures.
+A class made for a standard colour model is compared with the baselines of
+the same output and model only (output names such as rgb32.bt709-limited);
+zimg writes planar RGB only, so it has an output of its own (gbrp.MODEL) and
+is never the best baseline of a packed output.
 """
 import json
 import sys
@@ -32,6 +36,17 @@ def load_runs(path):
             runs.setdefault(name, entry)
     runs.update(medians)
     return report.get("context", {}), runs
+
+
+def format_name(output, label):
+    """The format column: a class's format code, or a baseline's output, and
+    the standard colour model ("RGB32 bt709-limited", "planar RGB
+    bt709-limited" for zimg, whose only RGB output is planar)."""
+    base, _, model = output.partition(".")
+    if base == "gbrp":
+        base = "planar RGB"
+    name = label.get("format", base)
+    return f"{name} {model}" if model else name
 
 
 def milliseconds(entry):
@@ -80,7 +95,7 @@ def main(argv):
         plain = by_key.get((row["output"], label.get("plain"), row["size"], row["cache"]))
         if plain is not None:
             plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
-        fmt = label.get("format", row["output"])
+        fmt = format_name(row["output"], label)
         mode = "bound" if row["bound"] else "baseline" if row["baseline"] else label.get("mode", "")
         print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
               f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "

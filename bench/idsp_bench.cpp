@@ -1,12 +1,16 @@
 // Times every converter class against memcpy, libyuv and swscale on the same
-// frames. Names are output/implementation/size/cache; the label says what the
-// table compares a converter with. scripts/bench turns the JSON into a table.
+// frames; with --models instead the RGB classes made for each standard colour
+// model against libyuv, swscale and zimg for that model, at 1920x1080. Names
+// are output[.model]/implementation/size/cache; the label says what the table
+// compares a converter with. scripts/bench turns the JSON into a table.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench_case.h"
 #include "ceiling.h"
@@ -17,8 +21,10 @@ namespace {
 
 constexpr FrameSize kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
 
+constexpr FrameSize kModelSize = {1920, 1080};
+
 void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
-  const std::string name = OutputName(*benchCase.output) + "/" +
+  const std::string name = CaseOutputName(benchCase) + "/" +
                            benchCase.implementation + "/" + std::to_string(size.width) + "x" +
                            std::to_string(size.height) + "/" + (cold ? "cold" : "warm");
   benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, cold](benchmark::State& state) {
@@ -59,12 +65,35 @@ const BenchCeiling* TakeCeiling(int* argc, char** argv) {
   return ceiling;
 }
 
+// Takes every flag out of the arguments; whether there was one.
+bool TakeFlag(int* argc, char** argv, const char* flag) {
+  bool found = false;
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (strcmp(argv[i], flag) == 0) {
+      found = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  *argc = kept;
+  return found;
+}
+
 }  // namespace
+
+std::string CaseOutputName(const BenchCase& benchCase) {
+  const std::string output =
+      benchCase.outputName.empty() ? OutputName(*benchCase.output) : benchCase.outputName;
+  return benchCase.model.empty() ? output : output + "." + benchCase.model;
+}
+
 }  // namespace idsp_bench
 
 int main(int argc, char** argv) {
   using namespace idsp_bench;
   const BenchCeiling* ceiling = TakeCeiling(&argc, argv);
+  const bool models = TakeFlag(&argc, argv, "--models");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   uint32_t admitted = idsp::AllInstructionSets();
@@ -73,10 +102,20 @@ int main(int argc, char** argv) {
     admitted = AdmittedIdspSets(*ceiling);
     benchmark::AddCustomContext("ceiling", ceiling->name);
   }
-  std::vector<BenchCase> cases = ConverterCases(admitted);
-  for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+  std::vector<BenchCase> cases;
+  std::vector<FrameSize> sizes(std::begin(kSizes), std::end(kSizes));
+  if (models) {
+    // At one size, the one HD video is mostly watched at.
+    cases = ModelConverterCases(admitted);
+    for (BenchCase& baseline : ModelBaselineCases()) cases.push_back(std::move(baseline));
+    sizes = {kModelSize};
+    benchmark::AddCustomContext("colour_models", "standard");
+  } else {
+    cases = ConverterCases(admitted);
+    for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+  }
   // Size and cache outermost, so that consecutive runs share their rotations.
-  for (const FrameSize& size : kSizes) {
+  for (const FrameSize& size : sizes) {
     for (bool cold : {false, true}) {
       for (const BenchCase& benchCase : cases) Register(benchCase, size, cold);
     }

@@ -44,7 +44,7 @@ expect 2 "no input given"
 expect 2 "no output format" "$clip"
 expect 2 "unknown output format \"bogus\"" "$clip" -f bogus
 expect 2 "unknown output format \"[V12\"" "$clip" -f '[V12'
-expect 2 "unknown option --colour" "$clip" -f i420 --colour
+expect 2 "unknown option --gamma" "$clip" -f i420 --gamma
 expect 2 "-f needs a value" "$clip" -f
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness abc
 expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
@@ -77,6 +77,13 @@ expect 2 "--format does nothing with --demo" --demo -f rgb32
 expect 2 "--threads does nothing with --demo" --demo --threads 2
 expect 2 "--demo takes no input" --demo "$clip"
 expect 2 "--output does nothing with --info" --info -o x.raw
+expect 2 "--colour takes default, bt601, bt709 or bt2020, not \"bt470\"" "$clip" -f rgb32 --colour bt470 -o x.raw
+expect 2 "--range takes limited or full, not \"tv\"" "$clip" -f rgb32 --range tv -o x.raw
+expect 2 "--range does nothing with --colour default" "$clip" -f rgb32 --colour default --range full -o x.raw
+expect 2 "--colour does nothing with i420 without --png" "$clip" -f i420 --colour bt709 -o x.raw
+expect 2 "--range does nothing with yuy2 without --png" "$clip" -f yuy2 --range full -o x.raw
+expect 2 "--colour does nothing with --info" --info --colour bt601
+expect 2 "--range does nothing with --demo" --demo --range full
 cp "$clip" self.y4m
 expect 2 "-o self.y4m is the input: it would be overwritten" self.y4m -f i420 -o self.y4m
 same "$clip" self.y4m "an input named as the output"
@@ -328,9 +335,90 @@ grep -q "8/8 frames" progress.txt || fail "--progress shows no count: $(cat prog
 "$tool" "$clip" -f i420 -o /dev/null --quiet 2>quiet.txt || fail "--quiet"
 [ -s quiet.txt ] && fail "--quiet printed: $(cat quiet.txt)"
 
+# Colour models. A YUV4MPEG2 XCOLORRANGE tag picks the range and the height the
+# matrix (BT.601 below 720 lines, BT.709 from 720); --range alone keeps the
+# matrix of the height, --colour alone the tag's range or else limited;
+# untagged and raw input take the library's own model. The RGB bytes are those
+# of the library's converter made for the model, and the summary names it.
+colour_number() {  # the IDSP_COLOUR_* value of a model
+  case $1 in
+    default) echo 0 ;; bt601-limited) echo 1 ;; bt601-full) echo 2 ;; bt709-limited) echo 3 ;;
+    bt709-full) echo 4 ;; bt2020-limited) echo 5 ;; bt2020-full) echo 6 ;;
+  esac
+}
+colour_cases=(
+  "y4m 64x48 - - default"
+  "y4m 64x48 XCOLORRANGE=LIMITED - bt601-limited"
+  "y4m 64x48 XCOLORRANGE=FULL - bt601-full"
+  "y4m 33x17 XCOLORRANGE=LIMITED - bt601-limited"
+  "y4m 16x719 XCOLORRANGE=LIMITED - bt601-limited"
+  "y4m 16x720 XCOLORRANGE=LIMITED - bt709-limited"
+  "y4m 16x720 XCOLORRANGE=FULL - bt709-full"
+  "y4m 64x48 XCOLORRANGE=UNKNOWN - default"
+  "y4m 64x48 XYSCSS=420JPEG,XCOLORRANGE=FULL,Xcomment - bt601-full"
+  "y4m 64x48 - --range=limited bt601-limited"
+  "y4m 16x720 XCOLORRANGE=LIMITED --range=full bt709-full"
+  "y4m 64x48 - --colour=bt709 bt709-limited"
+  "y4m 64x48 XCOLORRANGE=FULL --colour=bt2020 bt2020-full"
+  "y4m 64x48 XCOLORRANGE=LIMITED --colour=bt709,--range=full bt709-full"
+  "y4m 16x720 XCOLORRANGE=FULL --colour=default default"
+  "raw 64x48 - - default"
+  "raw 64x48 - --range=full bt601-full"
+  "raw 16x720 - --colour=bt2020 bt2020-limited"
+)
+for case in "${colour_cases[@]}"; do
+  read -r kind size tags flags model <<<"$case"
+  IFS=x read -r w h <<<"$size"
+  [ "$tags" = - ] && tags="" || tags=" ${tags//,/ }"
+  [ "$flags" = - ] && flags="" || flags=${flags//,/ }
+  head -c $((w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2))) /dev/urandom >colour_in.yuv
+  input=(colour_in.yuv --size "$size")
+  if [ "$kind" = y4m ]; then
+    { echo "YUV4MPEG2 W$w H$h F25:1 Ip$tags"; printf 'FRAME\n'; cat colour_in.yuv; } >colour_in.y4m
+    input=(colour_in.y4m)
+  fi
+  for format in rgb32:0xE436EB7E rgb565:0xE436EB7B; do
+    IFS=: read -r name code <<<"$format"
+    what="$kind $size$tags ${flags:-(no flags)} -f $name"
+    expect 0 "-> $name with" "${input[@]}" -f "$name" $flags -o colour_tool.raw
+    grep -qF "colour $model (" stderr.txt || fail "$what: not $model: $(cat stderr.txt)"
+    "$direct" colour_in.yuv "$w" "$h" "$code" 0 0 0 colour_direct.raw "$(colour_number "$model")" ||
+      fail "$what through the library"
+    same colour_tool.raw colour_direct.raw "$what: the tool and the library's $model converter"
+  done
+done
+# Y4M output keeps the input's X tags, all of them, in their order; previews of
+# YUV output convert in the model, which the summary names.
+x_tags="XYSCSS=420JPEG XCOLORRANGE=LIMITED Xcomment=made-here"
+sed "1s/\$/ $x_tags/" "$clip" >tagged.y4m
+for format in iyuv yv12-fields; do
+  "$tool" tagged.y4m -f $format -o tagged_out.y4m --quiet || fail "tagged clip to $format Y4M"
+  head -1 tagged_out.y4m | grep -q " C420jpeg $x_tags\$" ||
+    fail "$format Y4M output lost X tags: $(head -1 tagged_out.y4m)"
+done
+expect 0 "previews in bt601-limited (240 lines, XCOLORRANGE=LIMITED)" tagged.y4m -f yuy2 \
+  --frames 1 --png tagged_preview.png
+expect 0 "previews in default (no XCOLORRANGE tag)" "$clip" -f yuy2 --frames 1 --png plain_preview.png
+cmp -s tagged_preview.png plain_preview.png && fail "a limited-range preview equals the default one"
+expect 0 "previews in bt709-full (--colour bt709, --range full)" tagged.y4m -f i420 --frames 1 \
+  --png full_preview.png --colour bt709 --range full
+cmp -s tagged_preview.png full_preview.png && fail "a BT.709 full-range preview equals a BT.601 limited one"
+expect 0 "8 frames 320x240 -> i420 with CIyuv" tagged.y4m -f i420 -o /dev/null
+grep -q "colour\|previews" stderr.txt && fail "the summary of YUV output names a model: $(cat stderr.txt)"
+
+# The model the tool picks for a stream without options (see above).
+stream_model() {  # stream_model Y4M HEIGHT
+  local range matrix=bt601
+  range=$(head -1 "$1" | tr ' ' '\n' | sed -n 's/^XCOLORRANGE=\(LIMITED\|FULL\)$/\1/p' | tail -1)
+  [ -z "$range" ] && { echo 0; return; }
+  [ "$2" -ge 720 ] && matrix=bt709
+  colour_number "$matrix-$(tr 'A-Z' 'a-z' <<<"$range")"
+}
+
 # Streams made by FFmpeg: planar output is the stream itself, planar Y4M
 # output reads back in FFmpeg, and every output equals the library's own
-# output for the same frames (planar at the even size only).
+# output for the same frames in the model of the stream's tags (planar at the
+# even size only).
 if command -v ffmpeg >/dev/null; then
   ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
   ff -f lavfi -i testsrc2=size=176x144:rate=25 -frames:v 5 -pix_fmt yuv420p -vf setfield=tff ff.y4m
@@ -367,7 +455,8 @@ if command -v ffmpeg >/dev/null; then
         tag="$name.$format$deinterlace.$offset.$chroma"
         "$tool" $name.y4m -f "$format" $deinterlace --brightness="$offset" \
           --interlaced-chroma "$chroma" -o "$tag.tool" --quiet || fail "$tag through the tool"
-        "$direct" $name.yuv "$w" "$h" "$code" $mode "$offset" $interlaced "$tag.direct" ||
+        "$direct" $name.yuv "$w" "$h" "$code" $mode "$offset" $interlaced "$tag.direct" \
+          "$(stream_model $name.y4m "$h")" ||
           fail "$tag through the library"
         same "$tag.tool" "$tag.direct" "$tag: the tool and the library"
       done

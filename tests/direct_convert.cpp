@@ -1,14 +1,17 @@
 // Converts raw I420 frames with the library's C++ surface directly, as a host
 // would, and writes the output without padding (packed lines; planar frames of
 // even size with a pitch of their width): the reference the command-line
-// tool's output is compared with.
-// Usage: direct_convert INPUT.yuv WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT
+// tool's output is compared with. MODEL, an IDSP_COLOUR_* value (default 0,
+// the library's own model, which CIdsp::CreateInstance makes), makes the
+// converter through the C interface's options for that colour model.
+// Usage: direct_convert INPUT.yuv WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT [MODEL]
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
 
 #include "idsp/idsp.h"
+#include "idsp/idsp_c.h"
 
 namespace {
 
@@ -24,11 +27,47 @@ int BytesPerPixel(uint32_t format) {
   }
 }
 
+// A converter made as a host makes it: CIdsp for the library's own model, the
+// C interface for a standard one, which CIdsp cannot ask for.
+class HostConverter {
+ public:
+  HostConverter(const HostConverter&) = delete;
+  HostConverter& operator=(const HostConverter&) = delete;
+  HostConverter(uint32_t format, uint32_t mode, int32_t model) {
+    if (model == IDSP_COLOUR_DEFAULT) {
+      if (CIdsp::CreateInstance(format, mode, &object_) != S_OK) object_ = nullptr;
+      return;
+    }
+    const idsp_options options{sizeof(idsp_options), mode, IDSP_ISA_AUTO, model};
+    if (idsp_create_with_options(format, &options, &handle_) != IDSP_S_OK) handle_ = nullptr;
+  }
+  ~HostConverter() {
+    delete object_;
+    idsp_destroy(handle_);
+  }
+  bool made() const { return object_ != nullptr || handle_ != nullptr; }
+  void Process(uint8_t* dst, int32_t dstStride, const uint8_t* y, const uint8_t* u,
+               const uint8_t* v, int32_t srcStride, int32_t width, int32_t height,
+               const ProcParams& params) {
+    if (object_ != nullptr) {
+      object_->Process(dst, dstStride, y, u, v, srcStride, width, height, &params);
+      return;
+    }
+    const idsp_params cParams{params.lumaOffset, params.interlaced};
+    idsp_process(handle_, dst, dstStride, y, u, v, srcStride, width, height, &cParams);
+  }
+
+ private:
+  CIdsp* object_ = nullptr;
+  idsp_converter* handle_ = nullptr;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9) {
-    fprintf(stderr, "usage: %s INPUT WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT\n", argv[0]);
+  if (argc != 9 && argc != 10) {
+    fprintf(stderr, "usage: %s INPUT WIDTH HEIGHT FORMAT MODE LUMA_OFFSET INTERLACED OUTPUT [MODEL]\n",
+            argv[0]);
     return 2;
   }
   const int width = atoi(argv[2]), height = atoi(argv[3]);
@@ -41,9 +80,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "direct_convert: bad size (planar output needs an even one)\n");
     return 2;
   }
-  CIdsp* converter = nullptr;
-  if (CIdsp::CreateInstance(format, mode, &converter) != S_OK || converter == nullptr) {
-    fprintf(stderr, "direct_convert: the factory refused 0x%08X mode %u\n", format, mode);
+  const int32_t model = argc == 10 ? atoi(argv[9]) : IDSP_COLOUR_DEFAULT;
+  HostConverter converter(format, mode, model);
+  if (!converter.made()) {
+    fprintf(stderr, "direct_convert: the factory refused 0x%08X mode %u model %d\n", format, mode,
+            static_cast<int>(model));
     return 1;
   }
   FILE* in = fopen(argv[1], "rb");
@@ -74,8 +115,8 @@ int main(int argc, char** argv) {
   while (readRows(y.data(), srcStride, height, width) &&
          readRows(u.data(), srcStride / 2, chromaHeight, chromaWidth) &&
          readRows(v.data(), srcStride / 2, chromaHeight, chromaWidth)) {
-    converter->Process(dst.data(), dstStride, y.data(), u.data(), v.data(), srcStride, width, height,
-                       &params);
+    converter.Process(dst.data(), dstStride, y.data(), u.data(), v.data(), srcStride, width, height,
+                      params);
     if (planar) {
       fwrite(dst.data(), 1, planarBytes, out);
       continue;
@@ -84,7 +125,6 @@ int main(int argc, char** argv) {
       fwrite(dst.data() + static_cast<size_t>(line) * dstStride * bytesPerPixel, 1, lineBytes, out);
     }
   }
-  delete converter;
   fclose(in);
   return fclose(out) == 0 ? 0 : 1;
 }

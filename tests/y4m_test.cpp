@@ -123,6 +123,30 @@ TEST(Y4mReader, TheInterlaceTagSetsTheChromaDefault) {
   }
 }
 
+// X tags are kept as they came, in their order, wherever they stand in the
+// header, and the header written for the output ends with them.
+TEST(Y4mHeader, KeepsTheXTagsOfTheInput) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"YUV4MPEG2 W4 H2 F25:1", {}},
+      {"YUV4MPEG2 W4 H2 XCOLORRANGE=LIMITED", {"XCOLORRANGE=LIMITED"}},
+      {"YUV4MPEG2 XYSCSS=420JPEG W4 Xa=1 H2 It XCOLORRANGE=FULL X",
+       {"XYSCSS=420JPEG", "Xa=1", "XCOLORRANGE=FULL", "X"}},
+  };
+  for (const auto& c : cases) {
+    StreamInfo info;
+    std::string error;
+    ASSERT_TRUE(ParseY4mHeader(c.first, &info, &error)) << error;
+    EXPECT_EQ(info.xTags, c.second) << c.first;
+    std::string expected = "YUV4MPEG2 W4 H2 F25:1 I" + std::string(1, info.interlace) +
+                           " A0:0 C420jpeg";
+    for (const std::string& tag : c.second) expected += " " + tag;
+    EXPECT_EQ(Y4mHeader(info), expected + "\n") << c.first;
+    StreamInfo again;
+    ASSERT_TRUE(ParseY4mHeader(expected, &again, &error)) << error;
+    EXPECT_EQ(again.xTags, c.second) << c.first;
+  }
+}
+
 struct BadFrame {
   std::string afterHeader;
   std::string message;
@@ -241,7 +265,7 @@ TEST(PreviewRgb, WidensEveryPackedLayout) {
     ASSERT_EQ(frame.storageBytes(), c.pixel.size());
     std::copy(c.pixel.begin(), c.pixel.end(), frame.storage());
     std::vector<uint8_t> rgb;
-    PreviewRgb(frame, &rgb);
+    PreviewRgb(frame, idsp::ColourModel::kDefault, &rgb);
     ASSERT_EQ(rgb.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb[i], c.rgb[i]) << c.format << " channel " << i;
   }

@@ -45,11 +45,11 @@ install_windows_dependencies() {
   apt_install g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
 }
 
-# What scripts/bench needs: a native build with Google Benchmark and the two
-# libraries it compares with.
+# What scripts/bench needs: a native build with Google Benchmark and the
+# libraries it compares with (zimg for the colour models only).
 install_benchmark_dependencies() {
   apt_install cmake ninja-build g++ pkg-config python3 libbenchmark-dev libyuv-dev \
-    libswscale-dev libavutil-dev
+    libswscale-dev libavutil-dev libzimg-dev
 }
 
 # The benchmark's GStreamer section compares with videoconvert (base plugins)

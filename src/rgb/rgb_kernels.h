@@ -124,12 +124,13 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
 
 // The same blocks in a standard colour model, with the arithmetic of its
 // scalar twin (rgb_standard.h): the chroma terms of every sample as 32-bit
-// multiply-adds of the centred samples, floored to six fraction bits and
-// saturated to 16 bits, each shared by the two pixels of its sample; the
-// luma term of every pixel as the high half of (Y' * 256) * luma; their
-// saturating 16-bit sum shifted down and packed to bytes with the clamp.
-// Blue's coefficient may not fit 16 bits, so it goes as two halves, each
-// paired with the U sample.
+// multiply-adds of the centred samples times 256 (as CentredWords gives
+// them) plus 256 times the bias, whose high halves are the terms floored to
+// six fraction bits, each placed in the two 16-bit lanes of its sample's
+// pixels; the luma term of every pixel as the high half of (Y' * 256) *
+// luma; their saturating 16-bit sum shifted down and packed to bytes with
+// the clamp. Blue's coefficient may not fit 16 bits, so it goes as two
+// halves, each paired with the U sample.
 template <template <class> class LayoutOf, class Sources>
 struct StandardBlocks {
   template <class O>
@@ -143,7 +144,7 @@ struct StandardBlocks {
                                           params.colour->blueU - params.colour->blueU / 2))),
           red(O::Splat32(CoefficientPair(0, params.colour->redV))),
           green(O::Splat32(CoefficientPair(params.colour->greenU, params.colour->greenV))),
-          bias(O::Splat32(params.colour->bias)) {}
+          bias(O::Splat32(params.colour->bias * 256)) {}
 
     // A channel's terms for the pixels of the low and the high half of each
     // lane.
@@ -152,12 +153,9 @@ struct StandardBlocks {
     };
 
     PixelTerms TermsOf(Vec samplesLow, Vec samplesHigh, Vec coefficients) const {
-      const Vec low = O::template ShiftRightArithmetic32<8>(
-          O::Add32(O::MultiplyAdd16(samplesLow, coefficients), bias));
-      const Vec high = O::template ShiftRightArithmetic32<8>(
-          O::Add32(O::MultiplyAdd16(samplesHigh, coefficients), bias));
-      const Vec terms = O::PackSigned32(low, high);
-      return PixelTerms{O::InterleaveLow16(terms, terms), O::InterleaveHigh16(terms, terms)};
+      return PixelTerms{
+          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesLow, coefficients), bias)),
+          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesHigh, coefficients), bias))};
     }
 
     static Vec ChannelOf(Vec lumaLow, Vec lumaHigh, const PixelTerms& terms) {
@@ -169,10 +167,8 @@ struct StandardBlocks {
     template <class Stores>
     void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Vec u = O::template ShiftRightArithmetic16<8>(
-          O::CentredWords(Sources::template Chroma<O>(lines, 0, sample)));
-      const Vec v = O::template ShiftRightArithmetic16<8>(
-          O::CentredWords(Sources::template Chroma<O>(lines, 1, sample)));
+      const Vec u = O::CentredWords(Sources::template Chroma<O>(lines, 0, sample));
+      const Vec v = O::CentredWords(Sources::template Chroma<O>(lines, 1, sample));
       const Vec uvLow = O::InterleaveLow16(u, v);
       const Vec uvHigh = O::InterleaveHigh16(u, v);
       const PixelTerms blueTerms =

@@ -12,12 +12,13 @@ namespace idsp {
 
 // Static helpers: every file keeps its own copy, built with its own flags.
 
-// The signed 16-bit saturation of the kernels' packs and saturating adds.
+// The signed 16-bit saturation of the kernels' saturating adds.
 static constexpr int32_t Saturate16(int32_t value) {
   return value < -32768 ? -32768 : (value > 32767 ? 32767 : value);
 }
 
-// The chroma terms of one chroma pair, six fraction bits each.
+// The chroma terms of one chroma pair, six fraction bits each; they fit 16
+// bits (core/colour_model.cpp checks the coefficients).
 struct StandardTerms {
   int32_t blue;
   int32_t green;
@@ -27,9 +28,9 @@ struct StandardTerms {
 static constexpr StandardTerms StandardTermsOf(const ColourCoefficients& c, int32_t u, int32_t v) {
   const int32_t uCentred = u - 128;
   const int32_t vCentred = v - 128;
-  return StandardTerms{Saturate16((c.blueU * uCentred + c.bias) >> 8),
-                       Saturate16((c.greenU * uCentred + c.greenV * vCentred + c.bias) >> 8),
-                       Saturate16((c.redV * vCentred + c.bias) >> 8)};
+  return StandardTerms{(c.blueU * uCentred + c.bias) >> 8,
+                       (c.greenU * uCentred + c.greenV * vCentred + c.bias) >> 8,
+                       (c.redV * vCentred + c.bias) >> 8};
 }
 
 // The luma term of a brightened luma sample: the high half of (Y' * 256) *

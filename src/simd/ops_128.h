@@ -70,22 +70,26 @@ struct Ops128 {
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
   static Vec MultiplyLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm_max_epi16(a, b); }
-  // The 32-bit arithmetic of the standard colour models: the unsigned
-  // multiply-high, pairs of 16-bit products summed into 32 bits, 32-bit sums
-  // and shifts, and the saturating packs and adds that bring them back.
+  // The arithmetic of the standard colour models: the unsigned multiply-high,
+  // pairs of 16-bit products summed into 32 bits, 32-bit sums, and the
+  // saturating adds and packs that bring the 16-bit sums to bytes.
   static Vec Splat32(int32_t value) { return _mm_set1_epi32(value); }
   static Vec MultiplyHighU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
   static Vec MultiplyAdd16(Vec a, Vec b) { return _mm_madd_epi16(a, b); }
   static Vec Add32(Vec a, Vec b) { return _mm_add_epi32(a, b); }
   static Vec AddSaturated16(Vec a, Vec b) { return _mm_adds_epi16(a, b); }
-  template <int kBits>
-  static Vec ShiftRightArithmetic32(Vec a) {
-    return _mm_srai_epi32(a, kBits);
-  }
-  // Signed 32-bit lanes to signed 16-bit ones with saturation, a's lanes
-  // first, within each 128-bit lane; signed 16-bit lanes to unsigned bytes.
-  static Vec PackSigned32(Vec a, Vec b) { return _mm_packs_epi32(a, b); }
+  // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
+  // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes: one
+  // byte shuffle with SSSE3, two word shuffles without.
+  static Vec HighWordsTwice(Vec a) {
+#ifdef __SSSE3__
+    return _mm_shuffle_epi8(a, _mm_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2, 3, 2));
+#else
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xF5), 0xF5);
+#endif
+  }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {
     return _mm_srai_epi16(a, kBits);

@@ -60,22 +60,23 @@ struct Ops256 {
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
   static Vec MultiplyLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
-  // The 32-bit arithmetic of the standard colour models: the unsigned
-  // multiply-high, pairs of 16-bit products summed into 32 bits, 32-bit sums
-  // and shifts, and the saturating packs and adds that bring them back.
+  // The arithmetic of the standard colour models: the unsigned multiply-high,
+  // pairs of 16-bit products summed into 32 bits, 32-bit sums, and the
+  // saturating adds and packs that bring the 16-bit sums to bytes.
   static Vec Splat32(int32_t value) { return _mm256_set1_epi32(value); }
   static Vec MultiplyHighU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
   static Vec MultiplyAdd16(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
   static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
   static Vec AddSaturated16(Vec a, Vec b) { return _mm256_adds_epi16(a, b); }
-  template <int kBits>
-  static Vec ShiftRightArithmetic32(Vec a) {
-    return _mm256_srai_epi32(a, kBits);
-  }
-  // Signed 32-bit lanes to signed 16-bit ones with saturation, a's lanes
-  // first, within each 128-bit lane; signed 16-bit lanes to unsigned bytes.
-  static Vec PackSigned32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
+  // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes.
+  static Vec HighWordsTwice(Vec a) {
+    return _mm256_shuffle_epi8(a, _mm256_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2,
+                                                  3, 2, 15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6,
+                                                  3, 2, 3, 2));
+  }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {
     return _mm256_srai_epi16(a, kBits);

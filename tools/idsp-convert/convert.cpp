@@ -5,13 +5,14 @@
 namespace idsp_tool {
 
 int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
-                          bool flip) {
+                          bool flip, idsp::ColourModel model) {
   idsp_destroy(handle_);
   handle_ = nullptr;
   format_ = &format;
   flip_ = flip && format.layout != Layout::kPlanar;
-  const int32_t status =
-      idsp_create(format.code, deinterlace ? IDSP_MODE_DEINTERLACE : 0, isaCeiling, &handle_);
+  const idsp_options options{sizeof(idsp_options), deinterlace ? IDSP_MODE_DEINTERLACE : 0,
+                             isaCeiling, static_cast<int32_t>(model)};
+  const int32_t status = idsp_create_with_options(format.code, &options, &handle_);
   const uint32_t id = status == IDSP_S_OK ? classId() : 0;
   // The factory makes field-separating classes by format alone, whatever the mode.
   walk_ = format.fieldsSeparated ? PlanarWalk::kFields

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/colour_model.h"
 #include "frame.h"
 #include "idsp/idsp_c.h"
 #include "output_format.h"
@@ -13,7 +14,7 @@
 
 namespace idsp_tool {
 
-// Owns a converter made for one output format.
+// Owns a converter made for one output format and colour model.
 class Converter {
  public:
   Converter() = default;
@@ -22,9 +23,10 @@ class Converter {
   ~Converter() { idsp_destroy(handle_); }
 
   // Asks the library for the converter; returns its status (IDSP_E_INVALIDARG
-  // when this build does not serve the request). flip: packed output bottom-up.
+  // when this build does not serve the request). flip: packed output
+  // bottom-up; model: the colour model of RGB output.
   int32_t Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
-                 bool flip = false);
+                 bool flip = false, idsp::ColourModel model = idsp::ColourModel::kDefault);
 
   const OutputFormat& format() const { return *format_; }
   uint32_t classId() const { return idsp_class_id(handle_); }

@@ -195,7 +195,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
       }
       const idsp_params params{variant.lumaOffset, 1};
       converter.Convert(frame, params, &output);
-      PreviewRgb(output, &rgb);
+      PreviewRgb(output, idsp::ColourModel::kDefault, &rgb);
       const std::string path = directory + "/" + format.name + "_" + variant.name + ".png";
       if (!WritePng(path, kDemoWidth, kDemoHeight, rgb.data(), &error)) {
         fprintf(stderr, "idsp-convert: %s\n", error.c_str());

@@ -21,6 +21,7 @@
 #define IDSP_FILENO fileno
 #endif
 
+#include "colour_choice.h"
 #include "convert.h"
 #include "demo.h"
 #include "idsp/idsp_c.h"
@@ -125,12 +126,20 @@ int ReportFailure(const PipelineResult& result, const std::string& inputName,
   return kExitBadInput;
 }
 
+// ", colour bt709-limited (1080 lines, XCOLORRANGE=LIMITED)" where the
+// model is used: RGB output, or the previews of YUV output.
+std::string ColourText(const Options& options, const ColourChoice& colour) {
+  if (options.format->layout != Layout::kRgb && options.pngPattern.empty()) return "";
+  return std::string(options.format->layout == Layout::kRgb ? ", colour " : ", previews in ") +
+         idsp::ColourModelName(colour.model) + " (" + colour.reason + ")";
+}
+
 void ReportSummary(const Options& options, const StreamInfo& info, const Converter& converter,
-                   int64_t frames, double seconds) {
-  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s), %.2f s, %.1f frames/s\n",
+                   const ColourChoice& colour, int64_t frames, double seconds) {
+  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s)%s, %.2f s, %.1f frames/s\n",
           static_cast<long long>(frames), frames == 1 ? "" : "s", info.width, info.height,
           options.format->name.c_str(), converter.className(), CodeText(converter.classId()).c_str(),
-          seconds, frames / seconds);
+          ColourText(options, colour).c_str(), seconds, frames / seconds);
   std::error_code failure;
   if (!options.y4mOutput && *options.format->rawPixelFormat && !options.flip &&
       std::filesystem::is_regular_file(options.output, failure)) {
@@ -170,11 +179,11 @@ int CheckFiles(const Options& options) {
   return 0;
 }
 
-int Convert(const Options& options) {
-  if (const int status = CheckFiles(options)) return status;
-  Converter converter;
+// Makes *converter for the request and the colour model; 0, or the exit
+// status after a message.
+int MakeConverter(const Options& options, idsp::ColourModel model, Converter* converter) {
   const int32_t created =
-      converter.Create(*options.format, options.deinterlace, options.isa, options.flip);
+      converter->Create(*options.format, options.deinterlace, options.isa, options.flip, model);
   if (created == IDSP_E_INVALIDARG) {
     fprintf(stderr, "idsp-convert: %s is not supported by this build\n",
             DescribeRequest(*options.format, options.deinterlace).c_str());
@@ -184,6 +193,17 @@ int Convert(const Options& options) {
     fprintf(stderr, "idsp-convert: cannot create a converter (status 0x%08X)\n",
             static_cast<unsigned>(created));
     return kExitBadInput;
+  }
+  return 0;
+}
+
+int Convert(const Options& options) {
+  if (const int status = CheckFiles(options)) return status;
+  // The default model first, so that an unsupported request is reported
+  // before the input is read; the stream header may choose another.
+  Converter converter;
+  if (const int status = MakeConverter(options, idsp::ColourModel::kDefault, &converter)) {
+    return status;
   }
 
   const std::string inputName = options.input == "-" ? "standard input" : options.input;
@@ -199,6 +219,11 @@ int Convert(const Options& options) {
   const std::unique_ptr<FrameReader> reader = OpenReader(options, source, inputName);
   if (!reader) return kExitBadInput;
   const StreamInfo& info = reader->info();
+  const ColourChoice colour = ChooseColourModel(options.colourMatrix, options.colourRange,
+                                                TaggedRange(info.xTags), info.height);
+  if (colour.model != idsp::ColourModel::kDefault) {
+    if (const int status = MakeConverter(options, colour.model, &converter)) return status;
+  }
 
   std::string error;
   OutputFile output;
@@ -222,6 +247,7 @@ int Convert(const Options& options) {
   settings.maxFrames = options.maxFrames;
   settings.y4mFrames = options.y4mOutput;
   settings.pngPattern = options.pngPattern;
+  settings.previewModel = colour.model;
   const bool showProgress =
       !options.quiet && (options.progress == 1 || IDSP_ISATTY(IDSP_FILENO(stderr)));
   Progress progress(showProgress, EstimateFrames(options, *reader));
@@ -241,7 +267,9 @@ int Convert(const Options& options) {
   }
   progress.Finish();
   if (result.failure != PipelineFailure::kNone) return ReportFailure(result, inputName, output);
-  if (!options.quiet) ReportSummary(options, info, converter, result.framesWritten, progress.Seconds());
+  if (!options.quiet) {
+    ReportSummary(options, info, converter, colour, result.framesWritten, progress.Seconds());
+  }
   return 0;
 }
 

@@ -94,6 +94,22 @@ bool EndsWith(const std::string& path, const char* suffix) {
   return path.size() > n && path.compare(path.size() - n, n, suffix) == 0;
 }
 
+// The colour model decides RGB output and the previews of YUV output, and
+// nothing else; the library's own model has no choice of range.
+void CheckColour(const std::set<std::string>& given, const Options& options) {
+  if (options.colourMatrix == ColourMatrix::kDefault && given.count("--range") != 0) {
+    throw UsageError{"--range does nothing with --colour default: the library's own model is "
+                     "full range"};
+  }
+  if (options.format->layout == Layout::kRgb || !options.pngPattern.empty()) return;
+  for (const char* option : {"--colour", "--range"}) {
+    if (given.count(option) != 0) {
+      throw UsageError{std::string(option) + " does nothing with " + options.format->name +
+                       " without --png: YUV output is not converted, only its previews are"};
+    }
+  }
+}
+
 void CheckCombination(const std::set<std::string>& given, Options* options) {
   if ((options->info || options->demo) && !options->input.empty()) {
     throw UsageError{std::string(options->info ? "--info" : "--demo") + " takes no input (" +
@@ -135,6 +151,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
                      (options->deinterlace ? "--deinterlace" : format.name.c_str()) +
                      ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
   }
+  CheckColour(given, *options);
   if (options->flip && format.layout == Layout::kPlanar) {
     throw UsageError{"--flip applies to the packed formats (" + FormatNames(", ", IsPacked) + ")"};
   }
@@ -173,6 +190,16 @@ const char kUsageTemplate[] =
     "      --interlaced-chroma on|off\n"
     "                           chroma rows alternate between fields (default: from the\n"
     "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
+    "      --colour default|bt601|bt709|bt2020\n"
+    "                           the colour model of RGB output and PNG previews: the\n"
+    "                           library's own (its full-range BT.601 fixed point) or a\n"
+    "                           matrix, whose range is the tag's, or limited if untagged\n"
+    "      --range limited|full Y' 16-235 and chroma 16-240, or 0-255; alone, with the\n"
+    "                           matrix of the frame height (as without --colour)\n"
+    "                           Neither: a Y4M XCOLORRANGE=LIMITED|FULL tag gives the\n"
+    "                           range, and the height the matrix (BT.601 below 720\n"
+    "                           lines, BT.709 from 720); untagged or raw input converts\n"
+    "                           with the library's own model, as CIdsp does\n"
     "      --isa {isa}\n"
     "                           the widest instruction set the converter may use\n"
     "      --frames N           convert at most N frames\n"
@@ -259,6 +286,16 @@ Options ParseOptions(int argc, char** argv) {
       const std::string state = next();
       if (state != "on" && state != "off") throw UsageError{"--interlaced-chroma takes on or off"};
       options.interlacedChroma = state == "on";
+    } else if (arg == "--colour") {
+      const std::string name = next();
+      if (!ParseColourMatrix(name, &options.colourMatrix)) {
+        throw UsageError{"--colour takes default, bt601, bt709 or bt2020, not \"" + name + "\""};
+      }
+    } else if (arg == "--range") {
+      const std::string name = next();
+      if (!ParseColourRange(name, &options.colourRange)) {
+        throw UsageError{"--range takes limited or full, not \"" + name + "\""};
+      }
     } else if (arg == "--isa") {
       const std::string name = next();
       bool known = false;

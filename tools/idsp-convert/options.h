@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "colour_choice.h"
 #include "output_format.h"
 
 namespace idsp_tool {
@@ -26,6 +27,8 @@ struct Options {
   int32_t brightness = 0;
   int interlacedChroma = -1;  // -1: from the input
   int32_t isa = 0;            // IDSP_ISA_AUTO
+  ColourMatrix colourMatrix = ColourMatrix::kUnset;
+  ColourRange colourRange = ColourRange::kUnset;
   int64_t maxFrames = -1;
   int threads = 1;            // workers converting frames
   std::string pngPattern;

@@ -12,9 +12,7 @@ uint8_t Widen(unsigned value, int bits) {
   return static_cast<uint8_t>(value | (value >> bits));
 }
 
-uint8_t Clamp8(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
-
-void PreviewPacked(const OutputFrame& frame, uint8_t* out) {
+void PreviewPacked(const OutputFrame& frame, idsp::ColourModel model, uint8_t* out) {
   const OutputFormat& format = frame.format();
   const int bytesPerPixel = BytesPerPixel(format);
   for (int y = 0; y < frame.height(); ++y) {
@@ -22,7 +20,7 @@ void PreviewPacked(const OutputFrame& frame, uint8_t* out) {
     for (int x = 0; x < frame.width(); ++x, out += 3) {
       if (format.layout == Layout::kYuy2) {
         const uint8_t* pair = line + 4 * (x >> 1);
-        YuvToRgb(line[2 * x], pair[1], pair[3], out);
+        YuvToRgb(model, line[2 * x], pair[1], pair[3], out);
         continue;
       }
       const uint8_t* pixel = line + x * bytesPerPixel;
@@ -110,21 +108,14 @@ size_t OutputFrame::FileBytes() const {
   return bytes;
 }
 
-// Full-range BT.601, the colour model of the library's RGB converters, so a
-// preview of planar or YUY2 output looks like the RGB output of the same frame.
-void YuvToRgb(int y, int u, int v, uint8_t* rgb) {
-  const int c = 256 * y + 128, d = u - 128, e = v - 128;
-  rgb[0] = Clamp8((c + 359 * e) >> 8);
-  rgb[1] = Clamp8((c - 88 * d - 183 * e) >> 8);
-  rgb[2] = Clamp8((c + 454 * d) >> 8);
-}
-
-void PreviewRgb(const OutputFrame& frame, std::vector<uint8_t>* rgb) {
+// The model of the RGB output, so that a preview of planar or YUY2 output
+// looks like the RGB output of the same frame.
+void PreviewRgb(const OutputFrame& frame, idsp::ColourModel model, std::vector<uint8_t>* rgb) {
   const int w = frame.width(), h = frame.height();
   rgb->resize(static_cast<size_t>(w) * h * 3);
   uint8_t* out = rgb->data();
   if (frame.format().layout != Layout::kPlanar) {
-    PreviewPacked(frame, out);
+    PreviewPacked(frame, model, out);
     return;
   }
   // The planes as they are: a field-separated frame shows its two fields one
@@ -132,7 +123,7 @@ void PreviewRgb(const OutputFrame& frame, std::vector<uint8_t>* rgb) {
   const PlaneRows luma = frame.Plane(0, true), u = frame.Plane(1, true), v = frame.Plane(2, true);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x, out += 3) {
-      YuvToRgb(luma.Row(y)[x], u.Row(y >> 1)[x >> 1], v.Row(y >> 1)[x >> 1], out);
+      YuvToRgb(model, luma.Row(y)[x], u.Row(y >> 1)[x >> 1], v.Row(y >> 1)[x >> 1], out);
     }
   }
 }

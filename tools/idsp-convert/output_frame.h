@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "colour_choice.h"
 #include "frame.h"
 #include "idsp/idsp_c.h"
 #include "output_format.h"
@@ -74,12 +75,9 @@ class OutputFrame {
 };
 
 // An RGB picture (8 bits per channel, R G B, lines without padding) of the
-// frame, for viewing: YUV outputs are converted with full-range BT.601
-// coefficients, RGB outputs widened to 8 bits per channel.
-void PreviewRgb(const OutputFrame& frame, std::vector<uint8_t>* rgb);
-
-// The same colour conversion, for one pixel.
-void YuvToRgb(int y, int u, int v, uint8_t* rgb);
+// frame, for viewing: YUV outputs are converted in the colour model (see
+// YuvToRgb), RGB outputs widened to 8 bits per channel.
+void PreviewRgb(const OutputFrame& frame, idsp::ColourModel model, std::vector<uint8_t>* rgb);
 
 }  // namespace idsp_tool
 

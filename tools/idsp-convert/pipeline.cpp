@@ -130,7 +130,7 @@ void Pipeline::Convert(Slot* slot) const {
       return;
     }
     if (!settings_.pngPattern.empty()) {
-      PreviewRgb(slot->output, &slot->rgb);
+      PreviewRgb(slot->output, settings_.previewModel, &slot->rgb);
       if (!WritePng(PatternPath(settings_.pngPattern, slot->number), slot->source.width(),
                     slot->source.height(), slot->rgb.data(), &slot->message)) {
         slot->failure = PipelineFailure::kConvert;

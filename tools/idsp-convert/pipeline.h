@@ -22,6 +22,7 @@ struct PipelineSettings {
   int64_t maxFrames = -1;    // -1: every frame
   bool y4mFrames = false;    // a FRAME line before every frame, planes Y, U, V
   std::string pngPattern;    // a PNG per frame when not empty
+  idsp::ColourModel previewModel = idsp::ColourModel::kDefault;  // PNGs of YUV output
 };
 
 enum class PipelineFailure {

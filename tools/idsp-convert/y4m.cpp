@@ -202,7 +202,8 @@ bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* erro
         break;
       }
       case 'X':
-        break;  // comments and extensions
+        parsed.xTags.push_back(token);
+        break;
       default:
         *error = "unknown tag " + Quoted(token);
         return false;
@@ -297,9 +298,11 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* er
 }
 
 std::string Y4mHeader(const StreamInfo& info) {
-  return std::string(kSignature) + " W" + std::to_string(info.width) + " H" +
-         std::to_string(info.height) + " F" + info.frameRate + " I" + info.interlace + " A" +
-         info.aspect + " C" + info.colourSpace + "\n";
+  std::string header = std::string(kSignature) + " W" + std::to_string(info.width) + " H" +
+                       std::to_string(info.height) + " F" + info.frameRate + " I" +
+                       info.interlace + " A" + info.aspect + " C" + info.colourSpace;
+  for (const std::string& tag : info.xTags) header += " " + tag;
+  return header + "\n";
 }
 
 }  // namespace idsp_tool

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "byte_source.h"
 #include "frame.h"
@@ -28,6 +29,9 @@ struct StreamInfo {
   std::string frameRate = "25:1";  // F tag
   std::string aspect = "0:0";      // A tag
   std::string colourSpace = "420jpeg";
+  // The X tags (comments and extensions such as XCOLORRANGE=LIMITED), each
+  // as it came with its X, in their order: written out again as they are.
+  std::vector<std::string> xTags;
 
   // Whether chroma rows alternate between the fields (interlaced or mixed).
   bool InterlacedChroma() const { return interlace == 't' || interlace == 'b' || interlace == 'm'; }
@@ -89,7 +93,7 @@ class RawI420Reader : public FrameReader {
 // Parses "WxH" for --size.
 bool ParseSize(const std::string& text, int* width, int* height, std::string* error);
 
-// The stream header line (with its newline) for a 4:2:0 stream.
+// The stream header line (with its newline) for a 4:2:0 stream, its X tags last.
 std::string Y4mHeader(const StreamInfo& info);
 
 }  // namespace idsp_tool
