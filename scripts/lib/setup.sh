@@ -26,6 +26,14 @@ install_build_dependencies() {
   install_windows_dependencies
 }
 
+# The GStreamer plugin: GStreamer's core and video development files (the
+# check library comes with the core), and for its tests gst-launch-1.0 and the
+# base plugins (videotestsrc, tee, queue, filesink).
+install_gstreamer_dependencies() {
+  apt_install libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \
+    gstreamer1.0-plugins-base
+}
+
 # The Windows cross build and Wine's 32-bit half.
 install_windows_dependencies() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -42,6 +50,12 @@ install_windows_dependencies() {
 install_benchmark_dependencies() {
   apt_install cmake ninja-build g++ pkg-config python3 libbenchmark-dev libyuv-dev \
     libswscale-dev libavutil-dev libzimg-dev
+}
+
+# The benchmark's GStreamer section compares with videoconvert (base plugins)
+# and deinterlace (good plugins).
+install_gstreamer_bench_dependencies() {
+  install_gstreamer_dependencies && apt_install gstreamer1.0-plugins-good
 }
 
 # The fuzz run needs clang with libFuzzer; without it (and not root) it is skipped.

@@ -1,0 +1,218 @@
+// idspconvert against GStreamer's own elements, inside GStreamer: each
+// element (or chain) in a GstHarness, fed pre-made 1080p I420 frames that
+// share their memory (a shallow copy per push, with its own timestamp), its
+// output pulled and released at once so that buffer pools recycle as in a
+// pipeline. The cost of the harness itself, timed through identity, is
+// subtracted. Cases run by turns, round after round, and each keeps its
+// fastest round, so that other work on a shared machine falls on all alike.
+//   idsp_gst_bench [--size WxH] [--frames N] [--rounds N]
+#include <gst/check/gstharness.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "idsp_convert.h"
+
+namespace {
+
+struct Options {
+  int width = 1920, height = 1080, frames = 60, rounds = 9;
+};
+
+struct Comparison {
+  const char* output;
+  bool interlaced;  // the source is interleaved and both sides deinterlace
+  const char* ours;
+  const char* baseline;
+  double target;  // the speed-up idspconvert should reach; 0: none, for information
+};
+
+// The deinterlacing baseline is GStreamer's vertical blur (the closest of its
+// methods to our 1-2-1 blend), as a pipeline has it by default (a frame from
+// each field, so two for every source frame: the times are per source frame)
+// and from the top fields alone, one frame per source frame as idspconvert.
+// The sources say BT.709, which both sides convert with; the library's own
+// model (colour=default) is shown beside them for information.
+const Comparison kComparisons[] = {
+    {"BGRx", false, "idspconvert", "videoconvert n-threads=1", 3.0},
+    {"BGR", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"RGB16", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"YUY2", false, "idspconvert", "videoconvert n-threads=1", 1.0},
+    {"BGRx", true, "idspconvert", "deinterlace method=vfir ! videoconvert n-threads=1", 6.0},
+    {"BGRx", true, "idspconvert", "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
+    {"BGRx", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+    {"RGB16", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+};
+
+std::string SourceCaps(const Options& options, bool interlaced) {
+  return "video/x-raw,format=I420,width=" + std::to_string(options.width) +
+         ",height=" + std::to_string(options.height) + ",framerate=25/1,colorimetry=bt709" +
+         (interlaced ? ",interlace-mode=interleaved" : "");
+}
+
+std::vector<GstBuffer*> MakeSources(const Options& options) {
+  GstVideoInfo info;
+  gst_video_info_set_format(&info, GST_VIDEO_FORMAT_I420, options.width, options.height);
+  std::mt19937 random(1);
+  std::vector<GstBuffer*> sources;
+  for (int i = 0; i < 4; ++i) {
+    // Aligned as idspconvert asks upstream for (and videotestsrc gives).
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.align = 63;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, info.size, &params);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    for (gsize b = 0; b < map.size; ++b) map.data[b] = static_cast<uint8_t>(random());
+    gst_buffer_unmap(buffer, &map);
+    sources.push_back(buffer);
+  }
+  return sources;
+}
+
+// A chain under test, ready to take frames.
+class Chain {
+ public:
+  Chain(const std::string& description, const std::string& sourceCaps, const char* output)
+      : description_(description) {
+    harness_ = gst_harness_new_parse(description.c_str());
+    if (harness_ == nullptr) return;
+    gst_harness_set_src_caps_str(harness_, sourceCaps.c_str());
+    if (output != nullptr) {
+      gst_harness_set_sink_caps_str(harness_, (std::string("video/x-raw,format=") + output).c_str());
+    }
+  }
+  ~Chain() {
+    if (harness_ != nullptr) gst_harness_teardown(harness_);
+  }
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+  bool ok() const { return harness_ != nullptr; }
+
+  // Milliseconds per source frame over `frames` frames, or a negative value on
+  // failure.
+  double Time(const std::vector<GstBuffer*>& sources, int frames) {
+    int pulled = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      GstBuffer* buffer = gst_buffer_copy(sources[i % sources.size()]);
+      GST_BUFFER_PTS(buffer) = next_pts_;
+      GST_BUFFER_DURATION(buffer) = GST_SECOND / 25;
+      next_pts_ += GST_SECOND / 25;
+      if (gst_harness_push(harness_, buffer) != GST_FLOW_OK) {
+        fprintf(stderr, "%s: push failed\n", description_.c_str());
+        return -1;
+      }
+      while (GstBuffer* out = gst_harness_try_pull(harness_)) {
+        gst_buffer_unref(out);
+        ++pulled;
+      }
+    }
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    if (pulled == 0) return -1;
+    return elapsed.count() / frames;
+  }
+
+ private:
+  std::string description_;
+  GstHarness* harness_ = nullptr;
+  GstClockTime next_pts_ = 0;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (argument == "--size" && value && sscanf(value, "%dx%d", &options.width, &options.height) == 2) {
+      ++i;
+    } else if (argument == "--frames" && value) {
+      options.frames = atoi(argv[++i]);
+    } else if (argument == "--rounds" && value) {
+      options.rounds = atoi(argv[++i]);
+    } else {
+      fprintf(stderr, "usage: %s [--size WxH] [--frames N] [--rounds N]\n", argv[0]);
+      exit(2);
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gst_init(&argc, &argv);
+  gst_idsp_convert_register(nullptr);
+  const Options options = ParseOptions(argc, argv);
+  std::vector<GstBuffer*> sources = MakeSources(options);
+
+  // The harness alone, then each comparison's two sides, all made before any
+  // is timed.
+  Chain harnessAlone("identity", SourceCaps(options, false), nullptr);
+  struct Side {
+    std::unique_ptr<Chain> ours, theirs;
+    double oursBest = 1e30, theirsBest = 1e30;
+  };
+  std::vector<Side> sides(G_N_ELEMENTS(kComparisons));
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const Comparison& comparison = kComparisons[i];
+    const std::string caps = SourceCaps(options, comparison.interlaced);
+    sides[i].ours = std::make_unique<Chain>(comparison.ours, caps, comparison.output);
+    sides[i].theirs = std::make_unique<Chain>(comparison.baseline, caps, comparison.output);
+    if (!sides[i].ours->ok() || !sides[i].theirs->ok()) {
+      fprintf(stderr, "skipped %s: cannot make %s\n", comparison.output, comparison.baseline);
+      sides[i].ours.reset();
+      sides[i].theirs.reset();
+    }
+  }
+  double overhead = 1e30;
+  // Negotiation and the pools' first buffers, then the rounds.
+  for (int round = -1; round < options.rounds; ++round) {
+    const int frames = round < 0 ? 4 : options.frames;
+    auto time = [&](Chain& chain, double* best) {
+      const double ms = chain.Time(sources, frames);
+      if (ms < 0) exit(1);
+      if (round >= 0) *best = std::min(*best, ms);
+    };
+    time(harnessAlone, &overhead);
+    for (Side& side : sides) {
+      if (!side.ours) continue;
+      time(*side.ours, &side.oursBest);
+      time(*side.theirs, &side.theirsBest);
+    }
+  }
+  printf("%dx%d I420, %d frames a round, fastest of %d rounds; harness cost %.3f ms a frame "
+         "(subtracted)\n\n",
+         options.width, options.height, options.frames, options.rounds, overhead);
+  printf("| output | idsp | ms | GStreamer | ms | speed-up | target |\n");
+  printf("|---|---|---:|---|---:|---:|---:|\n");
+  int missed = 0, compared = 0;
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const Comparison& comparison = kComparisons[i];
+    if (!sides[i].ours) continue;
+    const double ours = std::max(sides[i].oursBest - overhead, 1e-6);
+    const double theirs = std::max(sides[i].theirsBest - overhead, 1e-6);
+    const double speedup = theirs / ours;
+    const bool hasTarget = comparison.target > 0;
+    const bool met = !hasTarget || speedup >= comparison.target;
+    missed += !met;
+    compared += hasTarget;
+    const std::string target = !hasTarget ? "" : std::to_string(comparison.target).substr(0, 3) +
+                                                     (met ? "" : " (missed)");
+    printf("| %s%s | %s | %.3f | %s | %.3f | %.2f | %s |\n", comparison.output,
+           comparison.interlaced ? ", deinterlaced" : "", comparison.ours, ours,
+           comparison.baseline, theirs, speedup, target.c_str());
+  }
+  for (GstBuffer* buffer : sources) gst_buffer_unref(buffer);
+  printf("\n%d of %d targets missed\n", missed, compared);
+  return 0;
+}

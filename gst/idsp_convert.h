@@ -1,0 +1,31 @@
+// idspconvert: a GstVideoFilter that converts I420 and YV12 frames with idsp
+// into I420, YV12, YUY2, BGRx, BGR, RGB16 and RGB15, deinterlacing and
+// brightening on the way. The element's code is a static library shared by
+// the plugin (plugin.cpp) and the tests, which register the element directly.
+#ifndef IDSP_GST_IDSP_CONVERT_H
+#define IDSP_GST_IDSP_CONVERT_H
+
+#include <gst/gst.h>
+
+G_BEGIN_DECLS
+
+// Values of the "deinterlace" property.
+typedef enum {
+  GST_IDSP_DEINTERLACE_AUTO = 0, /* interlaced caps and interlaced-flagged buffers */
+  GST_IDSP_DEINTERLACE_ON = 1,   /* every frame */
+  GST_IDSP_DEINTERLACE_OFF = 2,  /* never; interlaced frames keep their chroma rows apart */
+} GstIdspDeinterlace;
+
+// The "colour" property: the library's IDSP_COLOUR_* models, or auto (from the
+// input caps' colorimetry).
+#define GST_IDSP_COLOUR_AUTO (-1)
+
+GType gst_idsp_convert_get_type(void);
+#define GST_TYPE_IDSP_CONVERT (gst_idsp_convert_get_type())
+
+// Registers idspconvert with plugin (null for a program's own registration).
+gboolean gst_idsp_convert_register(GstPlugin* plugin);
+
+G_END_DECLS
+
+#endif  // IDSP_GST_IDSP_CONVERT_H

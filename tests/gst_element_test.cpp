@@ -1,0 +1,638 @@
+// idspconvert in a GstHarness: caps negotiation for every input and output
+// format and the caps it refuses; output bytes equal to the library's own
+// image call on frames the test lays out itself (odd and even sizes, padded
+// strides carried by video meta), for every property and colorimetry;
+// passthrough; and GStreamer's byte layouts against the converters'.
+#include <gst/check/gstharness.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "idsp/idsp_c.h"
+#include "idsp_convert.h"
+
+namespace {
+
+struct Format {
+  const char* name;
+  uint32_t code;
+  int bytesPerPixel;  // packed formats; 0 for planar
+  bool rgb;
+};
+
+const Format kInputs[] = {{"I420", IDSP_FORMAT_I420, 0, false}, {"YV12", IDSP_FORMAT_YV12, 0, false}};
+const Format kOutputs[] = {
+    {"I420", IDSP_FORMAT_I420, 0, false},   {"YV12", IDSP_FORMAT_YV12, 0, false},
+    {"YUY2", IDSP_FORMAT_YUY2, 2, false},   {"BGRx", IDSP_FORMAT_RGB32, 4, true},
+    {"BGR", IDSP_FORMAT_RGB24, 3, true},    {"RGB16", IDSP_FORMAT_RGB565, 2, true},
+    {"RGB15", IDSP_FORMAT_RGB555, 2, true},
+};
+
+const Format& OutputNamed(const std::string& name) {
+  for (const Format& format : kOutputs) {
+    if (name == format.name) return format;
+  }
+  ADD_FAILURE() << "no output " << name;
+  return kOutputs[0];
+}
+
+// A source frame laid out by the test: the planes in the input format's
+// order, every line `padding` bytes longer than its samples, described to
+// GStreamer by video meta.
+struct Source {
+  int width;
+  int height;
+  std::vector<uint8_t> y, u, v;  // tightly packed samples
+  int padding;
+  GstBuffer* buffer = nullptr;
+};
+
+Source MakeSource(const char* format, int width, int height, int padding, uint32_t seed,
+                  bool interlacedFlag = false) {
+  Source source{width, height, {}, {}, {}, padding};
+  std::mt19937 random(seed);
+  const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+  auto fill = [&random](std::vector<uint8_t>& plane, size_t size) {
+    plane.resize(size);
+    for (uint8_t& sample : plane) sample = static_cast<uint8_t>(random());
+  };
+  fill(source.y, size_t(width) * height);
+  fill(source.u, size_t(chromaWidth) * chromaHeight);
+  fill(source.v, size_t(chromaWidth) * chromaHeight);
+  const bool yv12 = strcmp(format, "YV12") == 0;
+  const std::vector<uint8_t>* planes[] = {&source.y, yv12 ? &source.v : &source.u,
+                                          yv12 ? &source.u : &source.v};
+  const int lineSamples[] = {width, chromaWidth, chromaWidth};
+  const int lines[] = {height, chromaHeight, chromaHeight};
+  gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+  gint strides[GST_VIDEO_MAX_PLANES] = {};
+  size_t size = 0;
+  for (int p = 0; p < 3; ++p) {
+    offsets[p] = size;
+    strides[p] = lineSamples[p] + padding;
+    size += size_t(strides[p]) * lines[p];
+  }
+  source.buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  GstMapInfo map;
+  gst_buffer_map(source.buffer, &map, GST_MAP_WRITE);
+  memset(map.data, 0xA5, size);
+  for (int p = 0; p < 3; ++p) {
+    for (int line = 0; line < lines[p]; ++line) {
+      memcpy(map.data + offsets[p] + size_t(strides[p]) * line,
+             planes[p]->data() + size_t(lineSamples[p]) * line, lineSamples[p]);
+    }
+  }
+  gst_buffer_unmap(source.buffer, &map);
+  gst_buffer_add_video_meta_full(source.buffer, GST_VIDEO_FRAME_FLAG_NONE,
+                                 gst_video_format_from_string(format), width, height, 3, offsets,
+                                 strides);
+  if (interlacedFlag) GST_BUFFER_FLAG_SET(source.buffer, GST_VIDEO_BUFFER_FLAG_INTERLACED);
+  GST_BUFFER_PTS(source.buffer) = 0;
+  return source;
+}
+
+// The library's conversion of the source into tightly packed planes: planar
+// output in the format's order (YV12: Y, V, U), packed output in one plane.
+struct Expected {
+  std::vector<std::vector<uint8_t>> planes;
+  std::vector<int> lineBytes;
+  std::vector<int> lines;
+};
+
+struct Conversion {
+  uint32_t mode = 0;
+  int32_t isa = IDSP_ISA_AUTO;
+  int32_t colour = IDSP_COLOUR_DEFAULT;
+  idsp_params params{0, 0};
+};
+
+Expected Convert(const Source& source, const Format& output, const Conversion& conversion) {
+  const int width = source.width, height = source.height;
+  const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+  Expected expected;
+  if (output.bytesPerPixel == 0) {
+    expected.lineBytes = {width, chromaWidth, chromaWidth};
+    expected.lines = {height, chromaHeight, chromaHeight};
+  } else {
+    expected.lineBytes = {output.code == IDSP_FORMAT_YUY2 ? 4 * chromaWidth
+                                                         : width * output.bytesPerPixel};
+    expected.lines = {height};
+  }
+  idsp_image destination{};
+  for (size_t p = 0; p < expected.lineBytes.size(); ++p) {
+    expected.planes.emplace_back(size_t(expected.lineBytes[p]) * expected.lines[p]);
+    destination.data[p] = expected.planes[p].data();
+    destination.pitch[p] = expected.lineBytes[p];
+  }
+  const idsp_const_image image{{source.y.data(), source.u.data(), source.v.data()},
+                               {width, chromaWidth, chromaWidth}};
+  const idsp_options options{sizeof(idsp_options), conversion.mode, conversion.isa,
+                             conversion.colour};
+  idsp_converter* converter = nullptr;
+  EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
+  EXPECT_EQ(idsp_process_image(converter, &destination, &image, width, height, &conversion.params),
+            IDSP_S_OK);
+  idsp_destroy(converter);
+  return expected;
+}
+
+// Every line of every plane of the element's output against the library's.
+void ExpectFrame(GstBuffer* buffer, GstCaps* caps, const Format& output, const Expected& expected) {
+  GstVideoInfo info;
+  ASSERT_TRUE(gst_video_info_from_caps(&info, caps));
+  GstVideoFrame frame;
+  ASSERT_TRUE(gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ));
+  const bool yv12 = output.code == IDSP_FORMAT_YV12;
+  // The expected planes in GStreamer's component order Y, U, V.
+  const int expectedPlaneOfComponent[] = {0, yv12 ? 2 : 1, yv12 ? 1 : 2};
+  for (size_t p = 0; p < expected.planes.size(); ++p) {
+    const int component = expected.planes.size() == 1 ? -1 : int(p);
+    const uint8_t* data = static_cast<const uint8_t*>(
+        component < 0 ? GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)
+                      : GST_VIDEO_FRAME_COMP_DATA(&frame, component));
+    const int stride = component < 0 ? GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)
+                                     : GST_VIDEO_FRAME_COMP_STRIDE(&frame, component);
+    const size_t plane = component < 0 ? 0 : expectedPlaneOfComponent[component];
+    for (int line = 0; line < expected.lines[plane]; ++line) {
+      const uint8_t* want = expected.planes[plane].data() + size_t(expected.lineBytes[plane]) * line;
+      if (memcmp(data + ptrdiff_t(stride) * line, want, expected.lineBytes[plane]) != 0) {
+        ADD_FAILURE() << output.name << " plane " << plane << " line " << line << " differs";
+        gst_video_frame_unmap(&frame);
+        return;
+      }
+    }
+  }
+  gst_video_frame_unmap(&frame);
+}
+
+std::string Caps(const char* format, int width, int height, const std::string& extra = "") {
+  return std::string("video/x-raw,format=") + format + ",width=" + std::to_string(width) +
+         ",height=" + std::to_string(height) + ",framerate=25/1" + extra;
+}
+
+class Harness {
+ public:
+  explicit Harness(const std::string& properties = "") {
+    harness_ = gst_harness_new_parse(("idspconvert " + properties).c_str());
+  }
+  ~Harness() { gst_harness_teardown(harness_); }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  void SetCaps(const std::string& input, const std::string& output) {
+    gst_harness_set_src_caps_str(harness_, input.c_str());
+    gst_harness_set_sink_caps_str(harness_, output.c_str());
+  }
+  GstFlowReturn Push(GstBuffer* buffer) { return gst_harness_push(harness_, buffer); }
+  GstBuffer* Pull() { return gst_harness_try_pull(harness_); }
+  GstCaps* OutputCaps() { return gst_pad_get_current_caps(harness_->sinkpad); }
+  GstHarness* get() { return harness_; }
+
+ private:
+  GstHarness* harness_;
+};
+
+// Pushes one source through idspconvert (properties as gst-launch-1.0 takes
+// them) and checks the output against the library's conversion.
+void ExpectConversion(const std::string& properties, const std::string& inputCaps,
+                      const Format& output, const std::string& outputCaps, const Source& source,
+                      const Conversion& conversion) {
+  Harness harness(properties);
+  harness.SetCaps(inputCaps, outputCaps);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+  GstBuffer* out = harness.Pull();
+  ASSERT_NE(out, nullptr);
+  GstCaps* caps = harness.OutputCaps();
+  ExpectFrame(out, caps, output, Convert(source, output, conversion));
+  gst_caps_unref(caps);
+  gst_buffer_unref(out);
+}
+
+struct SizeCase {
+  int width, height, padding;
+};
+const SizeCase kSizes[] = {{1, 1, 0}, {2, 2, 0},   {67, 35, 0}, {64, 36, 0},
+                           {33, 17, 13}, {64, 36, 7}, {7, 3, 64}};
+
+// Every input and output pair at odd and even sizes, packed and padded: the
+// caps it settles on and the bytes.
+TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
+  for (const Format& input : kInputs) {
+    for (const Format& output : kOutputs) {
+      for (const SizeCase& size : kSizes) {
+        SCOPED_TRACE(std::string(input.name) + " to " + output.name + " " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height) + " padding " +
+                     std::to_string(size.padding));
+        Source source = MakeSource(input.name, size.width, size.height, size.padding, 7);
+        Harness harness;
+        harness.SetCaps(Caps(input.name, size.width, size.height, ",colorimetry=bt601"),
+                        Caps(output.name, size.width, size.height));
+        ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+        GstBuffer* out = harness.Pull();
+        ASSERT_NE(out, nullptr);
+        GstCaps* caps = harness.OutputCaps();
+        const GstStructure* structure = gst_caps_get_structure(caps, 0);
+        EXPECT_STREQ(gst_structure_get_string(structure, "format"), output.name);
+        EXPECT_STREQ(gst_structure_get_string(structure, "colorimetry"),
+                     output.rgb ? "sRGB" : "bt601");
+        Conversion conversion;
+        conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+        ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        gst_caps_unref(caps);
+        gst_buffer_unref(out);
+        gst_buffer_unref(source.buffer);
+      }
+    }
+  }
+}
+
+bool AcceptsInput(const std::string& caps) {
+  Harness harness;
+  GstCaps* parsed = gst_caps_from_string(caps.c_str());
+  GstPad* sink = gst_element_get_static_pad(harness.get()->element, "sink");
+  const bool accepted = gst_pad_query_accept_caps(sink, parsed);
+  gst_object_unref(sink);
+  gst_caps_unref(parsed);
+  return accepted;
+}
+
+TEST(IdspConvertTest, RefusesInputItCannotConvert) {
+  EXPECT_TRUE(AcceptsInput(Caps("I420", 3, 5)));
+  EXPECT_TRUE(AcceptsInput(Caps("YV12", 1, 1, ",interlace-mode=mixed")));
+  for (const std::string& caps :
+       {Caps("NV12", 16, 16), Caps("YUY2", 16, 16), Caps("BGRx", 16, 16), Caps("I420", 0, 16),
+        Caps("I420", 16, 16, ",interlace-mode=alternate"),
+        std::string("video/x-raw(memory:DMABuf),format=I420,width=16,height=16,framerate=25/1"),
+        std::string("audio/x-raw,format=S16LE,rate=48000,channels=2")}) {
+    EXPECT_FALSE(AcceptsInput(caps)) << caps;
+  }
+}
+
+// Outputs idspconvert does not write, and interlaced output where it
+// deinterlaces: nothing negotiates, the buffer is refused.
+TEST(IdspConvertTest, RefusesOutputItCannotWrite) {
+  struct Case {
+    const char* properties;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"", Caps("RGBA", 16, 16)},
+      {"", Caps("NV12", 16, 16)},
+      {"", Caps("BGRx", 16, 16, ",colorimetry=bt709")},
+      {"deinterlace=auto", Caps("BGRx", 16, 16, ",interlace-mode=interleaved")},
+      {"deinterlace=on", Caps("I420", 16, 16, ",interlace-mode=interleaved")},
+  };
+  for (const Case& c : cases) {
+    Harness harness(c.properties);
+    harness.SetCaps(Caps("I420", 16, 16, ",interlace-mode=interleaved"), c.output);
+    Source source = MakeSource("I420", 16, 16, 0, 1);
+    EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED) << c.output;
+  }
+  Harness off("deinterlace=off");
+  off.SetCaps(Caps("I420", 16, 16, ",interlace-mode=interleaved"),
+              Caps("BGRx", 16, 16, ",interlace-mode=interleaved"));
+  EXPECT_EQ(off.Push(MakeSource("I420", 16, 16, 0, 1).buffer), GST_FLOW_OK);
+}
+
+// Which frames are deinterlaced, and the interlaced-chroma flag of the others,
+// from the property, the caps' interlace mode and the buffer's flag.
+TEST(IdspConvertTest, DeinterlacesAndFlagsChromaAsCapsAndBuffersSay) {
+  struct Case {
+    const char* deinterlace;
+    const char* interlaceMode;
+    bool bufferFlag;
+    bool deinterlaced;
+    int32_t interlacedChroma;
+    const char* outputMode;
+  };
+  const Case cases[] = {
+      {"auto", "progressive", false, false, 0, "progressive"},
+      {"auto", "interleaved", false, true, 0, "progressive"},
+      {"auto", "mixed", true, true, 0, "progressive"},
+      {"auto", "mixed", false, false, 0, "progressive"},
+      {"on", "progressive", false, true, 0, "progressive"},
+      {"on", "mixed", false, true, 0, "progressive"},
+      {"off", "progressive", false, false, 0, "progressive"},
+      {"off", "interleaved", false, false, 1, "interleaved"},
+      {"off", "mixed", true, false, 1, "mixed"},
+      {"off", "mixed", false, false, 0, "mixed"},
+  };
+  for (const Case& c : cases) {
+    for (const char* outputName : {"BGRx", "YUY2", "RGB16", "I420", "YV12"}) {
+      SCOPED_TRACE(std::string(c.deinterlace) + " " + c.interlaceMode +
+                   (c.bufferFlag ? " flagged " : " ") + outputName);
+      const Format& output = OutputNamed(outputName);
+      Source source = MakeSource("I420", 33, 22, 3, 11, c.bufferFlag);
+      Harness harness(std::string("deinterlace=") + c.deinterlace);
+      harness.SetCaps(Caps("I420", 33, 22,
+                           std::string(",colorimetry=bt709,interlace-mode=") + c.interlaceMode),
+                      Caps(outputName, 33, 22));
+      ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      GstCaps* caps = harness.OutputCaps();
+      EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"),
+                   c.outputMode);
+      EXPECT_EQ(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED),
+                c.bufferFlag && !c.deinterlaced);
+      Conversion conversion;
+      conversion.mode = c.deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
+      conversion.colour = IDSP_COLOUR_BT709_LIMITED;
+      conversion.params.interlaced = c.interlacedChroma;
+      ExpectFrame(out, caps, output, Convert(source, output, conversion));
+      gst_caps_unref(caps);
+      gst_buffer_unref(out);
+    }
+  }
+}
+
+// In one mixed stream each buffer's own flag decides, frame after frame.
+TEST(IdspConvertTest, MixedStreamDecidesPerBuffer) {
+  for (const char* deinterlace : {"auto", "off"}) {
+    Harness harness(std::string("deinterlace=") + deinterlace);
+    harness.SetCaps(Caps("I420", 27, 14, ",colorimetry=bt601,interlace-mode=mixed"),
+                    Caps("BGRx", 27, 14));
+    const bool flags[] = {true, false, false, true, false};
+    for (size_t frame = 0; frame < G_N_ELEMENTS(flags); ++frame) {
+      SCOPED_TRACE(std::string(deinterlace) + " frame " + std::to_string(frame));
+      Source source = MakeSource("I420", 27, 14, 0, 20 + frame, flags[frame]);
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      Conversion conversion;
+      conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+      const bool deinterlaced = flags[frame] && strcmp(deinterlace, "auto") == 0;
+      conversion.mode = deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
+      conversion.params.interlaced = flags[frame] && !deinterlaced;
+      GstCaps* caps = harness.OutputCaps();
+      ExpectFrame(out, caps, OutputNamed("BGRx"), Convert(source, OutputNamed("BGRx"), conversion));
+      gst_caps_unref(caps);
+      gst_buffer_unref(out);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
+TEST(IdspConvertTest, BrightensAsTheLibrary) {
+  for (int brightness : {-255, -40, 1, 37, 255}) {
+    for (const char* outputName : {"I420", "YV12", "YUY2", "BGRx", "BGR", "RGB15"}) {
+      for (const char* deinterlace : {"off", "on"}) {
+        SCOPED_TRACE(std::string(outputName) + " brightness " + std::to_string(brightness) + " " +
+                     deinterlace);
+        const Format& output = OutputNamed(outputName);
+        Source source = MakeSource("YV12", 19, 9, 5, brightness + 300);
+        Conversion conversion;
+        conversion.mode = strcmp(deinterlace, "on") == 0 ? IDSP_MODE_DEINTERLACE : 0;
+        conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+        conversion.params.luma_offset = brightness;
+        ExpectConversion("brightness=" + std::to_string(brightness) + " deinterlace=" + deinterlace,
+                         Caps("YV12", 19, 9, ",colorimetry=bt601"), output, Caps(outputName, 19, 9),
+                         source, conversion);
+        gst_buffer_unref(source.buffer);
+      }
+    }
+  }
+}
+
+// Every ceiling picks the class the library's own call with it picks.
+TEST(IdspConvertTest, InstructionSetCeilingReachesTheLibrary) {
+  const struct {
+    const char* nick;
+    int32_t isa;
+  } ceilings[] = {{"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
+                  {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"ssse3", IDSP_ISA_SSSE3},
+                  {"avx2", IDSP_ISA_AVX2}};
+  for (const auto& ceiling : ceilings) {
+    for (const char* outputName : {"BGR", "RGB16", "YUY2", "YV12"}) {
+      for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
+        SCOPED_TRACE(std::string(ceiling.nick) + " " + outputName + " mode " + std::to_string(mode));
+        const Format& output = OutputNamed(outputName);
+        Source source = MakeSource("I420", 45, 13, 0, 5);
+        Conversion conversion;
+        conversion.mode = mode;
+        conversion.isa = ceiling.isa;
+        conversion.colour = IDSP_COLOUR_DEFAULT;
+        ExpectConversion(std::string("colour=default isa=") + ceiling.nick +
+                             (mode ? " deinterlace=on" : " deinterlace=off"),
+                         Caps("I420", 45, 13), output, Caps(outputName, 45, 13), source,
+                         conversion);
+        gst_buffer_unref(source.buffer);
+      }
+    }
+  }
+}
+
+// colour=auto maps the input's matrix and range to the library's standard
+// models; an explicit model wins over the caps.
+TEST(IdspConvertTest, ColourModelFollowsColorimetryOrProperty) {
+  struct Case {
+    const char* property;
+    GstVideoColorRange range;
+    GstVideoColorMatrix matrix;
+    int32_t model;
+  };
+  const Case cases[] = {
+      {"auto", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT601, IDSP_COLOUR_BT601_LIMITED},
+      {"auto", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT601, IDSP_COLOUR_BT601_FULL},
+      {"auto", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_BT709_LIMITED},
+      {"auto", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_BT709_FULL},
+      {"auto", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT2020, IDSP_COLOUR_BT2020_LIMITED},
+      {"auto", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT2020, IDSP_COLOUR_BT2020_FULL},
+      {"auto", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_FCC, IDSP_COLOUR_BT601_LIMITED},
+      {"auto", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_SMPTE240M, IDSP_COLOUR_BT601_FULL},
+      {"default", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_DEFAULT},
+      {"bt601-limited", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_BT601_LIMITED},
+      {"bt601-full", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_BT601_FULL},
+      {"bt709-limited", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT601, IDSP_COLOUR_BT709_LIMITED},
+      {"bt709-full", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT601, IDSP_COLOUR_BT709_FULL},
+      {"bt2020-limited", GST_VIDEO_COLOR_RANGE_0_255, GST_VIDEO_COLOR_MATRIX_BT601, IDSP_COLOUR_BT2020_LIMITED},
+      {"bt2020-full", GST_VIDEO_COLOR_RANGE_16_235, GST_VIDEO_COLOR_MATRIX_BT709, IDSP_COLOUR_BT2020_FULL},
+  };
+  for (const Case& c : cases) {
+    const GstVideoColorimetry colorimetry{c.range, c.matrix, GST_VIDEO_TRANSFER_BT709,
+                                          GST_VIDEO_COLOR_PRIMARIES_BT709};
+    gchar* name = gst_video_colorimetry_to_string(&colorimetry);
+    for (const char* outputName : {"BGRx", "RGB16", "YUY2"}) {
+      SCOPED_TRACE(std::string(c.property) + " " + name + " " + outputName);
+      const Format& output = OutputNamed(outputName);
+      Source source = MakeSource("I420", 35, 7, 0, 9);
+      Conversion conversion;
+      conversion.colour = c.model;
+      ExpectConversion(std::string("colour=") + c.property,
+                       Caps("I420", 35, 7, std::string(",colorimetry=") + name), output,
+                       Caps(outputName, 35, 7), source, conversion);
+      gst_buffer_unref(source.buffer);
+    }
+    g_free(name);
+  }
+}
+
+// The models differ, so the mapping above is seen in the bytes.
+TEST(IdspConvertTest, ColourModelsGiveDifferentBytes) {
+  Source source = MakeSource("I420", 16, 16, 0, 3);
+  std::vector<std::vector<uint8_t>> outputs;
+  for (int32_t model = IDSP_COLOUR_DEFAULT; model <= IDSP_COLOUR_BT2020_FULL; ++model) {
+    Conversion conversion;
+    conversion.colour = model;
+    const std::vector<uint8_t> output = Convert(source, OutputNamed("BGRx"), conversion).planes[0];
+    for (const std::vector<uint8_t>& other : outputs) EXPECT_NE(output, other) << model;
+    outputs.push_back(output);
+  }
+  gst_buffer_unref(source.buffer);
+}
+
+// Same format in and out with nothing to do: the very buffer comes out.
+TEST(IdspConvertTest, PassesThroughWhenThereIsNothingToDo) {
+  struct Case {
+    const char* properties;
+    const char* format;
+    const char* interlaceMode;
+    bool passthrough;
+  };
+  const Case cases[] = {
+      {"", "I420", "progressive", true},
+      {"", "YV12", "progressive", true},
+      {"deinterlace=off", "I420", "interleaved", true},
+      {"deinterlace=off brightness=0", "YV12", "mixed", true},
+      {"brightness=1", "I420", "progressive", false},
+      {"deinterlace=on", "I420", "progressive", false},
+      {"", "I420", "interleaved", false},
+      {"", "YV12", "mixed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.properties) + " " + c.format + " " + c.interlaceMode);
+    Harness harness(c.properties);
+    const std::string mode = std::string(",interlace-mode=") + c.interlaceMode;
+    harness.SetCaps(Caps(c.format, 17, 9, mode), Caps(c.format, 17, 9));
+    Source source = MakeSource(c.format, 17, 9, 0, 2);
+    ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out == source.buffer, c.passthrough);
+    gst_buffer_unref(out);
+    gst_buffer_unref(source.buffer);
+  }
+}
+
+// A property set while frames flow applies from the next frame on, in and
+// out of passthrough.
+TEST(IdspConvertTest, PropertyChangesApplyToTheNextFrame) {
+  Harness harness;
+  harness.SetCaps(Caps("I420", 21, 11), Caps("I420", 21, 11));
+  Source source = MakeSource("I420", 21, 11, 0, 4);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+  GstBuffer* first = harness.Pull();
+  EXPECT_EQ(first, source.buffer);
+  gst_buffer_unref(first);
+
+  GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+  g_object_set(element, "brightness", 25, nullptr);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+  GstBuffer* brightened = harness.Pull();
+  ASSERT_NE(brightened, source.buffer);
+  Conversion conversion;
+  conversion.params.luma_offset = 25;
+  GstCaps* caps = harness.OutputCaps();
+  ExpectFrame(brightened, caps, OutputNamed("I420"), Convert(source, OutputNamed("I420"), conversion));
+  gst_buffer_unref(brightened);
+
+  g_object_set(element, "brightness", 0, nullptr);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+  GstBuffer* last = harness.Pull();
+  EXPECT_EQ(last, source.buffer);
+  gst_buffer_unref(last);
+  gst_caps_unref(caps);
+  gst_object_unref(element);
+  gst_buffer_unref(source.buffer);
+}
+
+// Lines on 64-byte boundaries are what the wide converters write with
+// streaming stores: the element's own output buffers are aligned so, and it
+// asks upstream for the same.
+TEST(IdspConvertTest, AsksForBuffersAlignedForStreamingStores) {
+  for (const char* outputName : {"BGRx", "RGB16", "YUY2", "YV12"}) {
+    SCOPED_TRACE(outputName);
+    Harness harness;
+    harness.SetCaps(Caps("I420", 64, 8), Caps(outputName, 64, 8));
+    Source source = MakeSource("I420", 64, 8, 0, 6);
+    ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    ASSERT_NE(out, nullptr);
+    GstMapInfo map;
+    ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READ));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(map.data) % 64, 0u);
+    gst_buffer_unmap(out, &map);
+    gst_buffer_unref(out);
+
+    GstCaps* input = gst_caps_from_string(Caps("I420", 64, 8).c_str());
+    GstQuery* query = gst_query_new_allocation(input, TRUE);
+    GstPad* sink = gst_element_get_static_pad(harness.get()->element, "sink");
+    ASSERT_TRUE(gst_pad_query(sink, query));
+    ASSERT_GT(gst_query_get_n_allocation_params(query), 0u);
+    GstAllocator* allocator = nullptr;
+    GstAllocationParams params;
+    gst_query_parse_nth_allocation_param(query, 0, &allocator, &params);
+    EXPECT_GE(params.align, 63u);
+    if (allocator != nullptr) gst_object_unref(allocator);
+    gst_object_unref(sink);
+    gst_query_unref(query);
+    gst_caps_unref(input);
+  }
+}
+
+// GStreamer's description of each output format is the layout the library
+// writes: the byte (or bit) position of every component and the plane order.
+TEST(IdspConvertTest, GStreamerLayoutsAreTheConvertersLayouts) {
+  struct Component {
+    int plane, offset, shift, depth;
+  };
+  struct Case {
+    const char* format;
+    int pixelStride;  // of the first plane
+    Component y_or_r, u_or_g, v_or_b;
+  };
+  // RGB: red, green, blue; YUV: Y, U, V.
+  const Case cases[] = {
+      {"BGRx", 4, {0, 2, 0, 8}, {0, 1, 0, 8}, {0, 0, 0, 8}},
+      {"BGR", 3, {0, 2, 0, 8}, {0, 1, 0, 8}, {0, 0, 0, 8}},
+      {"RGB16", 2, {0, 0, 11, 5}, {0, 0, 5, 6}, {0, 0, 0, 5}},
+      {"RGB15", 2, {0, 0, 10, 5}, {0, 0, 5, 5}, {0, 0, 0, 5}},
+      {"YUY2", 2, {0, 0, 0, 8}, {0, 1, 0, 8}, {0, 3, 0, 8}},
+      {"I420", 1, {0, 0, 0, 8}, {1, 0, 0, 8}, {2, 0, 0, 8}},
+      {"YV12", 1, {0, 0, 0, 8}, {2, 0, 0, 8}, {1, 0, 0, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const GstVideoFormatInfo* info = gst_video_format_get_info(gst_video_format_from_string(c.format));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->pixel_stride[0], c.pixelStride);
+    const Component* components[] = {&c.y_or_r, &c.u_or_g, &c.v_or_b};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(int(info->plane[i]), components[i]->plane) << "component " << i;
+      EXPECT_EQ(int(info->poffset[i]), components[i]->offset) << "component " << i;
+      EXPECT_EQ(info->shift[i], components[i]->shift) << "component " << i;
+      EXPECT_EQ(info->depth[i], components[i]->depth) << "component " << i;
+    }
+    if (c.pixelStride == 2 && c.y_or_r.shift != 0) {
+      // 16-bit words of this machine, which the converters store low byte first.
+      EXPECT_TRUE(GST_VIDEO_FORMAT_INFO_IS_LE(info));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gst_init(&argc, &argv);
+  gst_idsp_convert_register(nullptr);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  gst_deinit();
+  return result;
+}
