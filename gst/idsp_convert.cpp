@@ -407,7 +407,7 @@ gboolean Stop(GstBaseTransform* trans) {
   return TRUE;
 }
 
-void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
   GstIdspConvert* self = Self(object);
   GST_OBJECT_LOCK(self);
   switch (id) {
@@ -425,7 +425,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
       break;
     default:
       GST_OBJECT_UNLOCK(self);
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
       return;
   }
   self->requested_changed = true;
@@ -434,7 +434,7 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
   if (id == PROP_DEINTERLACE) gst_base_transform_reconfigure_src(GST_BASE_TRANSFORM(self));
 }
 
-void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   const Settings settings = RequestedSettings(Self(object));
   switch (id) {
     case PROP_DEINTERLACE:
@@ -450,7 +450,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
       g_value_set_enum(value, settings.colour);
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
 
