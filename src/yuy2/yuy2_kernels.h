@@ -125,6 +125,15 @@ struct Yuy2KernelsOf {
              nullptr, nullptr},
             finish};
   }
+  // Line by line only. On frames that are not in the cache, pairs keep six
+  // streams of memory going at once instead of four: the AVX2, MMX and
+  // scalar kernels took up to twice as long on them at 720 and 1080 lines,
+  // and in the cache gained nothing from them but a tenth for MMX. The SSE2
+  // kernel keeps its pairs: a fifth faster in the cache, although also about
+  // twice as slow out of it.
+  static constexpr Yuy2Kernels PackLineByLine(void (*finish)()) {
+    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish};
+  }
   static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
     return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
              &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,

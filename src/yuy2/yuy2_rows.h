@@ -46,7 +46,7 @@ constexpr bool ChromaIsBlended(SectionShape shape) { return shape == SectionShap
 using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
 
 // The kernels of one class, by section shape (the plain walk uses
-// kSingleLine and kCopiedPair), and what ends a frame: emptying the MMX
+// kSingleLine, and kCopiedPair where the table has one), and what ends a frame: emptying the MMX
 // state, or the fence after streaming stores (null for none).
 struct Yuy2Kernels {
   SectionKernel section[kSectionShapes];
@@ -73,8 +73,9 @@ extern const Yuy2Kernels kAvx2Yuy2Deint;
 
 // The walks; dstStride counts pixels of 2 bytes, and a negative height
 // converts the same frame as the positive one, top line first.
-// Plain: every line with the chroma row the siting rule gives it; the two
-// lines of a row of progressive chroma in one kCopiedPair section.
+// Plain: every line with the chroma row the siting rule gives it; with a
+// kCopiedPair kernel, the two lines of a row of progressive chroma in one
+// section.
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 // Deinterlacing: the first and the last line copied, every line between them
 // blended; line pair k takes chroma row k, blended with its neighbours when

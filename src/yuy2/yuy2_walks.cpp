@@ -10,10 +10,11 @@ int32_t LineCount(int32_t height) {
   return height < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(height)) : height;
 }
 
-// The widest lines the plain walk converts two at a time. Beyond it, pairs
-// measured slower than single lines, up to twice as slow at 3840 pixels
-// (equal at 2304 and 2560, 6-15 % faster at 720 to 2176), although a pair
-// loads and interleaves its chroma once.
+// The widest lines the plain walk converts two at a time, where the kernels
+// have a pair kernel. Beyond it, pairs measured slower than single lines, up
+// to twice as slow at 3840 pixels (equal at 2304 and 2560, 6-15 % faster at
+// 720 to 2176 on frames in the cache), although a pair loads and interleaves
+// its chroma once.
 constexpr int32_t kPairedLinesMaxWidth = 2048;
 
 void Finish(const Yuy2Kernels& kernels) {
@@ -51,7 +52,7 @@ void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
   if (frame.width > 0) {
     // Progressive chroma: both lines of a pair take the same row, and one
     // kernel call converts them together.
-    const bool paired = !frame.interlaced && frame.width <= kPairedLinesMaxWidth;
+    const bool paired = pair != nullptr && !frame.interlaced && frame.width <= kPairedLinesMaxWidth;
     for (; paired && line + 1 < lines; line += 2) {
       const int32_t row = line >> 1;
       section.luma[1] = LineOf(frame.y, line);
