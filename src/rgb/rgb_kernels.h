@@ -131,8 +131,8 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
 // luma; their saturating 16-bit sum shifted down and packed to bytes with
 // the clamp. Blue's coefficient may not fit 16 bits, so it goes as two
 // halves, each paired with the U sample.
-template <template <class> class LayoutOf, class Sources>
-struct StandardBlocks {
+template <template <class> class LayoutOf, class Sources, bool kBrightens = true>
+struct StandardBlocksOf {
   template <class O>
   struct Block : simd::BlockShape<O, O::kBytes, LayoutOf<O>::kBytesPerPixel, 1, true> {
     using Vec = typename O::Vec;
@@ -177,7 +177,8 @@ struct StandardBlocks {
       const PixelTerms redTerms = TermsOf(uvLow, uvHigh, red);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
-        const Vec lumaBytes = bright(Sources::template Luma<O>(lines, i, x));
+        const Vec source = Sources::template Luma<O>(lines, i, x);
+        const Vec lumaBytes = kBrightens ? bright(source) : source;
         const Vec lumaLow = O::MultiplyHighU16(O::InterleaveLow8(O::Zero(), lumaBytes), luma);
         const Vec lumaHigh = O::MultiplyHighU16(O::InterleaveHigh8(O::Zero(), lumaBytes), luma);
         LayoutOf<O>::template Store<Stores>(
@@ -192,6 +193,11 @@ struct StandardBlocks {
     Vec luma, blue, red, green, bias;
   };
 };
+template <template <class> class LayoutOf, class Sources>
+using StandardBlocks = StandardBlocksOf<LayoutOf, Sources>;
+// Without a brightness offset the luma goes in as it is.
+template <template <class> class LayoutOf, class Sources>
+using UnbrightenedStandardBlocks = StandardBlocksOf<LayoutOf, Sources, false>;
 
 // Lines used as they stand: luma of line i, chroma U then V.
 template <int kCount>
@@ -291,14 +297,23 @@ struct RgbKernelsOf {
     PairWith<RgbBlocks>(pair, context.width, context.offset);
   }
   static void ConvertStandardPair(const RgbLineContext& context, const RgbLinePair& pair) {
-    PairWith<StandardBlocks>(pair, context.width, StandardParams{context.offset, context.colour});
+    const StandardParams params{context.offset, context.colour};
+    if (context.offset.add == 0 && context.offset.subtract == 0) {
+      PairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
+    } else {
+      PairWith<StandardBlocks>(pair, context.width, params);
+    }
   }
   static void ConvertDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
     DeintPairWith<RgbBlocks>(pair, context.width, context.offset);
   }
   static void ConvertStandardDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
-    DeintPairWith<StandardBlocks>(pair, context.width,
-                                  StandardParams{context.offset, context.colour});
+    const StandardParams params{context.offset, context.colour};
+    if (context.offset.add == 0 && context.offset.subtract == 0) {
+      DeintPairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
+    } else {
+      DeintPairWith<StandardBlocks>(pair, context.width, params);
+    }
   }
 
   static constexpr RgbKernels kPlain{&ConvertPair, &ConvertStandardPair, &Wide::Fence};
