@@ -275,7 +275,7 @@ struct RgbKernelsOf {
   // Both lines of the pair, or the upper one alone, blended and converted;
   // the brightness applied once, to the blended luma.
   template <template <template <class> class, class> class Blocks, class Params>
-  static void DeintPairWith(const RgbDeintPair& pair, int32_t width, Params params) {
+  static void PairWith(const RgbDeintPair& pair, int32_t width, Params params) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
     const BlendLines& u = pair.u;
@@ -293,10 +293,14 @@ struct RgbKernelsOf {
     }
   }
 
-  static void ConvertPair(const RgbLineContext& context, const RgbLinePair& pair) {
+  // A pair of either kind in the default colour model, and in a standard one
+  // (where the luma goes in as it is without a brightness offset).
+  template <class Pair>
+  static void ConvertPair(const RgbLineContext& context, const Pair& pair) {
     PairWith<RgbBlocks>(pair, context.width, context.offset);
   }
-  static void ConvertStandardPair(const RgbLineContext& context, const RgbLinePair& pair) {
+  template <class Pair>
+  static void ConvertStandardPair(const RgbLineContext& context, const Pair& pair) {
     const StandardParams params{context.offset, context.colour};
     if (context.offset.add == 0 && context.offset.subtract == 0) {
       PairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
@@ -304,21 +308,11 @@ struct RgbKernelsOf {
       PairWith<StandardBlocks>(pair, context.width, params);
     }
   }
-  static void ConvertDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
-    DeintPairWith<RgbBlocks>(pair, context.width, context.offset);
-  }
-  static void ConvertStandardDeintPair(const RgbLineContext& context, const RgbDeintPair& pair) {
-    const StandardParams params{context.offset, context.colour};
-    if (context.offset.add == 0 && context.offset.subtract == 0) {
-      DeintPairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
-    } else {
-      DeintPairWith<StandardBlocks>(pair, context.width, params);
-    }
-  }
 
-  static constexpr RgbKernels kPlain{&ConvertPair, &ConvertStandardPair, &Wide::Fence};
-  static constexpr RgbDeintKernels kDeinterlacing{&ConvertDeintPair, &ConvertStandardDeintPair,
-                                                  &Wide::Fence};
+  static constexpr RgbKernels kPlain{&ConvertPair<RgbLinePair>, &ConvertStandardPair<RgbLinePair>,
+                                     &Wide::Fence};
+  static constexpr RgbDeintKernels kDeinterlacing{
+      &ConvertPair<RgbDeintPair>, &ConvertStandardPair<RgbDeintPair>, &Wide::Fence};
 };
 
 }  // namespace
