@@ -1,0 +1,56 @@
+// Motion-adaptive deinterlacing of 4:2:0 frames into I420 rows. A converter of
+// this kind deinterlaces a band of lines into a small I420 buffer and converts
+// that band with the plain converter of its output format, so the output is
+// that of the plain converter on the deinterlaced frame, in one pass.
+#ifndef IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
+#define IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
+
+#include <stdint.h>
+
+#include "core/frame.h"
+
+namespace idsp {
+
+// One source frame: luma of height lines of width samples, U and V of
+// (height + 1) / 2 rows of (width + 1) / 2. The two fields are interleaved,
+// luma and chroma alike: line (or chroma row) n belongs to the top field
+// when n is even.
+struct FieldPlanes {
+  SourcePlane y, u, v;
+};
+
+// What one deinterlaced frame is made from.
+struct FieldSource {
+  const FieldPlanes* previous;  // the frame before current; null at a stream's start
+  const FieldPlanes* current;
+  const FieldPlanes* next;  // the frame after current; null at a stream's end
+  int32_t width;
+  int32_t height;
+  bool topFieldFirst;
+  // 0: the frame at the time of current's first field; 1: at its second's.
+  int32_t field;
+};
+
+// The output of a band, I420: line 0 of each plane is the band's first line.
+struct FieldBand {
+  DestinationPlane y, u, v;
+};
+
+// Writes luma lines [firstLine, firstLine + lines) of the deinterlaced frame
+// and chroma rows [firstLine / 2, (firstLine + lines + 1) / 2) into band.
+// firstLine is even and the lines lie inside the frame. Every output sample
+// depends on the source and its position only, so bands may be converted in
+// any order, and the kernels of all instruction sets write the same bytes.
+using FieldBandKernel = void (*)(const FieldSource& source, int32_t firstLine, int32_t lines,
+                                 const FieldBand& band);
+
+void DeinterlaceFieldBandScalar(const FieldSource& source, int32_t firstLine, int32_t lines,
+                                const FieldBand& band);
+void DeinterlaceFieldBandSse2(const FieldSource& source, int32_t firstLine, int32_t lines,
+                              const FieldBand& band);
+void DeinterlaceFieldBandAvx2(const FieldSource& source, int32_t firstLine, int32_t lines,
+                              const FieldBand& band);
+
+}  // namespace idsp
+
+#endif  // IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
