@@ -3,12 +3,19 @@
 // measure the kernels themselves next to the tool:
 //   quality_driver IN.y4m OUT.y4m [--rate field] [--field-order tff|bff]
 //                  [--kernel scalar|sse2|avx2]
+//   quality_driver IN.y4m --time ROUNDS [KERNEL...]
+//     times each kernel (or those named: scalar sse2 avx2 memcpy) on the clip's second frame (both neighbours there),
+//     the kernels in turn within every round, and prints the median time of
+//     a frame with the fastest and slowest round, and memcpy of the frame's
+//     planes for scale.
 // The field order comes from the header's interlacing tag (It, Ib), top
 // first otherwise unless --field-order says bff.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,21 +94,109 @@ std::string OutputHeader(const std::string& header, bool fieldRate) {
 
 const int32_t kBandLines = 16;
 
+// Deinterlaces into a small buffer of kBandLines lines, band after band, and
+// copies each band into out, as a converter that deinterlaces and converts
+// in one pass does.
 void Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source, Picture& out) {
   const int32_t chromaWidth = (source.width + 1) / 2;
+  const ptrdiff_t pitch = (source.width + 63) / 64 * 64;
+  const ptrdiff_t chromaPitch = pitch / 2;
+  static std::vector<uint8_t> scratch;
+  scratch.resize(static_cast<size_t>(pitch) * kBandLines * 2 + 64);
+  uint8_t* y = scratch.data() + (64 - reinterpret_cast<uintptr_t>(scratch.data()) % 64);
+  uint8_t* u = y + pitch * kBandLines;
+  uint8_t* v = u + chromaPitch * kBandLines / 2;
   for (int32_t first = 0; first < source.height; first += kBandLines) {
     const int32_t lines = source.height - first < kBandLines ? source.height - first : kBandLines;
-    const idsp::FieldBand band{
-        {out.y.data() + static_cast<size_t>(first) * source.width, source.width},
-        {out.u.data() + static_cast<size_t>(first / 2) * chromaWidth, chromaWidth},
-        {out.v.data() + static_cast<size_t>(first / 2) * chromaWidth, chromaWidth}};
-    kernel(source, first, lines, band);
+    kernel(source, first, lines, idsp::FieldBand{{y, pitch}, {u, chromaPitch}, {v, chromaPitch}});
+    for (int32_t n = 0; n < lines; ++n) {
+      memcpy(out.y.data() + static_cast<size_t>(first + n) * source.width, y + n * pitch,
+             static_cast<size_t>(source.width));
+    }
+    const int32_t firstRow = first / 2;
+    const int32_t rows = (first + lines + 1) / 2 - firstRow;
+    for (int32_t r = 0; r < rows; ++r) {
+      const size_t at = static_cast<size_t>(firstRow + r) * chromaWidth;
+      memcpy(out.u.data() + at, u + r * chromaPitch, static_cast<size_t>(chromaWidth));
+      memcpy(out.v.data() + at, v + r * chromaPitch, static_cast<size_t>(chromaWidth));
+    }
   }
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+int TimeKernels(const std::vector<Picture>& frames, const Clip& clip, int32_t rounds,
+                const std::vector<std::string>& names) {
+  if (frames.size() < 3) {
+    fprintf(stderr, "timing needs three frames\n");
+    return 1;
+  }
+  const idsp::FieldSource source{&frames[0].planes, &frames[1].planes, &frames[2].planes,
+                                 clip.width,        clip.height,        true,
+                                 0};
+  struct Timed {
+    const char* name;
+    idsp::FieldBandKernel kernel;
+    std::vector<double> times;
+  };
+  std::vector<Timed> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, {}},
+                             {"sse2", idsp::DeinterlaceFieldBandSse2, {}},
+                             {"avx2", idsp::DeinterlaceFieldBandAvx2, {}},
+                             {"memcpy", nullptr, {}}};
+  if (!names.empty()) {
+    kernels.erase(std::remove_if(kernels.begin(), kernels.end(),
+                                 [&](const Timed& timed) {
+                                   return std::find(names.begin(), names.end(), timed.name) ==
+                                          names.end();
+                                 }),
+                  kernels.end());
+  }
+  Picture result = frames[1];
+  for (int32_t round = 0; round < rounds; ++round) {
+    for (Timed& timed : kernels) {
+      const auto start = std::chrono::steady_clock::now();
+      if (timed.kernel != nullptr) {
+        Deinterlace(timed.kernel, source, result);
+      } else {
+        memcpy(result.y.data(), frames[1].y.data(), result.y.size());
+        memcpy(result.u.data(), frames[1].u.data(), result.u.size());
+        memcpy(result.v.data(), frames[1].v.data(), result.v.size());
+      }
+      timed.times.push_back(Milliseconds(start));
+    }
+  }
+  printf("%dx%d, %d rounds: ms per frame, median (fastest-slowest round)\n", clip.width,
+         clip.height, rounds);
+  for (Timed& timed : kernels) {
+    std::sort(timed.times.begin(), timed.times.end());
+    printf("  %-7s %.3f (%.3f-%.3f)\n", timed.name, timed.times[timed.times.size() / 2],
+           timed.times.front(), timed.times.back());
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && strcmp(argv[2], "--time") == 0) {
+    FILE* in = fopen(argv[1], "rb");
+    Clip clip;
+    std::string header;
+    if (in == nullptr || !ReadHeader(in, clip, header)) return 1;
+    std::vector<Picture> frames;
+    for (Picture picture; frames.size() < 3 && ReadPicture(in, clip, picture);) {
+      frames.push_back(picture);
+    }
+    for (Picture& picture : frames) {
+      picture.planes = {{picture.y.data(), clip.width},
+                        {picture.u.data(), (clip.width + 1) / 2},
+                        {picture.v.data(), (clip.width + 1) / 2}};
+    }
+    return TimeKernels(frames, clip, atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
+  }
   if (argc < 3) {
     fprintf(stderr,
             "usage: %s IN.y4m OUT.y4m [--rate field] [--field-order tff|bff] "

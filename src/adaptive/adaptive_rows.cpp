@@ -53,12 +53,15 @@ int32_t Clamp(int32_t value, const TemporalRange& range) {
   return Min(Max(value, range.low), range.high);
 }
 
-// Luma: the four-tap vertical filter (-1 9 9 -1) / 16 over the field's rows.
+// Luma: the four-tap vertical filter (-1 9 9 -1) / 16 over the field's rows,
+// as m + (m - m3) / 8 of the averages m of rows n-1 and n+1 and m3 of rows
+// n-3 and n+3, the difference taken apart into its saturated positive and
+// negative parts, each shifted down on its own.
 void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
   for (int32_t x = 0; x < samples; ++x) {
-    const int32_t sum = 9 * (rows.above[x] + rows.below[x]) -
-                        (rows.farAbove[x] + rows.farBelow[x]) + 8;
-    const int32_t filtered = sum > 0 ? Min(sum >> 4, 255) : 0;
+    const int32_t m = Average(rows.above[x], rows.below[x]);
+    const int32_t m3 = Average(rows.farAbove[x], rows.farBelow[x]);
+    const int32_t filtered = Below(Above(m, Below(m, m3) >> 3), Below(m3, m) >> 3);
     out[x] = static_cast<uint8_t>(Clamp(filtered, RangeAt(rows, x)));
   }
 }
@@ -103,16 +106,6 @@ void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_
 void DeinterlaceFieldBandScalar(const FieldSource& source, int32_t firstLine, int32_t lines,
                                 const FieldBand& band) {
   DeinterlaceBand(source, firstLine, lines, band, InterpolateLumaRow, InterpolateChromaRow);
-}
-
-// The SIMD kernels are the scalar one until they have their own files.
-void DeinterlaceFieldBandSse2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band) {
-  DeinterlaceFieldBandScalar(source, firstLine, lines, band);
-}
-void DeinterlaceFieldBandAvx2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band) {
-  DeinterlaceFieldBandScalar(source, firstLine, lines, band);
 }
 
 }  // namespace idsp

@@ -13,21 +13,23 @@
 // where a frame missing at a stream's end is replaced by the current one.
 //
 // The temporal prediction d is the average of the other field's row n before
-// and after t. How far it may be trusted comes from how much the picture
-// changes around the sample: half the difference of the two samples it
-// averages, and the mean differences of the output field's rows n-1 and n+1
-// between t and t-2 and between t and t+2; the largest of them, less a
-// quarter (rounded down), is the motion m. Where m is 0 nothing moves: the row is d, and a
-// still picture is woven exactly. Elsewhere m grows where d lies beyond both
-// of the field's samples above and below it (n-1, n+1) while the other
-// field's rows n-2 or n+2 do too, a comb the temporal prediction would make.
-// The spatial prediction, clamped to [d - m, d + m], is the row: for luma the
-// four-tap vertical filter (-1 9 9 -1) / 16 over rows n-3 to n+3, for chroma
-// (half the resolution, where colour edges are steep) the average along the
-// best-matching of five directions across rows n-1 and n+1. All of it is
-// byte arithmetic (rounding averages, saturating differences, minima and
-// maxima) but for the filter's 16-bit sums, so the SIMD kernels give the
-// same bytes.
+// and after t. How much the picture changes around the sample is the largest
+// of half the difference of the two samples d averages and the mean
+// differences of the output field's rows n-1 and n+1 between t and t-2 and
+// between t and t+2. Where nothing changes the row is d: a still picture is
+// woven exactly. Elsewhere the motion m is three quarters of the change (a
+// half and a quarter, each rounded down: a little more of the temporal
+// prediction than the change alone allows measured best), raised where d
+// lies beyond both of the field's samples above and below it (rows n-1, n+1)
+// while the other field's rows n-2 or n+2 do too, the comb a temporal
+// prediction would make. The spatial prediction, clamped to [d - m, d + m],
+// is the row: for luma the four-tap vertical filter (-1 9 9 -1) / 16 over
+// rows n-3 to n+3, as m1 + (m1 - m3) / 8 of the averages m1 of rows n-1 and
+// n+1 and m3 of rows n-3 and n+3; for chroma (half the resolution, where
+// colour edges are steep) the average along the best-matching of five
+// directions across rows n-1 and n+1. All of it is byte arithmetic (rounding
+// averages, saturating differences, minima and maxima), so the SIMD kernels
+// give the same bytes.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 #define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 

@@ -1,0 +1,204 @@
+// The SIMD rows of the motion-adaptive deinterlacer, written once over the
+// vector operations of any width (ops_128.h, ops_256.h): the arithmetic of
+// the scalar twin (adaptive_rows.cpp) a block of O::kBytes samples at a time.
+// Only files compiled with SIMD flags include this header.
+//
+// A row runs its whole blocks in place where the block and the samples it
+// reaches to either side lie inside the row; the others (the first and last
+// blocks of a chroma row, the last partial block of a luma row) are staged:
+// the samples they would read outside the row come from local rows, the
+// row's first and last sample repeated beyond its ends as the scalar twin
+// reads them, the very same block code runs there, and only the row's own
+// samples are copied out.
+#ifndef IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
+#define IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "adaptive/adaptive_walk.h"
+
+namespace idsp {
+namespace {
+
+template <class O>
+struct AdaptiveBlock {
+  using Vec = typename O::Vec;
+
+  static Vec Distance(Vec a, Vec b) {
+    return O::Or(O::SubtractSaturatedU8(a, b), O::SubtractSaturatedU8(b, a));
+  }
+  // Bytes shifted right within their lanes.
+  static Vec Half(Vec a) { return O::And(O::template ShiftRight16<1>(a), O::Splat8(0x7F)); }
+  static Vec Quarter(Vec a) { return O::And(O::template ShiftRight16<2>(a), O::Splat8(0x3F)); }
+  static Vec Select(Vec mask, Vec yes, Vec no) {
+    return O::Or(O::And(mask, yes), O::AndNot(mask, no));
+  }
+  static Vec At(const uint8_t* row, ptrdiff_t x) { return O::Load(row + x); }
+
+  // The spatial prediction clamped to the temporal range around the
+  // temporal prediction, as RangeAt and Clamp of the scalar twin.
+  [[gnu::always_inline]] static Vec ClampToRange(const InterpolationRows& rows, ptrdiff_t x, Vec spatial) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec before = At(rows.before, x);
+    const Vec after = At(rows.after, x);
+    const Vec d = O::Average(before, after);
+    const Vec earlier = O::Average(Distance(At(rows.earlierAbove, x), c),
+                                   Distance(At(rows.earlierBelow, x), e));
+    const Vec later =
+        O::Average(Distance(At(rows.laterAbove, x), c), Distance(At(rows.laterBelow, x), e));
+    const Vec change = O::MaxU8(Half(Distance(before, after)), O::MaxU8(earlier, later));
+    const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
+    const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
+    const Vec overBoth = O::MinU8(
+        O::MinU8(O::SubtractSaturatedU8(d, e), O::SubtractSaturatedU8(d, c)),
+        O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
+    const Vec underBoth = O::MinU8(
+        O::MinU8(O::SubtractSaturatedU8(e, d), O::SubtractSaturatedU8(c, d)),
+        O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
+    // The comb check only where something changes: still samples stay d.
+    const Vec comb = O::AndNot(O::Equal8(change, O::Zero()), O::MaxU8(overBoth, underBoth));
+    const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
+    const Vec low = O::SubtractSaturatedU8(d, motion);
+    const Vec high = O::AddSaturatedU8(d, motion);
+    return O::MinU8(O::MaxU8(spatial, low), high);
+  }
+};
+
+// Luma: the four-tap vertical filter, then the clamp.
+template <class O>
+struct LumaBlock : AdaptiveBlock<O> {
+  using Base = AdaptiveBlock<O>;
+  using Vec = typename O::Vec;
+  static constexpr int32_t kReach = 0;
+
+  static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
+
+  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
+    const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
+    const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
+    const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
+    O::Store(out + x, Base::ClampToRange(rows, x, filtered));
+  }
+};
+
+// Chroma: the edge-directed average, then the clamp.
+template <class O>
+struct ChromaBlock : AdaptiveBlock<O> {
+  using Base = AdaptiveBlock<O>;
+  using Vec = typename O::Vec;
+  static constexpr int32_t kReach = 3;
+
+  // The row above at x + k and the row below at x - k, k = -3 ... 3.
+  struct Window {
+    Vec above[7];
+    Vec below[7];
+    Vec Mismatch(int32_t j) const {
+      const Vec left = Base::Distance(above[3 + j - 1], below[3 - j - 1]);
+      const Vec middle = Base::Distance(above[3 + j], below[3 - j]);
+      const Vec right = Base::Distance(above[3 + j + 1], below[3 - j + 1]);
+      return O::Average(O::Average(left, right), middle);
+    }
+    Vec Along(int32_t j) const { return O::Average(above[3 + j], below[3 - j]); }
+  };
+
+  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    Window window;
+    for (int32_t k = 0; k < 7; ++k) {
+      window.above[k] = Base::At(rows.above, x + k - 3);
+      window.below[k] = Base::At(rows.below, x + k - 3);
+    }
+    Vec best = window.Mismatch(0);
+    Vec prediction = window.Along(0);
+    for (int32_t side = -1; side <= 1; side += 2) {
+      // Where the nearer direction does not match better, the farther one
+      // is not tried: kept marks those samples.
+      const Vec nearMismatch = window.Mismatch(side);
+      Vec kept = O::Equal8(O::SubtractSaturatedU8(best, nearMismatch), O::Zero());
+      best = O::MinU8(best, nearMismatch);
+      prediction = Base::Select(kept, prediction, window.Along(side));
+      const Vec farMismatch = window.Mismatch(2 * side);
+      kept = O::Or(kept, O::Equal8(O::SubtractSaturatedU8(best, farMismatch), O::Zero()));
+      best = Base::Select(kept, best, farMismatch);
+      prediction = Base::Select(kept, prediction, window.Along(2 * side));
+    }
+    O::Store(out + x, Base::ClampToRange(rows, x, prediction));
+  }
+};
+
+const uint8_t* InterpolationRows::*const kInterpolationRowMembers[] = {
+    &InterpolationRows::farAbove,     &InterpolationRows::above,
+    &InterpolationRows::below,        &InterpolationRows::farBelow,
+    &InterpolationRows::before,       &InterpolationRows::beforeAbove,
+    &InterpolationRows::beforeBelow,  &InterpolationRows::after,
+    &InterpolationRows::afterAbove,   &InterpolationRows::afterBelow,
+    &InterpolationRows::earlierAbove, &InterpolationRows::earlierBelow,
+    &InterpolationRows::laterAbove,   &InterpolationRows::laterBelow};
+
+// Whether a member of InterpolationRows is read beside the block's samples.
+bool ReachesSideways(const uint8_t* InterpolationRows::*member) {
+  return member == &InterpolationRows::above || member == &InterpolationRows::below;
+}
+
+// A block that is staged: the rows it reads beside its samples, from
+// x - kReach to x + kBytes + kReach, and every row where the block runs past
+// the row's end, are copied into local rows, the row's first and last sample
+// repeated beyond its ends; the others are read in place.
+template <class Block, class O>
+[[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
+                                  uint8_t* out) {
+  constexpr int32_t kReach = Block::kReach;
+  constexpr int32_t kSpan = O::kBytes + 2 * kReach;
+  constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
+  alignas(32) uint8_t staged[kRows][kSpan];
+  alignas(32) uint8_t result[O::kBytes];
+  const bool pastEnd = x + O::kBytes > samples;
+  InterpolationRows stagedRows;
+  const int32_t start = x - kReach;
+  const int32_t first = start > 0 ? start : 0;
+  const int32_t end = x + O::kBytes + kReach < samples ? x + O::kBytes + kReach : samples;
+  for (int32_t r = 0; r < kRows; ++r) {
+    const uint8_t* InterpolationRows::*member = kInterpolationRowMembers[r];
+    const uint8_t* row = rows.*member;
+    if (!pastEnd && !(kReach > 0 && ReachesSideways(member))) {
+      stagedRows.*member = row + x;
+      continue;
+    }
+    uint8_t* to = staged[r];
+    memset(to, row[0], static_cast<size_t>(first - start));
+    memcpy(to + (first - start), row + first, static_cast<size_t>(end - first));
+    memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
+    stagedRows.*member = to + kReach;
+  }
+  Block::Run(stagedRows, 0, result);
+  const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
+  memcpy(out + x, result, static_cast<size_t>(count));
+}
+
+template <template <class> class Block, class O>
+void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+  using RowBlock = Block<O>;
+  constexpr int32_t kReach = RowBlock::kReach;
+  // A copy only this loop sees, so that its pointers stay in registers across
+  // the stores (which might alias the caller's structure).
+  const InterpolationRows local = rows;
+  int32_t x = 0;
+  for (; x < kReach && x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
+  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) RowBlock::Run(local, x, out);
+  for (; x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
+}
+
+template <class O>
+void DeinterlaceBandBlocks(const FieldSource& source, int32_t firstLine, int32_t lines,
+                           const FieldBand& band) {
+  DeinterlaceBand(source, firstLine, lines, band, InterpolateRowBlocks<LumaBlock, O>,
+                  InterpolateRowBlocks<ChromaBlock, O>);
+}
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
