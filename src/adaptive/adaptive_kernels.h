@@ -58,8 +58,11 @@ struct AdaptiveBlock {
     const Vec underBoth = O::MinU8(
         O::MinU8(O::SubtractSaturatedU8(e, d), O::SubtractSaturatedU8(c, d)),
         O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
-    // The comb check only where something changes: still samples stay d.
-    const Vec comb = O::AndNot(O::Equal8(change, O::Zero()), O::MaxU8(overBoth, underBoth));
+    // The comb check only where something changes (or nothing could be
+    // measured): still samples stay d.
+    const Vec still = O::Equal8(change, O::Zero());
+    const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
+    const Vec comb = O::AndNot(measuredStill, O::MaxU8(overBoth, underBoth));
     const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
     const Vec low = O::SubtractSaturatedU8(d, motion);
     const Vec high = O::AddSaturatedU8(d, motion);
@@ -156,7 +159,7 @@ template <class Block, class O>
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
   const bool pastEnd = x + O::kBytes > samples;
-  InterpolationRows stagedRows;
+  InterpolationRows stagedRows = rows;
   const int32_t start = x - kReach;
   const int32_t first = start > 0 ? start : 0;
   const int32_t end = x + O::kBytes + kReach < samples ? x + O::kBytes + kReach : samples;

@@ -39,7 +39,7 @@ TemporalRange RangeAt(const InterpolationRows& rows, int32_t x) {
   const int32_t later = Average(Distance(rows.laterAbove[x], c), Distance(rows.laterBelow[x], e));
   const int32_t change = Max(Distance(before, after) >> 1, Max(earlier, later));
   int32_t motion = (change >> 1) + (change >> 2);
-  if (change != 0) {
+  if (change != 0 || rows.motionUnknown) {
     const int32_t b = Average(rows.beforeAbove[x], rows.afterAbove[x]);
     const int32_t f = Average(rows.beforeBelow[x], rows.afterBelow[x]);
     const int32_t overBoth = Min(Min(Below(d, e), Below(d, c)), Max(Below(b, c), Below(f, e)));

@@ -22,14 +22,15 @@
 // prediction than the change alone allows measured best), raised where d
 // lies beyond both of the field's samples above and below it (rows n-1, n+1)
 // while the other field's rows n-2 or n+2 do too, the comb a temporal
-// prediction would make. The spatial prediction, clamped to [d - m, d + m],
-// is the row: for luma the four-tap vertical filter (-1 9 9 -1) / 16 over
-// rows n-3 to n+3, as m1 + (m1 - m3) / 8 of the averages m1 of rows n-1 and
-// n+1 and m3 of rows n-3 and n+3; for chroma (half the resolution, where
-// colour edges are steep) the average along the best-matching of five
-// directions across rows n-1 and n+1. All of it is byte arithmetic (rounding
-// averages, saturating differences, minima and maxima), so the SIMD kernels
-// give the same bytes.
+// prediction would make; a frame without any neighbour has no change to
+// measure, and there this check decides everywhere. The spatial prediction,
+// clamped to [d - m, d + m], is the row: for luma the four-tap vertical
+// filter (-1 9 9 -1) / 16 over rows n-3 to n+3, as m1 + (m1 - m3) / 8 of the
+// averages m1 of rows n-1 and n+1 and m3 of rows n-3 and n+3; for chroma
+// (half the resolution, where colour edges are steep) the average along the
+// best-matching of five directions across rows n-1 and n+1. All of it is
+// byte arithmetic (rounding averages, saturating differences, minima and
+// maxima), so the SIMD kernels give the same bytes.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 #define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 
@@ -60,6 +61,9 @@ struct InterpolationRows {
   const uint8_t* earlierBelow;
   const uint8_t* laterAbove;
   const uint8_t* laterBelow;
+  // No neighbouring frame at all (a stream of one frame): where nothing
+  // seems to change nothing was measured, so the comb check holds there too.
+  bool motionUnknown;
 };
 
 // Writes row `out` of `samples` samples from rows.
@@ -75,6 +79,7 @@ struct FieldRoles {
   const FieldPlanes* earlier;
   const FieldPlanes* later;
   int32_t parity;  // of the output field: 0 top, 1 bottom
+  bool motionUnknown;
 };
 
 FieldRoles RolesOf(const FieldSource& source) {
@@ -90,7 +95,8 @@ FieldRoles RolesOf(const FieldSource& source) {
                     firstField ? source.current : next,
                     previous,
                     next,
-                    top ? 0 : 1};
+                    top ? 0 : 1,
+                    source.previous == nullptr && source.next == nullptr};
 }
 
 // Row n + offset of a plane of `lines` rows, for an offset of the same parity
@@ -139,7 +145,8 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
                                LineOf(before, otherBelow),   LineOf(after, n),
                                LineOf(after, otherAbove),    LineOf(after, otherBelow),
                                LineOf(earlier, above),       LineOf(earlier, below),
-                               LineOf(later, above),         LineOf(later, below)};
+                               LineOf(later, above),         LineOf(later, below),
+                               roles.motionUnknown};
   interpolate(rows, samples, out);
 }
 
