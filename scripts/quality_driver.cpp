@@ -4,10 +4,11 @@
 //   quality_driver IN.y4m OUT.y4m [--rate field] [--field-order tff|bff]
 //                  [--kernel scalar|sse2|avx2]
 //   quality_driver IN.y4m --time ROUNDS [KERNEL...]
-//     times each kernel (or those named: scalar sse2 avx2 memcpy) on the clip's second frame (both neighbours there),
-//     the kernels in turn within every round, and prints the median time of
-//     a frame with the fastest and slowest round, and memcpy of the frame's
-//     planes for scale.
+//     times each kernel (or those named: scalar sse2 avx2 memcpy) on the
+//     clip's second frame (both neighbours there) into the band buffer, the
+//     kernels in turn within every round, and prints the median time of a
+//     frame with the fastest and slowest round; memcpy of the frame's planes
+//     for scale.
 // The field order comes from the header's interlacing tag (It, Ib), top
 // first otherwise unless --field-order says bff.
 #include <stdio.h>
@@ -94,10 +95,10 @@ std::string OutputHeader(const std::string& header, bool fieldRate) {
 
 const int32_t kBandLines = 16;
 
-// Deinterlaces into a small buffer of kBandLines lines, band after band, and
-// copies each band into out, as a converter that deinterlaces and converts
-// in one pass does.
-void Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source, Picture& out) {
+// Deinterlaces into a small buffer of kBandLines lines, band after band, as a
+// converter that deinterlaces and converts in one pass does, and copies each
+// band into out (unless out is null: the kernel's time alone).
+void Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source, Picture* out) {
   const int32_t chromaWidth = (source.width + 1) / 2;
   const ptrdiff_t pitch = (source.width + 63) / 64 * 64;
   const ptrdiff_t chromaPitch = pitch / 2;
@@ -109,16 +110,17 @@ void Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source, 
   for (int32_t first = 0; first < source.height; first += kBandLines) {
     const int32_t lines = source.height - first < kBandLines ? source.height - first : kBandLines;
     kernel(source, first, lines, idsp::FieldBand{{y, pitch}, {u, chromaPitch}, {v, chromaPitch}});
+    if (out == nullptr) continue;
     for (int32_t n = 0; n < lines; ++n) {
-      memcpy(out.y.data() + static_cast<size_t>(first + n) * source.width, y + n * pitch,
+      memcpy(out->y.data() + static_cast<size_t>(first + n) * source.width, y + n * pitch,
              static_cast<size_t>(source.width));
     }
     const int32_t firstRow = first / 2;
     const int32_t rows = (first + lines + 1) / 2 - firstRow;
     for (int32_t r = 0; r < rows; ++r) {
       const size_t at = static_cast<size_t>(firstRow + r) * chromaWidth;
-      memcpy(out.u.data() + at, u + r * chromaPitch, static_cast<size_t>(chromaWidth));
-      memcpy(out.v.data() + at, v + r * chromaPitch, static_cast<size_t>(chromaWidth));
+      memcpy(out->u.data() + at, u + r * chromaPitch, static_cast<size_t>(chromaWidth));
+      memcpy(out->v.data() + at, v + r * chromaPitch, static_cast<size_t>(chromaWidth));
     }
   }
 }
@@ -159,7 +161,7 @@ int TimeKernels(const std::vector<Picture>& frames, const Clip& clip, int32_t ro
     for (Timed& timed : kernels) {
       const auto start = std::chrono::steady_clock::now();
       if (timed.kernel != nullptr) {
-        Deinterlace(timed.kernel, source, result);
+        Deinterlace(timed.kernel, source, nullptr);
       } else {
         memcpy(result.y.data(), frames[1].y.data(), result.y.size());
         memcpy(result.u.data(), frames[1].u.data(), result.u.size());
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
     for (int32_t field = 0; field < (fieldRate ? 2 : 1); ++field) {
       const idsp::FieldSource source{previous,    &frames[index].planes, next, clip.width,
                                      clip.height, topFieldFirst,         field};
-      Deinterlace(kernel, source, result);
+      Deinterlace(kernel, source, &result);
       WritePicture(out, result);
     }
   }

@@ -32,9 +32,6 @@ struct AdaptiveBlock {
   // Bytes shifted right within their lanes.
   static Vec Half(Vec a) { return O::And(O::template ShiftRight16<1>(a), O::Splat8(0x7F)); }
   static Vec Quarter(Vec a) { return O::And(O::template ShiftRight16<2>(a), O::Splat8(0x3F)); }
-  static Vec Select(Vec mask, Vec yes, Vec no) {
-    return O::Or(O::And(mask, yes), O::AndNot(mask, no));
-  }
   static Vec At(const uint8_t* row, ptrdiff_t x) { return O::Load(row + x); }
 
   // The spatial prediction clamped to the temporal range around the
@@ -49,7 +46,10 @@ struct AdaptiveBlock {
                                    Distance(At(rows.earlierBelow, x), e));
     const Vec later =
         O::Average(Distance(At(rows.laterAbove, x), c), Distance(At(rows.laterBelow, x), e));
-    const Vec change = O::MaxU8(Half(Distance(before, after)), O::MaxU8(earlier, later));
+    // Half the distance of the two samples, |before - after| >> 1, is the
+    // larger of them less their rounded average.
+    const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
+    const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
     const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
     const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
     const Vec overBoth = O::MinU8(
@@ -122,11 +122,11 @@ struct ChromaBlock : AdaptiveBlock<O> {
       const Vec nearMismatch = window.Mismatch(side);
       Vec kept = O::Equal8(O::SubtractSaturatedU8(best, nearMismatch), O::Zero());
       best = O::MinU8(best, nearMismatch);
-      prediction = Base::Select(kept, prediction, window.Along(side));
+      prediction = O::Select(kept, prediction, window.Along(side));
       const Vec farMismatch = window.Mismatch(2 * side);
       kept = O::Or(kept, O::Equal8(O::SubtractSaturatedU8(best, farMismatch), O::Zero()));
-      best = Base::Select(kept, best, farMismatch);
-      prediction = Base::Select(kept, prediction, window.Along(2 * side));
+      best = O::Select(kept, best, farMismatch);
+      prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     O::Store(out + x, Base::ClampToRange(rows, x, prediction));
   }

@@ -74,6 +74,11 @@ struct Ops128 {
   static Vec MaxU8(Vec a, Vec b) { return _mm_max_epu8(a, b); }
   // All ones in each byte lane where a and b are equal, zero elsewhere.
   static Vec Equal8(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+  // The bytes of yes where mask (all ones or all zeros in each byte) is set,
+  // of no elsewhere.
+  static Vec Select(Vec mask, Vec yes, Vec no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  }
   // The arithmetic of the standard colour models: the unsigned multiply-high,
   // pairs of 16-bit products summed into 32 bits, 32-bit sums, and the
   // saturating adds and packs that bring the 16-bit sums to bytes.
