@@ -34,9 +34,16 @@ struct AdaptiveBlock {
   static Vec Quarter(Vec a) { return O::And(O::template ShiftRight16<2>(a), O::Splat8(0x3F)); }
   static Vec At(const uint8_t* row, ptrdiff_t x) { return O::Load(row + x); }
 
-  // The spatial prediction clamped to the temporal range around the
-  // temporal prediction, as RangeAt and Clamp of the scalar twin.
-  [[gnu::always_inline]] static Vec ClampToRange(const InterpolationRows& rows, ptrdiff_t x, Vec spatial) {
+  // The range around the temporal prediction, as RangeAt of the scalar twin.
+  struct Range {
+    Vec low, high;
+    // Nothing moves in the whole block: every sample is the temporal
+    // prediction, whatever the spatial one (which need not be formed).
+    bool Still() const { return O::AllSet(O::Equal8(low, high)); }
+    Vec Clamp(Vec spatial) const { return O::MinU8(O::MaxU8(spatial, low), high); }
+  };
+
+  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x) {
     const Vec c = At(rows.above, x);
     const Vec e = At(rows.below, x);
     const Vec before = At(rows.before, x);
@@ -64,9 +71,7 @@ struct AdaptiveBlock {
     const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
     const Vec comb = O::AndNot(measuredStill, O::MaxU8(overBoth, underBoth));
     const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
-    const Vec low = O::SubtractSaturatedU8(d, motion);
-    const Vec high = O::AddSaturatedU8(d, motion);
-    return O::MinU8(O::MaxU8(spatial, low), high);
+    return Range{O::SubtractSaturatedU8(d, motion), O::AddSaturatedU8(d, motion)};
   }
 };
 
@@ -80,11 +85,16 @@ struct LumaBlock : AdaptiveBlock<O> {
   static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
 
   [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    const typename Base::Range range = Base::RangeAt(rows, x);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return;
+    }
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
     const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
-    O::Store(out + x, Base::ClampToRange(rows, x, filtered));
+    O::Store(out + x, range.Clamp(filtered));
   }
 };
 
@@ -109,6 +119,11 @@ struct ChromaBlock : AdaptiveBlock<O> {
   };
 
   [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    const typename Base::Range range = Base::RangeAt(rows, x);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return;
+    }
     Window window;
     for (int32_t k = 0; k < 7; ++k) {
       window.above[k] = Base::At(rows.above, x + k - 3);
@@ -128,7 +143,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       best = O::Select(kept, best, farMismatch);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
-    O::Store(out + x, Base::ClampToRange(rows, x, prediction));
+    O::Store(out + x, range.Clamp(prediction));
   }
 };
 
