@@ -146,18 +146,24 @@ Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& 
   return out;
 }
 
-// Three frames (previous, current, next) where most samples keep the value
-// of a common picture, some move a little and some change at random, so that
-// both the still and the moving paths are taken, close to the edges too.
+// Three frames (previous, current, next) that agree but on a span of each
+// row (random in place and length, sometimes empty, sometimes the whole
+// row), where most samples still keep the value of a common picture, some
+// move a little and some change at random: blocks wholly still, wholly
+// moving and mixed, close to the edges too.
 void FillWithMotion(const GuardedPicture* frames[3], std::mt19937& random) {
   for (size_t index = 0; index < 3; ++index) {
     const GuardedPlane& plane = frames[0]->plane[index];
     for (int32_t n = 0; n < plane.rows(); ++n) {
+      const int32_t spanStart = static_cast<int32_t>(random() % (plane.samples() + 1));
+      const int32_t spanEnd =
+          spanStart + static_cast<int32_t>(random() % (plane.samples() - spanStart + 1));
       for (int32_t x = 0; x < plane.samples(); ++x) {
         const int32_t common = static_cast<int32_t>(random() % 256);
+        const bool moving = x >= spanStart && x < spanEnd;
         for (int32_t f = 0; f < 3; ++f) {
           const GuardedPlane& to = frames[f]->plane[index];
-          const uint32_t kind = random() % 8;
+          const uint32_t kind = moving ? random() % 8 : 0;
           int32_t value = common;
           if (kind == 5) value = common + static_cast<int32_t>(random() % 7) - 3;
           if (kind >= 6) value = static_cast<int32_t>(random() % 256);
