@@ -4,9 +4,11 @@
 //   quality_driver IN.y4m OUT.y4m [--rate field] [--field-order tff|bff]
 //                  [--kernel scalar|sse2|avx2]
 //   quality_driver IN.y4m --time ROUNDS [KERNEL...]
-//     times each kernel (or those named: scalar sse2 avx2 memcpy) on the
-//     clip's second frame (both neighbours there) into the band buffer, the
-//     kernels in turn within every round, and prints the median time of a
+//     times each kernel (or those named: scalar sse2 avx2 memcpy) into the
+//     band buffer on the clip's frames in turn (from the second to the last
+//     but one, so that both neighbours are there; a clip of three frames
+//     stays in the cache, a long one does not), the kernels in turn within
+//     every round, and prints the median time of a
 //     frame with the fastest and slowest round; memcpy of the frame's planes
 //     for scale.
 // The field order comes from the header's interlacing tag (It, Ib), top
@@ -136,9 +138,6 @@ int TimeKernels(const std::vector<Picture>& frames, const Clip& clip, int32_t ro
     fprintf(stderr, "timing needs three frames\n");
     return 1;
   }
-  const idsp::FieldSource source{&frames[0].planes, &frames[1].planes, &frames[2].planes,
-                                 clip.width,        clip.height,        true,
-                                 0};
   struct Timed {
     const char* name;
     idsp::FieldBandKernel kernel;
@@ -158,14 +157,19 @@ int TimeKernels(const std::vector<Picture>& frames, const Clip& clip, int32_t ro
   }
   Picture result = frames[1];
   for (int32_t round = 0; round < rounds; ++round) {
+    // Round after round the next frame of the clip, so that a long clip
+    // comes from memory as a stream's frames do.
+    const size_t current = 1 + static_cast<size_t>(round) % (frames.size() - 2);
+    const idsp::FieldSource source{&frames[current - 1].planes, &frames[current].planes,
+                                   &frames[current + 1].planes, clip.width, clip.height, true, 0};
     for (Timed& timed : kernels) {
       const auto start = std::chrono::steady_clock::now();
       if (timed.kernel != nullptr) {
         Deinterlace(timed.kernel, source, nullptr);
       } else {
-        memcpy(result.y.data(), frames[1].y.data(), result.y.size());
-        memcpy(result.u.data(), frames[1].u.data(), result.u.size());
-        memcpy(result.v.data(), frames[1].v.data(), result.v.size());
+        memcpy(result.y.data(), frames[current].y.data(), result.y.size());
+        memcpy(result.u.data(), frames[current].u.data(), result.u.size());
+        memcpy(result.v.data(), frames[current].v.data(), result.v.size());
       }
       timed.times.push_back(Milliseconds(start));
     }
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
     std::string header;
     if (in == nullptr || !ReadHeader(in, clip, header)) return 1;
     std::vector<Picture> frames;
-    for (Picture picture; frames.size() < 3 && ReadPicture(in, clip, picture);) {
+    for (Picture picture; ReadPicture(in, clip, picture);) {
       frames.push_back(picture);
     }
     for (Picture& picture : frames) {

@@ -205,7 +205,10 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
   const InterpolationRows local = rows;
   int32_t x = 0;
   for (; x < kReach && x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
-  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) RowBlock::Run(local, x, out);
+  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
+    for (const uint8_t* row : local.ahead) __builtin_prefetch(row + x);
+    RowBlock::Run(local, x, out);
+  }
   for (; x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
 }
 

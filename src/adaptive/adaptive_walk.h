@@ -64,6 +64,11 @@ struct InterpolationRows {
   // No neighbouring frame at all (a stream of one frame): where nothing
   // seems to change nothing was measured, so the comb check holds there too.
   bool motionUnknown;
+  // The rows the next interpolated row (n + 2) reads first, for the SIMD
+  // kernels to fetch into the cache while they work on this one: row n+5 of
+  // the current frame, n+4 of the other field's frames, n+3 of the output
+  // field's parity before and after.
+  const uint8_t* ahead[5];
 };
 
 // Writes row `out` of `samples` samples from rows.
@@ -139,6 +144,9 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
   const SourcePlane& after = roles.after->*plane;
   const SourcePlane& earlier = roles.earlier->*plane;
   const SourcePlane& later = roles.later->*plane;
+  const int32_t nextFarBelow = NeighbourRow(n + 2 < lines ? n + 2 : n, 3, lines);
+  const int32_t nextOtherBelow = ClampedRow(n, 4, lines);
+  const int32_t nextBelow = NeighbourRow(n + 2 < lines ? n + 2 : n, 1, lines);
   const InterpolationRows rows{LineOf(current, farAbove),    LineOf(current, above),
                                LineOf(current, below),       LineOf(current, farBelow),
                                LineOf(before, n),            LineOf(before, otherAbove),
@@ -146,7 +154,10 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
                                LineOf(after, otherAbove),    LineOf(after, otherBelow),
                                LineOf(earlier, above),       LineOf(earlier, below),
                                LineOf(later, above),         LineOf(later, below),
-                               roles.motionUnknown};
+                               roles.motionUnknown,
+                               {LineOf(current, nextFarBelow), LineOf(before, nextOtherBelow),
+                                LineOf(after, nextOtherBelow), LineOf(earlier, nextBelow),
+                                LineOf(later, nextBelow)}};
   interpolate(rows, samples, out);
 }
 
