@@ -196,6 +196,14 @@ template <class Block, class O>
   memcpy(out + x, result, static_cast<size_t>(count));
 }
 
+// The cache lines at sample x of the rows the next interpolated row reads
+// first: by the time it runs they have arrived (a row's blocks take far
+// longer than a fetch from memory, which would otherwise stall every block
+// that starts a cache line).
+[[gnu::always_inline]] inline void FetchAhead(const InterpolationRows& rows, int32_t x) {
+  for (const uint8_t* row : rows.ahead) __builtin_prefetch(row + x);
+}
+
 template <template <class> class Block, class O>
 void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
   using RowBlock = Block<O>;
@@ -204,12 +212,19 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
   // the stores (which might alias the caller's structure).
   const InterpolationRows local = rows;
   int32_t x = 0;
-  for (; x < kReach && x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
+  for (; x < kReach && x < samples; x += O::kBytes) {
+    FetchAhead(local, x);
+    StageBlock<RowBlock, O>(local, x, samples, out);
+  }
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
-    for (const uint8_t* row : local.ahead) __builtin_prefetch(row + x);
+    FetchAhead(local, x);
     RowBlock::Run(local, x, out);
   }
-  for (; x < samples; x += O::kBytes) StageBlock<RowBlock, O>(local, x, samples, out);
+  for (; x < samples; x += O::kBytes) {
+    FetchAhead(local, x);
+    FetchAhead(local, samples - 1);
+    StageBlock<RowBlock, O>(local, x, samples, out);
+  }
 }
 
 template <class O>
