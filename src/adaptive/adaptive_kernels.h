@@ -129,7 +129,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       window.above[k] = Base::At(rows.above, x + k - 3);
       window.below[k] = Base::At(rows.below, x + k - 3);
     }
-    Vec best = window.Mismatch(0);
+    Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
     for (int32_t side = -1; side <= 1; side += 2) {
       // Where the nearer direction does not match better, the farther one

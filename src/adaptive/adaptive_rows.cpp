@@ -80,9 +80,11 @@ int32_t MismatchAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32
 
 // Chroma: the average along the direction of best match among the vertical
 // and one or two samples to either side, the farther one tried only where
-// the nearer one matched better than what came before it.
+// the nearer one matched better than what came before it. A slanted
+// direction that matches as well as the vertical one wins (that measured
+// best on colour edges).
 int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) {
-  int32_t best = MismatchAlong(rows, x, 0, samples);
+  int32_t best = Above(MismatchAlong(rows, x, 0, samples), 1);
   int32_t prediction = Average(rows.above[x], rows.below[x]);
   for (int32_t side = -1; side <= 1; side += 2) {
     for (int32_t j = side; j == side || j == 2 * side; j += side) {
