@@ -105,17 +105,20 @@ struct ChromaBlock : AdaptiveBlock<O> {
   using Vec = typename O::Vec;
   static constexpr int32_t kReach = 3;
 
-  // The row above at x + k and the row below at x - k, k = -3 ... 3.
+  // The rows above and below the block's samples, read where each
+  // direction needs them (from the cache, rather than held in registers
+  // that the rest of the block needs).
   struct Window {
-    Vec above[7];
-    Vec below[7];
-    Vec Mismatch(int32_t j) const {
-      const Vec left = Base::Distance(above[3 + j - 1], below[3 - j - 1]);
-      const Vec middle = Base::Distance(above[3 + j], below[3 - j]);
-      const Vec right = Base::Distance(above[3 + j + 1], below[3 - j + 1]);
-      return O::Average(O::Average(left, right), middle);
+    const uint8_t* above;
+    const uint8_t* below;
+    // |above[x + j + i] - below[x - j + i]|
+    Vec Distance(int32_t j, int32_t i) const {
+      return Base::Distance(O::Load(above + j + i), O::Load(below - j + i));
     }
-    Vec Along(int32_t j) const { return O::Average(above[3 + j], below[3 - j]); }
+    Vec Mismatch(int32_t j) const {
+      return O::Average(O::Average(Distance(j, -1), Distance(j, 1)), Distance(j, 0));
+    }
+    Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
   };
 
   [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
@@ -124,11 +127,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       O::Store(out + x, range.low);
       return;
     }
-    Window window;
-    for (int32_t k = 0; k < 7; ++k) {
-      window.above[k] = Base::At(rows.above, x + k - 3);
-      window.below[k] = Base::At(rows.below, x + k - 3);
-    }
+    const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
     for (int32_t side = -1; side <= 1; side += 2) {
