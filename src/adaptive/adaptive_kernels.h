@@ -155,15 +155,25 @@ const uint8_t* InterpolationRows::*const kInterpolationRowMembers[] = {
     &InterpolationRows::earlierAbove, &InterpolationRows::earlierBelow,
     &InterpolationRows::laterAbove,   &InterpolationRows::laterBelow};
 
-// Whether a member of InterpolationRows is read beside the block's samples.
-bool ReachesSideways(const uint8_t* InterpolationRows::*member) {
-  return member == &InterpolationRows::above || member == &InterpolationRows::below;
+// Samples start to start + kSpan of a row of `samples` into to, the row's
+// first and last sample repeated beyond its ends.
+template <int32_t kSpan>
+void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to) {
+  if (start >= 0 && start + kSpan <= samples) {
+    memcpy(to, row + start, kSpan);
+    return;
+  }
+  const int32_t first = start > 0 ? start : 0;
+  const int32_t end = start + kSpan < samples ? start + kSpan : samples;
+  memset(to, row[0], static_cast<size_t>(first - start));
+  memcpy(to + (first - start), row + first, static_cast<size_t>(end - first));
+  memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
 }
 
-// A block that is staged: the rows it reads beside its samples, from
-// x - kReach to x + kBytes + kReach, and every row where the block runs past
-// the row's end, are copied into local rows, the row's first and last sample
-// repeated beyond its ends; the others are read in place.
+// A block that is staged: the rows it reads beside its samples (from
+// x - kReach to x + kBytes + kReach), and every row where the block runs
+// past the row's end, are copied into local rows, the row's first and last
+// sample repeated beyond its ends; the others are read in place.
 template <class Block, class O>
 [[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
                                   uint8_t* out) {
@@ -172,23 +182,22 @@ template <class Block, class O>
   constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
-  const bool pastEnd = x + O::kBytes > samples;
   InterpolationRows stagedRows = rows;
-  const int32_t start = x - kReach;
-  const int32_t first = start > 0 ? start : 0;
-  const int32_t end = x + O::kBytes + kReach < samples ? x + O::kBytes + kReach : samples;
-  for (int32_t r = 0; r < kRows; ++r) {
-    const uint8_t* InterpolationRows::*member = kInterpolationRowMembers[r];
-    const uint8_t* row = rows.*member;
-    if (!pastEnd && !(kReach > 0 && ReachesSideways(member))) {
-      stagedRows.*member = row + x;
-      continue;
+  int32_t used = 0;
+  const auto stage = [&](const uint8_t* InterpolationRows::*member) {
+    CopyPadded<kSpan>(rows.*member, x - kReach, samples, staged[used]);
+    stagedRows.*member = staged[used++] + kReach;
+  };
+  if (x + O::kBytes > samples) {
+    for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) stage(member);
+  } else {
+    for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) {
+      stagedRows.*member = rows.*member + x;
     }
-    uint8_t* to = staged[r];
-    memset(to, row[0], static_cast<size_t>(first - start));
-    memcpy(to + (first - start), row + first, static_cast<size_t>(end - first));
-    memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
-    stagedRows.*member = to + kReach;
+    if (kReach > 0) {
+      stage(&InterpolationRows::above);
+      stage(&InterpolationRows::below);
+    }
   }
   Block::Run(stagedRows, 0, result);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
