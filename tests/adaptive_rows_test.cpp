@@ -8,6 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,9 +97,11 @@ class GuardedBand {
       : y_(width, lines, width + padding, false, side),
         u_((width + 1) / 2, rows, (width + 1) / 2 + padding, false, side),
         v_((width + 1) / 2, rows, (width + 1) / 2 + padding, false, side) {
-    for (const GuardedPlane* plane : {&y_, &u_, &v_}) {
-      if (plane->rows() > 0) memset(plane->Row(0), kCanary, Bytes(*plane));
-    }
+    Reset();
+  }
+  // Every byte the canary again, for the next band.
+  void Reset() const {
+    for (const GuardedPlane* plane : {&y_, &u_, &v_}) memset(plane->Row(0), kCanary, Bytes(*plane));
   }
   idsp::FieldBand Band() const {
     return {{y_.Row(0), y_.Source().pitch}, {u_.Row(0), u_.Source().pitch},
@@ -132,14 +135,22 @@ class GuardedBand {
 };
 
 // The whole frame, in bands of bandLines lines (even), each into a guarded
-// band buffer of its own.
-Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source, int32_t bandLines,
-                 GuardSide side) {
+// band buffer of exactly its size (the whole bands share one, the canary
+// renewed for each).
+Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source,
+                         int32_t bandLines, GuardSide side) {
   Deinterlaced out;
+  std::unique_ptr<GuardedBand> whole;
   for (int32_t first = 0; first < source.height; first += bandLines) {
     const int32_t lines = source.height - first < bandLines ? source.height - first : bandLines;
     const int32_t rows = (first + lines + 1) / 2 - first / 2;
-    const GuardedBand band(source.width, lines, rows, 3, side);
+    std::unique_ptr<GuardedBand> last;
+    if (lines == bandLines && whole == nullptr) {
+      whole.reset(new GuardedBand(source.width, lines, rows, 3, side));
+    }
+    if (lines != bandLines) last.reset(new GuardedBand(source.width, lines, rows, 3, side));
+    const GuardedBand& band = lines == bandLines ? *whole : *last;
+    band.Reset();
     kernel(source, first, lines, band.Band());
     EXPECT_TRUE(band.Collect(out)) << "a byte between the band's rows was written";
   }
@@ -241,17 +252,23 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
   }
 }
 
-TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnEverySize) {
-  // Widths around the blocks (16 and 32 samples of luma, their halves of
-  // chroma) and the reach of the chroma blocks (3 samples to either side).
-  const int32_t widths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  12, 15, 16, 17, 24, 31,
-                            32, 33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71, 97};
+// Widths around the blocks (16 and 32 samples of luma, their halves of
+// chroma) and the reach of the chroma blocks (3 samples to either side), one
+// test each so that the shards share them out.
+class AdaptiveRowsWidthTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
+  const int32_t width = GetParam();
   const int32_t heights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13};
-  int32_t caseIndex = 0;
-  for (const int32_t width : widths) {
-    for (const int32_t height : heights) ExpectSimdMatchesScalar(width, height, caseIndex++);
+  for (size_t i = 0; i < sizeof heights / sizeof heights[0]; ++i) {
+    ExpectSimdMatchesScalar(width, heights[i], width + static_cast<int32_t>(i));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32,
+                                           33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71,
+                                           97));
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(1921, 19, 0);
