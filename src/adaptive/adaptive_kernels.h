@@ -59,17 +59,17 @@ struct AdaptiveBlock {
     const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
     const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
     const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
-    const Vec overBoth = O::MinU8(
-        O::MinU8(O::SubtractSaturatedU8(d, e), O::SubtractSaturatedU8(d, c)),
-        O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
-    const Vec underBoth = O::MinU8(
-        O::MinU8(O::SubtractSaturatedU8(e, d), O::SubtractSaturatedU8(c, d)),
-        O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
+    // d beyond both c and e: by how much it exceeds the larger of them or
+    // falls short of the smaller (one of the two is 0).
+    const Vec overBoth = O::MinU8(O::SubtractSaturatedU8(d, O::MaxU8(c, e)),
+                                  O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
+    const Vec underBoth = O::MinU8(O::SubtractSaturatedU8(O::MinU8(c, e), d),
+                                   O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
     // The comb check only where something changes (or nothing could be
     // measured): still samples stay d.
     const Vec still = O::Equal8(change, O::Zero());
     const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
-    const Vec comb = O::AndNot(measuredStill, O::MaxU8(overBoth, underBoth));
+    const Vec comb = O::AndNot(measuredStill, O::Or(overBoth, underBoth));
     const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
     return Range{O::SubtractSaturatedU8(d, motion), O::AddSaturatedU8(d, motion)};
   }

@@ -42,8 +42,10 @@ TemporalRange RangeAt(const InterpolationRows& rows, int32_t x) {
   if (change != 0 || rows.motionUnknown) {
     const int32_t b = Average(rows.beforeAbove[x], rows.afterAbove[x]);
     const int32_t f = Average(rows.beforeBelow[x], rows.afterBelow[x]);
-    const int32_t overBoth = Min(Min(Below(d, e), Below(d, c)), Max(Below(b, c), Below(f, e)));
-    const int32_t underBoth = Min(Min(Below(e, d), Below(c, d)), Max(Below(c, b), Below(e, f)));
+    // d beyond both c and e: by how much it exceeds the larger of them or
+    // falls short of the smaller (one of the two is 0).
+    const int32_t overBoth = Min(Below(d, Max(c, e)), Max(Below(b, c), Below(f, e)));
+    const int32_t underBoth = Min(Below(Min(c, e), d), Max(Below(c, b), Below(e, f)));
     motion = Max(motion, Max(overBoth, underBoth));
   }
   return TemporalRange{Below(d, motion), Above(d, motion)};
