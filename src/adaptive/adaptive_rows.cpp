@@ -17,9 +17,11 @@ int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
 int32_t Below(int32_t a, int32_t b) { return a > b ? a - b : 0; }
 int32_t Above(int32_t a, int32_t b) { return Min(a + b, 255); }
 
-// Sample x of a row of `samples`, its first or last sample beyond its ends.
+// Sample x of a row of `samples`, its first or last sample beyond its ends
+// (kNearEnd: x may lie beyond them).
+template <bool kNearEnd>
 int32_t At(const uint8_t* row, int32_t x, int32_t samples) {
-  return row[Min(Max(x, 0), samples - 1)];
+  return kNearEnd ? row[Min(Max(x, 0), samples - 1)] : row[x];
 }
 
 // The range around the temporal prediction that the spatial one is clamped
@@ -71,11 +73,12 @@ void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t*
 // How well the field's rows match along direction j at sample x: the
 // distances between row above at x + j + i and row below at x - j + i for
 // i = -1, 0, 1, weighted 1 2 1 by nested rounding averages.
+template <bool kNearEnd>
 int32_t MismatchAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32_t samples) {
   int32_t distance[3];
   for (int32_t i = -1; i <= 1; ++i) {
-    distance[i + 1] =
-        Distance(At(rows.above, x + j + i, samples), At(rows.below, x - j + i, samples));
+    distance[i + 1] = Distance(At<kNearEnd>(rows.above, x + j + i, samples),
+                               At<kNearEnd>(rows.below, x - j + i, samples));
   }
   return Average(Average(distance[0], distance[2]), distance[1]);
 }
@@ -85,23 +88,36 @@ int32_t MismatchAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32
 // the nearer one matched better than what came before it. A slanted
 // direction that matches as well as the vertical one wins (that measured
 // best on colour edges).
+template <bool kNearEnd>
 int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) {
-  int32_t best = Above(MismatchAlong(rows, x, 0, samples), 1);
+  int32_t best = Above(MismatchAlong<kNearEnd>(rows, x, 0, samples), 1);
   int32_t prediction = Average(rows.above[x], rows.below[x]);
   for (int32_t side = -1; side <= 1; side += 2) {
     for (int32_t j = side; j == side || j == 2 * side; j += side) {
-      const int32_t mismatch = MismatchAlong(rows, x, j, samples);
+      const int32_t mismatch = MismatchAlong<kNearEnd>(rows, x, j, samples);
       if (mismatch >= best) break;
       best = mismatch;
-      prediction = Average(At(rows.above, x + j, samples), At(rows.below, x - j, samples));
+      prediction =
+          Average(At<kNearEnd>(rows.above, x + j, samples), At<kNearEnd>(rows.below, x - j, samples));
     }
   }
   return prediction;
 }
 
+// Samples where nothing moves are the temporal prediction, whatever the
+// spatial one (which need not be formed); the edge-directed search reads up
+// to three samples to either side.
 void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
   for (int32_t x = 0; x < samples; ++x) {
-    out[x] = static_cast<uint8_t>(Clamp(EdgeDirected(rows, x, samples), RangeAt(rows, x)));
+    const TemporalRange range = RangeAt(rows, x);
+    int32_t value = range.low;
+    if (range.low != range.high) {
+      const bool nearEnd = x < 3 || x + 3 >= samples;
+      value = Clamp(nearEnd ? EdgeDirected<true>(rows, x, samples)
+                            : EdgeDirected<false>(rows, x, samples),
+                    range);
+    }
+    out[x] = static_cast<uint8_t>(value);
   }
 }
 
