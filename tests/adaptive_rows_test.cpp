@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -381,6 +383,79 @@ TEST(AdaptiveRowsTest, MovingEdgeComesOutWithoutCombs) {
     };
     ExpectEveryFieldRebuilt(edge, 70, 12, 4, "a moving edge");
     ExpectEveryFieldRebuilt(edge, 70, 12, 1, "a moving edge in a lone frame");
+  }
+}
+
+// Where a plane's row crosses from the left shade to the right one: the
+// first sample nearer the right shade (samples if none).
+int32_t EdgeOf(const uint8_t* row, int32_t samples, int32_t left, int32_t right) {
+  for (int32_t x = 0; x < samples; ++x) {
+    if ((row[x] - left) * (row[x] - left) > (row[x] - right) * (row[x] - right)) return x;
+  }
+  return samples;
+}
+
+TEST(AdaptiveRowsTest, MovingSlantedEdgeComesOutWithoutCombs) {
+  // An edge slanted one sample a line, moving six samples a field: no
+  // interpolation rebuilds it exactly, but every interpolated row must be
+  // the left shade left of the edges of the rows above and below it and the
+  // right shade right of them (a sample of margin; up to an eighth of the
+  // contrast off, the ringing of the four-tap filter); a row woven from
+  // another field's time would have its edge, or a ghost of it, six or more
+  // samples off.
+  constexpr int32_t kWidth = 96, kHeight = 24, kFrames = 3;
+  constexpr uint8_t kLeft = 220, kRight = 30;
+  constexpr int32_t kRinging = (kLeft - kRight) / 8;
+  const auto edge = [](int32_t plane, int32_t x, int32_t n, int32_t time) {
+    const int32_t line = plane == 0 ? n : 2 * n;
+    const int32_t at = plane == 0 ? x : 2 * x;
+    return at < 20 + line + 6 * time ? kLeft : kRight;
+  };
+  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
+  for (const Kernel& kernel : kSimdKernels) {
+    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
+  }
+  for (const bool tff : {true, false}) {
+    std::vector<GuardedPicture> clip;
+    clip.reserve(kFrames);
+    for (int32_t k = 0; k < kFrames; ++k) {
+      clip.emplace_back(kWidth, kHeight, 0, false, GuardSide::kAfter);
+      Interlace(edge, k, tff, clip.back());
+    }
+    for (int32_t field = 0; field < 2; ++field) {
+      const idsp::FieldSource source{&clip[0].planes, &clip[1].planes, &clip[2].planes,
+                                     kWidth,          kHeight,         tff,
+                                     field};
+      const int32_t parity = (field == 0) == tff ? 0 : 1;
+      for (const Kernel& kernel : kernels) {
+        const Deinterlaced out = Deinterlace(kernel.run, source, 8, GuardSide::kAfter);
+        const std::vector<uint8_t>* planes[3] = {&out.y, &out.u, &out.v};
+        for (int32_t index = 0; index < 3; ++index) {
+          const int32_t samples = index == 0 ? kWidth : kWidth / 2;
+          const int32_t rows = index == 0 ? kHeight : kHeight / 2;
+          const auto row = [&](int32_t n) { return planes[index]->data() + n * samples; };
+          for (int32_t n = 1; n + 1 < rows; ++n) {
+            if ((n & 1) == parity) continue;
+            const int32_t above = EdgeOf(row(n - 1), samples, kLeft, kRight);
+            const int32_t below = EdgeOf(row(n + 1), samples, kLeft, kRight);
+            int32_t stray = -1;
+            for (int32_t x = 0; x < samples && stray < 0; ++x) {
+              const bool left = x + 1 < std::min(above, below);
+              const bool right = x > std::max(above, below);
+              const int32_t value = row(n)[x];
+              if ((left && std::abs(value - kLeft) > kRinging) ||
+                  (right && std::abs(value - kRight) > kRinging)) {
+                stray = x;
+              }
+            }
+            EXPECT_EQ(stray, -1) << kernel.name << ", plane " << index << ", row " << n
+                                 << ": the rows above and below have the edge at " << above
+                                 << " and " << below << ", field " << field
+                                 << (tff ? ", top field first" : ", bottom field first");
+          }
+        }
+      }
+    }
   }
 }
 
