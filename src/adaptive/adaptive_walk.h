@@ -144,9 +144,11 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
   const SourcePlane& after = roles.after->*plane;
   const SourcePlane& earlier = roles.earlier->*plane;
   const SourcePlane& later = roles.later->*plane;
-  const int32_t nextFarBelow = NeighbourRow(n + 2 < lines ? n + 2 : n, 3, lines);
-  const int32_t nextOtherBelow = ClampedRow(n, 4, lines);
-  const int32_t nextBelow = NeighbourRow(n + 2 < lines ? n + 2 : n, 1, lines);
+  // The rows ahead only steer the cache: any row of the frame near them will
+  // do where they lie beyond its last.
+  const int32_t nextFarBelow = n + 5 < lines ? n + 5 : lines - 1;
+  const int32_t nextOtherBelow = n + 4 < lines ? n + 4 : lines - 1;
+  const int32_t nextBelow = n + 3 < lines ? n + 3 : lines - 1;
   const InterpolationRows rows{LineOf(current, farAbove),    LineOf(current, above),
                                LineOf(current, below),       LineOf(current, farBelow),
                                LineOf(before, n),            LineOf(before, otherAbove),
