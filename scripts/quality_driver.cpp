@@ -160,8 +160,13 @@ int TimeKernels(const std::vector<Picture>& frames, const Clip& clip, int32_t ro
     // Round after round the next frame of the clip, so that a long clip
     // comes from memory as a stream's frames do.
     const size_t current = 1 + static_cast<size_t>(round) % (frames.size() - 2);
-    const idsp::FieldSource source{&frames[current - 1].planes, &frames[current].planes,
-                                   &frames[current + 1].planes, clip.width, clip.height, true, 0};
+    const idsp::FieldSource source{&frames[current - 1].planes,
+                                   &frames[current].planes,
+                                   &frames[current + 1].planes,
+                                   clip.width,
+                                   clip.height,
+                                   true,
+                                   0};
     for (Timed& timed : kernels) {
       const auto start = std::chrono::steady_clock::now();
       if (timed.kernel != nullptr) {
@@ -201,7 +206,8 @@ int main(int argc, char** argv) {
                         {picture.u.data(), (clip.width + 1) / 2},
                         {picture.v.data(), (clip.width + 1) / 2}};
     }
-    return TimeKernels(frames, clip, atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
+    return TimeKernels(frames, clip, atoi(argv[3]),
+                       std::vector<std::string>(argv + 4, argv + argc));
   }
   if (argc < 3) {
     fprintf(stderr,

@@ -3,8 +3,9 @@
 // reading nothing outside the frames' samples and writing nothing outside
 // the band's; a still picture is woven exactly; a moving edge comes out
 // without combs.
-#include <gtest/gtest.h>
+#include "adaptive/adaptive_rows.h"
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "adaptive/adaptive_rows.h"
 #include "support/guarded_buffer.h"
 #include "support/make_converter.h"
 
@@ -106,7 +106,8 @@ class GuardedBand {
     for (const GuardedPlane* plane : {&y_, &u_, &v_}) memset(plane->Row(0), kCanary, Bytes(*plane));
   }
   idsp::FieldBand Band() const {
-    return {{y_.Row(0), y_.Source().pitch}, {u_.Row(0), u_.Source().pitch},
+    return {{y_.Row(0), y_.Source().pitch},
+            {u_.Row(0), u_.Source().pitch},
             {v_.Row(0), v_.Source().pitch}};
   }
   // Appends the band's samples to out; false where a byte between rows was
@@ -199,8 +200,8 @@ const Neighbours kNeighbours[] = {{true, true, "both neighbours"},
 std::string Describe(int32_t width, int32_t height, const Neighbours& neighbours, bool tff,
                      int32_t field, int32_t bandLines) {
   return std::to_string(width) + "x" + std::to_string(height) + ", " + neighbours.name +
-         (tff ? ", top field first" : ", bottom field first") + ", field " +
-         std::to_string(field) + ", bands of " + std::to_string(bandLines);
+         (tff ? ", top field first" : ", bottom field first") + ", field " + std::to_string(field) +
+         ", bands of " + std::to_string(bandLines);
 }
 
 // The SIMD kernels against the scalar twin on one frame size; the scalar
@@ -229,7 +230,8 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
                                        tff,
                                        field};
         const std::string what = Describe(width, height, neighbours, tff, field, bandLines);
-        const Deinterlaced scalar = Deinterlace(idsp::DeinterlaceFieldBandScalar, source, bandLines, side);
+        const Deinterlaced scalar =
+            Deinterlace(idsp::DeinterlaceFieldBandScalar, source, bandLines, side);
         for (const Kernel& kernel : kSimdKernels) {
           if (!MachineHas(kernel.needs)) continue;
           EXPECT_TRUE(Deinterlace(kernel.run, source, bandLines, side) == scalar)
@@ -239,8 +241,8 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
     }
   }
   // What lies between the rows is never read: new gap bytes, same output.
-  const idsp::FieldSource source{&previous.planes, &current.planes, &next.planes, width, height,
-                                 true, 1};
+  const idsp::FieldSource source{
+      &previous.planes, &current.planes, &next.planes, width, height, true, 1};
   const Deinterlaced before = Deinterlace(idsp::DeinterlaceFieldBandScalar, source, 4, side);
   for (const GuardedPicture* frame : frames) {
     for (const GuardedPlane& plane : frame->plane) plane.FillGaps(random);
@@ -269,8 +271,7 @@ TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32,
-                                           33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71,
-                                           97));
+                                           33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71, 97));
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(1921, 19, 0);
@@ -340,9 +341,9 @@ void ExpectEveryFieldRebuilt(const Picture& pictureAt, int32_t width, int32_t he
         const Deinterlaced expected = PictureAt(pictureAt, width, height, 2 * k + field);
         for (const Kernel& kernel : kernels) {
           const Deinterlaced out = Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
-          EXPECT_TRUE(out == expected) << what << ": " << kernel.name << ", frame " << k
-                                       << " of " << frames << ", field " << field
-                                       << (tff ? ", top field first" : ", bottom field first");
+          EXPECT_TRUE(out == expected)
+              << what << ": " << kernel.name << ", frame " << k << " of " << frames << ", field "
+              << field << (tff ? ", top field first" : ", bottom field first");
         }
       }
     }
@@ -423,9 +424,8 @@ TEST(AdaptiveRowsTest, MovingSlantedEdgeComesOutWithoutCombs) {
       Interlace(edge, k, tff, clip.back());
     }
     for (int32_t field = 0; field < 2; ++field) {
-      const idsp::FieldSource source{&clip[0].planes, &clip[1].planes, &clip[2].planes,
-                                     kWidth,          kHeight,         tff,
-                                     field};
+      const idsp::FieldSource source{
+          &clip[0].planes, &clip[1].planes, &clip[2].planes, kWidth, kHeight, tff, field};
       const int32_t parity = (field == 0) == tff ? 0 : 1;
       for (const Kernel& kernel : kernels) {
         const Deinterlaced out = Deinterlace(kernel.run, source, 8, GuardSide::kAfter);

@@ -49,8 +49,8 @@ struct AdaptiveBlock {
     const Vec before = At(rows.before, x);
     const Vec after = At(rows.after, x);
     const Vec d = O::Average(before, after);
-    const Vec earlier = O::Average(Distance(At(rows.earlierAbove, x), c),
-                                   Distance(At(rows.earlierBelow, x), e));
+    const Vec earlier =
+        O::Average(Distance(At(rows.earlierAbove, x), c), Distance(At(rows.earlierBelow, x), e));
     const Vec later =
         O::Average(Distance(At(rows.laterAbove, x), c), Distance(At(rows.laterBelow, x), e));
     // Half the distance of the two samples, |before - after| >> 1, is the
@@ -61,10 +61,12 @@ struct AdaptiveBlock {
     const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
     // d beyond both c and e: by how much it exceeds the larger of them or
     // falls short of the smaller (one of the two is 0).
-    const Vec overBoth = O::MinU8(O::SubtractSaturatedU8(d, O::MaxU8(c, e)),
-                                  O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
-    const Vec underBoth = O::MinU8(O::SubtractSaturatedU8(O::MinU8(c, e), d),
-                                   O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
+    const Vec overBoth =
+        O::MinU8(O::SubtractSaturatedU8(d, O::MaxU8(c, e)),
+                 O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
+    const Vec underBoth =
+        O::MinU8(O::SubtractSaturatedU8(O::MinU8(c, e), d),
+                 O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
     // The comb check only where something changes (or nothing could be
     // measured): still samples stay d.
     const Vec still = O::Equal8(change, O::Zero());

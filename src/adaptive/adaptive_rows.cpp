@@ -97,8 +97,8 @@ int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) 
       const int32_t mismatch = MismatchAlong<kNearEnd>(rows, x, j, samples);
       if (mismatch >= best) break;
       best = mismatch;
-      prediction =
-          Average(At<kNearEnd>(rows.above, x + j, samples), At<kNearEnd>(rows.below, x - j, samples));
+      prediction = Average(At<kNearEnd>(rows.above, x + j, samples),
+                           At<kNearEnd>(rows.below, x - j, samples));
     }
   }
   return prediction;
@@ -113,9 +113,9 @@ void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_
     int32_t value = range.low;
     if (range.low != range.high) {
       const bool nearEnd = x < 3 || x + 3 >= samples;
-      value = Clamp(nearEnd ? EdgeDirected<true>(rows, x, samples)
-                            : EdgeDirected<false>(rows, x, samples),
-                    range);
+      value = Clamp(
+          nearEnd ? EdgeDirected<true>(rows, x, samples) : EdgeDirected<false>(rows, x, samples),
+          range);
     }
     out[x] = static_cast<uint8_t>(value);
   }

@@ -124,9 +124,8 @@ int32_t NeighbourRow(int32_t n, int32_t offset, int32_t lines) {
 }
 
 // Row n of one plane of the output frame.
-void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles,
-                    int32_t samples, int32_t lines, int32_t n, uint8_t* out,
-                    InterpolateRowFunction interpolate) {
+void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles, int32_t samples,
+                    int32_t lines, int32_t n, uint8_t* out, InterpolateRowFunction interpolate) {
   const SourcePlane& current = roles.current->*plane;
   // A frame of one row has no row of the output field's parity when that
   // field is the bottom one: the current row is all there is.
@@ -149,17 +148,24 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
   const int32_t nextFarBelow = n + 5 < lines ? n + 5 : lines - 1;
   const int32_t nextOtherBelow = n + 4 < lines ? n + 4 : lines - 1;
   const int32_t nextBelow = n + 3 < lines ? n + 3 : lines - 1;
-  const InterpolationRows rows{LineOf(current, farAbove),    LineOf(current, above),
-                               LineOf(current, below),       LineOf(current, farBelow),
-                               LineOf(before, n),            LineOf(before, otherAbove),
-                               LineOf(before, otherBelow),   LineOf(after, n),
-                               LineOf(after, otherAbove),    LineOf(after, otherBelow),
-                               LineOf(earlier, above),       LineOf(earlier, below),
-                               LineOf(later, above),         LineOf(later, below),
-                               roles.motionUnknown,
-                               {LineOf(current, nextFarBelow), LineOf(before, nextOtherBelow),
-                                LineOf(after, nextOtherBelow), LineOf(earlier, nextBelow),
-                                LineOf(later, nextBelow)}};
+  const InterpolationRows rows{
+      LineOf(current, farAbove),
+      LineOf(current, above),
+      LineOf(current, below),
+      LineOf(current, farBelow),
+      LineOf(before, n),
+      LineOf(before, otherAbove),
+      LineOf(before, otherBelow),
+      LineOf(after, n),
+      LineOf(after, otherAbove),
+      LineOf(after, otherBelow),
+      LineOf(earlier, above),
+      LineOf(earlier, below),
+      LineOf(later, above),
+      LineOf(later, below),
+      roles.motionUnknown,
+      {LineOf(current, nextFarBelow), LineOf(before, nextOtherBelow), LineOf(after, nextOtherBelow),
+       LineOf(earlier, nextBelow), LineOf(later, nextBelow)}};
   interpolate(rows, samples, out);
 }
 
