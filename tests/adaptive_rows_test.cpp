@@ -278,6 +278,52 @@ TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(722, 37, 1);
 }
 
+TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
+  // Bands of one to three lines from any even line: each output sample
+  // depends on the source and its position only, so a band's rows are the
+  // whole frame's (the converters cut frames into bands of their own size).
+  constexpr int32_t kWidth = 37, kHeight = 11;
+  std::mt19937 random(11);
+  const GuardedPicture previous(kWidth, kHeight, 0, false, GuardSide::kAfter);
+  const GuardedPicture current(kWidth, kHeight, 1, false, GuardSide::kAfter);
+  const GuardedPicture next(kWidth, kHeight, 2, false, GuardSide::kAfter);
+  const GuardedPicture* frames[3] = {&previous, &current, &next};
+  FillWithMotion(frames, random);
+  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
+  for (const Kernel& kernel : kSimdKernels) {
+    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
+  }
+  const int32_t chromaWidth = (kWidth + 1) / 2;
+  for (const Kernel& kernel : kernels) {
+    for (int32_t field = 0; field < 2; ++field) {
+      const idsp::FieldSource source{&previous.planes, &current.planes, &next.planes, kWidth,
+                                     kHeight,          false,           field};
+      const Deinterlaced whole = Deinterlace(kernel.run, source, kHeight + 1, GuardSide::kAfter);
+      for (int32_t first = 0; first < kHeight; first += 2) {
+        for (int32_t lines = 1; lines <= 3 && first + lines <= kHeight; ++lines) {
+          const int32_t firstRow = first / 2;
+          const int32_t rows = (first + lines + 1) / 2 - firstRow;
+          const GuardedBand band(kWidth, lines, rows, 2, GuardSide::kBefore);
+          kernel.run(source, first, lines, band.Band());
+          Deinterlaced out;
+          EXPECT_TRUE(band.Collect(out));
+          const auto slice = [](const std::vector<uint8_t>& plane, int32_t samples, int32_t from,
+                                int32_t count) {
+            return std::vector<uint8_t>(plane.begin() + from * samples,
+                                        plane.begin() + (from + count) * samples);
+          };
+          EXPECT_EQ(out.y, slice(whole.y, kWidth, first, lines))
+              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
+          EXPECT_EQ(out.u, slice(whole.u, chromaWidth, firstRow, rows))
+              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
+          EXPECT_EQ(out.v, slice(whole.v, chromaWidth, firstRow, rows))
+              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
+        }
+      }
+    }
+  }
+}
+
 // A progressive picture at each field's time t, the frames made from it as
 // an interlacing camera or converter makes them: frame k holds the first
 // field's rows from time 2k and the second field's from 2k + 1.
