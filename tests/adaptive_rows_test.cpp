@@ -1,8 +1,9 @@
 // The kernels of the motion-adaptive deinterlacer: the SIMD kernels give the
-// scalar twin's bytes on every size, pitch, field and stream end while
-// reading nothing outside the frames' samples and writing nothing outside
-// the band's; a still picture is woven exactly; a moving edge comes out
-// without combs.
+// scalar twin's bytes on every size, pitch, field, field order and stream
+// end while reading nothing outside the frames' samples and writing nothing
+// outside the band's; any band is those rows of the whole frame; a still
+// picture is woven exactly; moving edges, upright and slanted, come out
+// without combs; a missing neighbour is the current frame.
 #include "adaptive/adaptive_rows.h"
 
 #include <gtest/gtest.h>
