@@ -227,7 +227,8 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
     StageBlock<RowBlock, O>(local, x, samples, out);
   }
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
-    FetchAhead(local, x);
+    // Samples 64 apart: every cache line of a row once.
+    if (x % 64 < O::kBytes) FetchAhead(local, x);
     RowBlock::Run(local, x, out);
   }
   for (; x < samples; x += O::kBytes) {
