@@ -219,12 +219,23 @@ int main(int argc, char** argv) {
   bool fieldRate = false;
   const char* order = nullptr;
   idsp::FieldBandKernel kernel = idsp::DeinterlaceFieldBandScalar;
-  for (int i = 3; i + 1 < argc; i += 2) {
-    const std::string option = argv[i], value = argv[i + 1];
-    if (option == "--rate") fieldRate = value == "field";
-    if (option == "--field-order") order = argv[i + 1];
-    if (option == "--kernel" && value == "sse2") kernel = idsp::DeinterlaceFieldBandSse2;
-    if (option == "--kernel" && value == "avx2") kernel = idsp::DeinterlaceFieldBandAvx2;
+  for (int i = 3; i < argc; i += 2) {
+    const std::string option = argv[i], value = i + 1 < argc ? argv[i + 1] : "";
+    if (option == "--rate" && (value == "frame" || value == "field")) {
+      fieldRate = value == "field";
+    } else if (option == "--field-order" && (value == "tff" || value == "bff")) {
+      order = argv[i + 1];
+    } else if (option == "--kernel" && value == "scalar") {
+      kernel = idsp::DeinterlaceFieldBandScalar;
+    } else if (option == "--kernel" && value == "sse2") {
+      kernel = idsp::DeinterlaceFieldBandSse2;
+    } else if (option == "--kernel" && value == "avx2") {
+      kernel = idsp::DeinterlaceFieldBandAvx2;
+    } else {
+      fprintf(stderr, "%s: unknown option or value: %s %s\n", argv[0], option.c_str(),
+              value.c_str());
+      return 2;
+    }
   }
   FILE* in = fopen(argv[1], "rb");
   FILE* out = fopen(argv[2], "wb");
