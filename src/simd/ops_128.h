@@ -73,9 +73,9 @@ struct Ops128 {
   static Vec MinU8(Vec a, Vec b) { return _mm_min_epu8(a, b); }
   static Vec MaxU8(Vec a, Vec b) { return _mm_max_epu8(a, b); }
   // All ones in each byte lane where a and b are equal, zero elsewhere.
+  static Vec Equal8(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
   // Whether every byte of mask is all ones.
   static bool AllSet(Vec mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
-  static Vec Equal8(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
   // The bytes of yes where mask (all ones or all zeros in each byte) is set,
   // of no elsewhere.
   static Vec Select(Vec mask, Vec yes, Vec no) {
