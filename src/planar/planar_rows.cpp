@@ -90,6 +90,7 @@ void CopyPlaneByStringMoves(const PlaneRun& run) {
   }
 }
 
-const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines};
+const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines, nullptr,
+                                       nullptr};
 
 }  // namespace idsp
