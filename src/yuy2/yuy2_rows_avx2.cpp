@@ -5,7 +5,7 @@
 namespace idsp {
 
 const Yuy2Kernels kAvx2Yuy2Pack =
-    Yuy2KernelsOf<false, simd::Ops256, simd::Ops128>::PackLineByLine(nullptr);
+    Yuy2KernelsOf<false, simd::Ops256, simd::Ops128>::Pack(nullptr);
 const Yuy2Kernels kAvx2Yuy2Deint =
     Yuy2KernelsOf<true, simd::Ops256, simd::Ops128>::Deinterlace(&simd::Ops256::Fence);
 
