@@ -127,14 +127,16 @@ struct Yuy2KernelsOf {
         section, width, lumaOffset);
   }
 
-  static constexpr Yuy2Kernels Pack(void (*finish)()) {
-    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish};
+  static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
+    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish,
+            streaming};
   }
   static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
     return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
              &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,
              &Convert<SectionShape::kLastPair>},
-            finish};
+            finish,
+            nullptr};
   }
 };
 

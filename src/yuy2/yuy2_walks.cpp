@@ -1,4 +1,5 @@
 #include "core/chroma_siting.h"
+#include "core/streaming.h"
 #include "yuy2/yuy2_rows.h"
 
 namespace idsp {
@@ -34,8 +35,12 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
 
 }  // namespace
 
-void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
+  const int64_t outputBytes = int64_t{4} * ((int64_t{frame.width} + 1) / 2) * lines;
+  const Yuy2Kernels& kernels = frameKernels.streaming != nullptr && StreamsPastCache(outputBytes)
+                                   ? *frameKernels.streaming
+                                   : frameKernels;
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
