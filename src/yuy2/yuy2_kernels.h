@@ -128,7 +128,8 @@ struct Yuy2KernelsOf {
   }
 
   static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
-    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish,
+    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr},
+            finish,
             streaming};
   }
   static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {

@@ -79,8 +79,9 @@ extern const Yuy2Kernels kAvx2Yuy2Deint;
 // The walks; dstStride counts pixels of 2 bytes, and a negative height
 // converts the same frame as the positive one, top line first.
 // Plain: line by line, every line with the chroma row the siting rule gives
-// it, with the streaming kernels where the frame goes past the cache. Two lines of a chroma row in one section (its chroma loaded once) kept
-// six memory streams going instead of four and took up to twice as long on
+// it, with the streaming kernels where the frame goes past the cache. Two
+// lines of a chroma row in one section (its chroma loaded once) kept six
+// memory streams going instead of four and took up to twice as long on
 // frames out of the cache, for at most a tenth gained in it.
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 // Deinterlacing: the first and the last line copied, every line between them
