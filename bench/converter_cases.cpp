@@ -23,8 +23,9 @@
 namespace idsp_bench {
 namespace {
 
-// Every class is timed with a brightness offset; the plain planar classes
-// also without one, the pure copy that libyuv's I420Copy and memcpy do.
+// Every class is timed with a brightness offset; the plain and field
+// separating planar classes also without one, the pure copy that libyuv's
+// I420Copy and memcpy do (field separation moves the same bytes).
 constexpr ProcParams kParams = {/*lumaOffset=*/16, /*interlaced=*/0};
 constexpr ProcParams kCopyParams = {/*lumaOffset=*/0, /*interlaced=*/0};
 // A standard colour model is timed as the baselines convert: no brightness.
@@ -158,20 +159,23 @@ class CaseList {
     const idsp::ConverterClass& converter = row.converter;
     if (caseNames_.count(converter.construct)) return;
     const std::string isa = IsaName(row.requiredIsa);
-    std::string label = std::string("format=") + code.name + " mode=" + KindName(row.kind) +
-                        " isa=" + isa;
+    const std::string label = std::string("format=") + code.name + " mode=" + KindName(row.kind) +
+                              " isa=" + isa;
+    std::string plain;
     if (row.kind != idsp::ConverterKind::kPlain) {
       const uint32_t plainFormat = code.separatesFieldsOf ? code.separatesFieldsOf : code.code;
-      label += PlainCounterpart(plainFormat, row.requiredIsa, caseNames_);
+      plain = PlainCounterpart(plainFormat, row.requiredIsa, caseNames_);
     }
     // Classes that share a name within one output are told apart by their
     // instruction sets.
     std::string name = converter.name;
     if (!names_.insert(OutputName(*row.output) + ("/" + name)).second) name += "." + isa;
     caseNames_[converter.construct] = name;
-    Push(row, name, label, kParams);
-    if (row.kind == idsp::ConverterKind::kPlain && idsp::IsPlanar(row.output->layout)) {
-      Push(row, name + ".offset0", label + " offset=0", kCopyParams);
+    Push(row, name, label + plain, kParams);
+    // A field separation without brightness is compared with the plain copy without it.
+    if (row.kind != idsp::ConverterKind::kDeinterlacing && idsp::IsPlanar(row.output->layout)) {
+      Push(row, name + ".offset0", label + (plain.empty() ? "" : plain + ".offset0") + " offset=0",
+           kCopyParams);
     }
   }
   // An adaptive class, made under the ceiling of its own instruction sets,
