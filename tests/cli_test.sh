@@ -453,8 +453,12 @@ if command -v ffmpeg >/dev/null; then
         read -r offset chroma <<<"$case"
         interlaced=$([ "$chroma" = on ] && echo 1 || echo 0)
         tag="$name.$format$deinterlace.$offset.$chroma"
+        # Only YUY2 and RGB output without deinterlacing take the option
+        # (the others read no chroma flag, so any given to the library is the same).
+        chroma_option=()
+        [[ -z $deinterlace && $format =~ ^(yuy2|rgb.*)$ ]] && chroma_option=(--interlaced-chroma "$chroma")
         "$tool" $name.y4m -f "$format" $deinterlace --brightness="$offset" \
-          --interlaced-chroma "$chroma" -o "$tag.tool" --quiet || fail "$tag through the tool"
+          "${chroma_option[@]}" -o "$tag.tool" --quiet || fail "$tag through the tool"
         "$direct" $name.yuv "$w" "$h" "$code" $mode "$offset" $interlaced "$tag.direct" \
           "$(stream_model $name.y4m "$h")" ||
           fail "$tag through the library"
