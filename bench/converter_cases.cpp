@@ -89,6 +89,7 @@ const char* KindName(idsp::ConverterKind kind) {
     case idsp::ConverterKind::kPlain: return "plain";
     case idsp::ConverterKind::kFields: return "fields";
     case idsp::ConverterKind::kDeinterlacing: return "deint";
+    case idsp::ConverterKind::kAdaptive: return "adaptive";
   }
   return "?";
 }

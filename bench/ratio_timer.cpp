@@ -144,6 +144,7 @@ const char* ModeName(const idsp::FormatCode& code, uint32_t mode) {
     case idsp::ConverterKind::kPlain: return "plain";
     case idsp::ConverterKind::kFields: return "fields";
     case idsp::ConverterKind::kDeinterlacing: return "deint";
+    case idsp::ConverterKind::kAdaptive: return "adaptive";
   }
   return "?";
 }
