@@ -45,14 +45,14 @@ Yuv PixelAt(int x, int line, int frameIndex) {
 struct Variant {
   const char* name;
   const char* title;
-  bool deinterlace;
+  Deinterlacing deinterlacing;
   int32_t lumaOffset;
 };
 
 constexpr Variant kVariants[] = {
-    {"plain", "PLAIN", false, 0},
-    {"deinterlaced", "DEINTERLACED", true, 0},
-    {"bright", "BRIGHTNESS +48", false, 48},
+    {"plain", "PLAIN", Deinterlacing::kOff, 0},
+    {"deinterlaced", "DEINTERLACED", Deinterlacing::kBlend, 0},
+    {"bright", "BRIGHTNESS +48", Deinterlacing::kOff, 48},
 };
 
 // Formats shown: one per distinct output, in the order --info lists them
@@ -179,7 +179,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
     for (int c = 0; c < columns; ++c) {
       const Variant& variant = kVariants[c];
       const int x = kMargin + kLabelWidth + c * cellWidth;
-      if (variant.deinterlace && format.fieldsSeparated) {
+      if (variant.deinterlacing != Deinterlacing::kOff && format.fieldsSeparated) {
         // The field-separating converters do not deinterlace, whatever the mode.
         sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "FIELDS APART,", 2, kTextColour);
@@ -187,7 +187,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
         continue;
       }
       Converter converter;
-      if (converter.Create(format, variant.deinterlace, isaCeiling) != IDSP_S_OK) {
+      if (converter.Create(format, variant.deinterlacing, isaCeiling) != IDSP_S_OK) {
         sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "NOT SUPPORTED", 2, kTextColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 + 4, "BY THIS BUILD", 2, kTextColour);
