@@ -682,7 +682,7 @@ GstFlowReturn MakeOutputs(GstIdspConvert* self, GstBuffer* next) {
 
 // Gives out the frame held back, as the last of its stream (nothing after
 // it), and forgets the frames held: no neighbour reaches across a caps
-// change, a new segment or the end of the stream.
+// change, a new segment, a gap or the end of the stream.
 GstFlowReturn Drain(GstIdspConvert* self) {
   GstFlowReturn ret = self->current != nullptr ? MakeOutputs(self, nullptr) : GST_FLOW_OK;
   gst_clear_buffer(&self->previous);
@@ -725,6 +725,7 @@ gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event) {
   switch (GST_EVENT_TYPE(event)) {
     case GST_EVENT_EOS:
     case GST_EVENT_SEGMENT:
+    case GST_EVENT_GAP:  // the frame held comes before the gap, and has nothing after it
       Drain(self);
       break;
     case GST_EVENT_CAPS: {

@@ -770,9 +770,9 @@ TEST(IdspConvertTest, AdaptiveFramesAreTheLibrarysFieldCall) {
   }
 }
 
-// No frame reaches across a flush or a change of caps: after a flush the
-// frame held is dropped and the next frame has nothing before it; before new
-// caps the frame held is given out as the last of its stream.
+// No frame reaches across a flush, a gap or a change of caps: after a flush
+// the frame held is dropped and the next frame has nothing before it; before
+// a gap or new caps the frame held is given out as the last of its stream.
 TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
   const Format& output = OutputNamed("BGRx");
   const std::string properties = "method=adaptive rate=field colour=default";
@@ -798,6 +798,32 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     EXPECT_EQ(harness.Pull(), nullptr);
     Unref(before);
     Unref(after);
+  }
+  {
+    SCOPED_TRACE("gap");
+    std::vector<Source> sources = AdaptiveSources("I420", 3, 20, 10, 75);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+    EXPECT_EQ(gst_harness_buffers_received(harness.get()), 2u);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_gap(2 * kFrameTime, kFrameTime)));
+    EXPECT_EQ(gst_harness_buffers_received(harness.get()), 4u) << "the frame held goes out before the gap";
+    ExpectAdaptiveOutputs(harness, sources, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    GST_BUFFER_PTS(sources[2].buffer) = 3 * kFrameTime;
+    ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    GstCaps* caps = gst_caps_from_string(Caps("BGRx", 20, 10).c_str());
+    for (int field = 0; field < 2; ++field) {
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      ExpectFrame(out, caps, output,
+                  ConvertFields(nullptr, sources[2], nullptr, output, IDSP_COLOUR_DEFAULT, 0,
+                                IDSP_FIELD_ORDER_TOP_FIRST, field));
+      gst_buffer_unref(out);
+    }
+    gst_caps_unref(caps);
+    Unref(sources);
   }
   {
     SCOPED_TRACE("caps change");
