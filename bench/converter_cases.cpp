@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "adaptive/adaptive_converter.h"
 #include "bench_case.h"
 #include "core/converter.h"
 #include "core/factory.h"
@@ -48,6 +49,47 @@ class ConverterJob : public Job {
   Frames frames_;
   std::unique_ptr<CIdsp> converter_;
   int32_t dstStride_;
+  ProcParams params_;
+};
+
+// An adaptive converter as the factory makes it under a ceiling, deinterlacing
+// each frame of the rotation with the frames before and after it as its
+// neighbours (the frame itself where the rotation holds one, warm), through
+// the image API's whole-frame call.
+class AdaptiveJob : public Job {
+ public:
+  AdaptiveJob(const Frames& frames, uint32_t format, idsp::IsaCeiling ceiling,
+              const ProcParams& params)
+      : frames_(frames), params_(params) {
+    idsp::CpuInfo cpu{};
+    idsp::DetectCpu(&cpu);
+    CIdsp* made = nullptr;
+    if (idsp::CreateConverterOfKind(format, idsp::ConverterKind::kAdaptive, cpu, ceiling,
+                                    idsp::ColourModel::kDefault, &made) != 0) {
+      throw std::runtime_error("the factory made no adaptive converter");
+    }
+    converter_.reset(static_cast<idsp::AdaptiveConverter*>(made));
+  }
+  void Run(size_t index) override {
+    const size_t count = frames_.length;
+    const idsp::FieldPlanes previous = PlanesOf(frames_.Source((index + count - 1) % count));
+    const idsp::FieldPlanes next = PlanesOf(frames_.Source((index + 1) % count));
+    const SourceFrame source = frames_.Source(index);
+    const idsp::Frame frame = idsp::DescribeFrame(
+        idsp::ProcessLayoutOf(*converter_->Plain().output), frames_.Destination(index),
+        frames_.size.width, source.y, source.u, source.v, source.stride, frames_.size.width,
+        frames_.size.height, &params_);
+    converter_->ConvertFields(frame, {&previous, &next, true, 0});
+  }
+
+ private:
+  static idsp::FieldPlanes PlanesOf(const SourceFrame& source) {
+    const ptrdiff_t chromaPitch = source.stride >> 1;
+    return {{source.y, source.stride}, {source.u, chromaPitch}, {source.v, chromaPitch}};
+  }
+
+  Frames frames_;
+  std::unique_ptr<idsp::AdaptiveConverter> converter_;
   ProcParams params_;
 };
 
@@ -132,6 +174,30 @@ class CaseList {
       Push(row, name + ".offset0", label + " offset=0", kCopyParams);
     }
   }
+  // An adaptive class, made under the ceiling of its own instruction sets,
+  // next to the plain and the blending deinterlacing class of its output at
+  // the same level (added before it).
+  void AddAdaptive(const idsp::FormatCode& code, const idsp::FactoryRow& row,
+                   idsp::IsaCeiling ceiling) {
+    const idsp::ConverterClass& converter = row.converter;
+    if (caseNames_.count(converter.construct)) return;
+    const std::string name = converter.name;
+    caseNames_[converter.construct] = name;
+    const idsp::ConverterClass* blend =
+        idsp::ChooseConverterClass(code.code, idsp::kModeDeinterlace, IsaLevel(row.requiredIsa));
+    const auto blendName = blend != nullptr ? caseNames_.find(blend->construct) : caseNames_.end();
+    const std::string label =
+        std::string("format=") + code.name + " mode=adaptive isa=" + IsaName(row.requiredIsa) +
+        PlainCounterpart(code.code, row.requiredIsa, caseNames_) +
+        (blendName != caseNames_.end() ? " blend=" + blendName->second : "");
+    const uint32_t format = code.code;
+    cases_.push_back(BenchCase{row.output, name, label,
+                               [format, ceiling](const Frames& frames) -> std::unique_ptr<Job> {
+                                 return std::make_unique<AdaptiveJob>(frames, format, ceiling,
+                                                                      kParams);
+                               },
+                               "", ""});
+  }
   std::vector<BenchCase> Take() { return std::move(cases_); }
 
  private:
@@ -214,6 +280,14 @@ std::vector<BenchCase> ConverterCases(uint32_t admittedIsa) {
       for (const idsp::FactoryRow* row : RowsWidestFirst(*code.output, idsp::KindOf(code, mode))) {
         if ((row->requiredIsa & ~usable) == 0) cases.Add(code, *row);
       }
+    }
+  }
+  // The adaptive classes last, each beside the blending class it replaces.
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    if (!idsp::Serves(code, idsp::ConverterKind::kAdaptive)) continue;
+    for (const idsp::FactoryRow* row :
+         RowsWidestFirst(*code.output, idsp::ConverterKind::kAdaptive)) {
+      if ((row->requiredIsa & ~usable) == 0) cases.AddAdaptive(code, *row, CeilingOf(*row));
     }
   }
   return cases.Take();

@@ -6,14 +6,15 @@
 #include <memory>
 #include <new>
 
-#include "core/formats.h"
-
 namespace idsp {
 namespace {
 
-// Luma lines of a band (even, so that every band but the last holds whole
-// chroma rows). Measured at 1080p, see the commit that set it.
-constexpr int32_t kBandLines = 8;
+// Luma lines of a band: even, so that every band but the last holds whole
+// chroma rows. At 1080p (AVX2, RGB32, RGB24, YUY2, IYUV) 16 lines took 0.88-
+// 0.93 of the time of 8 on frames out of the cache and about the same in it
+// (planar and YUY2 in the cache up to 1.09), 2 and 4 lines up to 1.13; the
+// band buffer is then 46 KB at 1080p, 92 KB at 3840 pixels.
+constexpr int32_t kBandLines = 16;
 
 constexpr ptrdiff_t kBandAlignment = 64;
 
@@ -68,16 +69,14 @@ Frame BandFrame(const Frame& frame, const FieldBand& band, int32_t first, int32_
   return part;
 }
 
-// Where CIdsp::Process of the plain converters puts their output: planar
-// chroma planes after the luma plane, packed pixels at dstStride pixels.
-OutputLayout ProcessLayout(const FormatDescriptor& output) {
+}  // namespace
+
+OutputLayout ProcessLayoutOf(const FormatDescriptor& output) {
   if (IsPlanar(output.layout)) {
     return {DestinationLayout::kPlanar, output.layout == PixelLayout::kPlanarYvu, 1};
   }
   return {DestinationLayout::kPacked, false, PackedBytesPerPixel(output)};
 }
-
-}  // namespace
 
 AdaptiveConverter::AdaptiveConverter(FieldBandKernel bandKernel, uint32_t adaptiveClassId)
     : kernel(bandKernel) {
@@ -112,8 +111,8 @@ int32_t AdaptiveConverter::Walk(const Frame& frame, const FieldChoice& choice,
 int32_t AdaptiveConverter::Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                    const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                    int32_t width, int32_t height, const ProcParams* params) {
-  return ConvertImage(DescribeFrame(ProcessLayout(*plain.output), dst, dstStride, srcY, srcU, srcV,
-                                    srcStride, width, height, params));
+  return ConvertImage(DescribeFrame(ProcessLayoutOf(*plain.output), dst, dstStride, srcY, srcU,
+                                    srcV, srcStride, width, height, params));
 }
 
 int32_t AdaptiveConverter::ConvertImage(const Frame& frame) {

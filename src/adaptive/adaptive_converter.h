@@ -11,6 +11,7 @@
 
 #include "adaptive/adaptive_rows.h"
 #include "core/converter.h"
+#include "core/formats.h"
 #include "core/frame.h"
 #include "image/whole_frame.h"
 
@@ -39,6 +40,11 @@ struct FieldChoice {
 // What the frame calls (Process, ConvertImage) deinterlace: the frame alone,
 // top field first, at its first field's time.
 inline constexpr FieldChoice kLoneFrame{nullptr, nullptr, true, 0};
+
+// Where CIdsp::Process of the plain converters of output puts its frame:
+// planar chroma planes after the luma plane, packed pixels at dstStride
+// pixels.
+OutputLayout ProcessLayoutOf(const FormatDescriptor& output);
 
 class AdaptiveConverter : public CIdspConverter {
  public:
