@@ -397,10 +397,6 @@ void DestroyConverters(GstIdspConvert* self) {
   idsp_destroy(self->deinterlacing);
   self->plain = nullptr;
   self->deinterlacing = nullptr;
-  self->delaying = false;
-  self->previous = nullptr;
-  self->current = nullptr;
-  g_queue_init(&self->ready);
 }
 
 // The frames deinterlace=auto deinterlaces come only with caps that are not
@@ -442,7 +438,12 @@ bool ApplySettings(GstIdspConvert* self) {
                                  GST_VIDEO_INFO_FORMAT(&self->out_info) &&
                              settings.brightness == 0 && !may_deinterlace;
   gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), nothing_to_do);
-  self->delaying = may_deinterlace && settings.method == GST_IDSP_METHOD_ADAPTIVE;
+  const bool delaying = may_deinterlace && settings.method == GST_IDSP_METHOD_ADAPTIVE;
+  if (delaying != self->delaying) {
+    // The frame held back is latency: the pipeline recomputes it.
+    self->delaying = delaying;
+    gst_element_post_message(GST_ELEMENT(self), gst_message_new_latency(GST_OBJECT(self)));
+  }
   return true;
 }
 

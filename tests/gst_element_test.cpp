@@ -183,6 +183,7 @@ class Harness {
   explicit Harness(const std::string& properties = "") {
     harness_ = gst_harness_new_parse(("idspconvert " + properties).c_str());
   }
+  explicit Harness(GstHarness* harness) : harness_(harness) {}
   ~Harness() { gst_harness_teardown(harness_); }
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
@@ -681,10 +682,10 @@ void Unref(std::vector<Source>& sources) {
 
 // Pulls the output frames of sources[first, last) and checks each against the
 // library's field call (or, for frames deinterlace=auto leaves, its plain
-// conversion) with its neighbours in the stream sources[first, end), and its
+// conversion) with its neighbours in the stream sources[begin, end), and its
 // time.
-void ExpectAdaptiveOutputs(Harness& harness, const std::vector<Source>& sources, size_t first,
-                           size_t last, size_t end, const Format& output,
+void ExpectAdaptiveOutputs(Harness& harness, const std::vector<Source>& sources, size_t begin,
+                           size_t first, size_t last, size_t end, const Format& output,
                            const std::string& outputCaps, int32_t colour, int32_t brightness,
                            int32_t order, bool fieldRate, unsigned plainFrames = 0) {
   GstCaps* caps = gst_caps_from_string(outputCaps.c_str());
@@ -700,7 +701,7 @@ void ExpectAdaptiveOutputs(Harness& harness, const std::vector<Source>& sources,
         ExpectFrame(out, caps, output, Convert(sources[k], output, conversion));
       } else {
         ExpectFrame(out, caps, output,
-                    ConvertFields(k > first ? &sources[k - 1] : nullptr, sources[k],
+                    ConvertFields(k > begin ? &sources[k - 1] : nullptr, sources[k],
                                   k + 1 < end ? &sources[k + 1] : nullptr, output, colour,
                                   brightness, order, field));
       }
@@ -763,7 +764,7 @@ TEST(IdspConvertTest, AdaptiveFramesAreTheLibrarysFieldCall) {
     EXPECT_EQ(rate_n * (c.fieldRate ? 1 : 2), 50 * rate_d) << "framerate " << rate_n << "/" << rate_d;
     EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"), "progressive");
     gst_caps_unref(caps);
-    ExpectAdaptiveOutputs(harness, sources, 0, count, count, output, outputCaps, c.colour, c.brightness,
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, count, count, output, outputCaps, c.colour, c.brightness,
                           c.order, c.fieldRate, c.plainFrames);
     EXPECT_EQ(harness.Pull(), nullptr);
     Unref(sources);
@@ -784,7 +785,7 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     Harness harness(properties);
     harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
     for (Source& source : before) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
-    ExpectAdaptiveOutputs(harness, before, 0, 1, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+    ExpectAdaptiveOutputs(harness, before, 0, 0, 1, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
                           0, IDSP_FIELD_ORDER_TOP_FIRST, true);
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_flush_start()));
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_flush_stop(TRUE)));
@@ -793,7 +794,7 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_segment(&segment)));
     for (Source& source : after) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
-    ExpectAdaptiveOutputs(harness, after, 0, 3, 3, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+    ExpectAdaptiveOutputs(harness, after, 0, 0, 3, 3, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
                           0, IDSP_FIELD_ORDER_TOP_FIRST, true);
     EXPECT_EQ(harness.Pull(), nullptr);
     Unref(before);
@@ -808,7 +809,7 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     EXPECT_EQ(gst_harness_buffers_received(harness.get()), 2u);
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_gap(2 * kFrameTime, kFrameTime)));
     EXPECT_EQ(gst_harness_buffers_received(harness.get()), 4u) << "the frame held goes out before the gap";
-    ExpectAdaptiveOutputs(harness, sources, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
                           0, IDSP_FIELD_ORDER_TOP_FIRST, true);
     GST_BUFFER_PTS(sources[2].buffer) = 3 * kFrameTime;
     ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
@@ -826,6 +827,24 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     Unref(sources);
   }
   {
+    // Downstream asks for another format mid-stream: the frames held stay,
+    // and the frame held comes out in the new format.
+    SCOPED_TRACE("downstream renegotiation");
+    std::vector<Source> sources = AdaptiveSources("I420", 3, 20, 10, 85);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, 1, 3, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    gst_harness_set_sink_caps_str(harness.get(), "video/x-raw,format=BGR");
+    ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    ExpectAdaptiveOutputs(harness, sources, 0, 1, 3, 3, OutputNamed("BGR"), Caps("BGR", 20, 10),
+                          IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    EXPECT_EQ(harness.Pull(), nullptr);
+    Unref(sources);
+  }
+  {
     SCOPED_TRACE("caps change");
     std::vector<Source> large = AdaptiveSources("I420", 2, 20, 10, 80);
     std::vector<Source> small = AdaptiveSources("I420", 2, 7, 5, 90);
@@ -833,11 +852,11 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
     harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
     for (Source& source : large) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
     gst_harness_set_src_caps_str(harness.get(), Caps("I420", 7, 5, interlaced).c_str());
-    ExpectAdaptiveOutputs(harness, large, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+    ExpectAdaptiveOutputs(harness, large, 0, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
                           0, IDSP_FIELD_ORDER_TOP_FIRST, true);
     for (Source& source : small) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
     ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
-    ExpectAdaptiveOutputs(harness, small, 0, 2, 2, output, Caps("BGRx", 7, 5), IDSP_COLOUR_DEFAULT, 0,
+    ExpectAdaptiveOutputs(harness, small, 0, 0, 2, 2, output, Caps("BGRx", 7, 5), IDSP_COLOUR_DEFAULT, 0,
                           IDSP_FIELD_ORDER_TOP_FIRST, true);
     Unref(large);
     Unref(small);
@@ -846,19 +865,29 @@ TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
 
 // method changed from adaptive to blend while frames flow: the frame held
 // back comes out first, as the last of the adaptive stream, then the next
-// frame is blended, one out for one in.
+// frame is blended, one out for one in; the element says its latency changed.
 TEST(IdspConvertTest, AdaptiveMethodChangeGivesOutTheHeldFrame) {
   const Format& output = OutputNamed("BGRx");
   std::vector<Source> sources = AdaptiveSources("I420", 3, 18, 9, 100);
-  Harness harness("method=adaptive colour=default");
+  // The element in a harness of its own, without the bin of a parsed
+  // harness (which keeps latency messages to itself), on the test's bus.
+  GstElement* element = gst_element_factory_make("idspconvert", nullptr);
+  ASSERT_NE(element, nullptr);
+  g_object_set(element, "method", GST_IDSP_METHOD_ADAPTIVE, "colour", IDSP_COLOUR_DEFAULT, nullptr);
+  GstBus* bus = gst_bus_new();
+  gst_element_set_bus(element, bus);
+  Harness harness(gst_harness_new_with_element(element, "sink", "src"));
   harness.SetCaps(Caps("I420", 18, 9, ",interlace-mode=interleaved,field-order=top-field-first"),
                   "video/x-raw,format=BGRx");
   ASSERT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_OK);
   ASSERT_EQ(harness.Push(gst_buffer_ref(sources[1].buffer)), GST_FLOW_OK);
-  GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+  while (GstMessage* earlier = gst_bus_pop(bus)) gst_message_unref(earlier);
   g_object_set(element, "method", GST_IDSP_METHOD_BLEND, nullptr);
   ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
-  ExpectAdaptiveOutputs(harness, sources, 0, 2, 2, output, Caps("BGRx", 18, 9), IDSP_COLOUR_DEFAULT,
+  GstMessage* latency = gst_bus_pop_filtered(bus, GST_MESSAGE_LATENCY);
+  EXPECT_NE(latency, nullptr) << "no frame held back any more: the latency changed";
+  if (latency != nullptr) gst_message_unref(latency);
+  ExpectAdaptiveOutputs(harness, sources, 0, 0, 2, 2, output, Caps("BGRx", 18, 9), IDSP_COLOUR_DEFAULT,
                         0, IDSP_FIELD_ORDER_TOP_FIRST, false);
   GstBuffer* blended = harness.Pull();
   ASSERT_NE(blended, nullptr);
@@ -870,6 +899,7 @@ TEST(IdspConvertTest, AdaptiveMethodChangeGivesOutTheHeldFrame) {
   EXPECT_EQ(harness.Pull(), nullptr);
   gst_caps_unref(caps);
   gst_buffer_unref(blended);
+  gst_object_unref(bus);
   gst_object_unref(element);
   Unref(sources);
 }
