@@ -408,12 +408,16 @@ bool MayDeinterlace(const Settings& settings, const GstVideoInfo& input) {
 }
 
 // Makes the converters the negotiated formats and the requested settings call
-// for, and passes frames through when there is nothing to do.
+// for, and passes frames through when there is nothing to do. While frames
+// are held back (a renegotiation mid-stream) the settings they came under
+// stay; new ones wait for the next frame, which gives the held frame out first.
 bool ApplySettings(GstIdspConvert* self) {
-  GST_OBJECT_LOCK(self);
-  self->applied = self->requested;
-  self->requested_changed = false;
-  GST_OBJECT_UNLOCK(self);
+  if (self->current == nullptr) {
+    GST_OBJECT_LOCK(self);
+    self->applied = self->requested;
+    self->requested_changed = false;
+    GST_OBJECT_UNLOCK(self);
+  }
   const Settings& settings = self->applied;
   DestroyConverters(self);
   const bool may_deinterlace = MayDeinterlace(settings, self->in_info);
