@@ -117,9 +117,11 @@ struct ToolRun {
 // The stream through the pipeline into a raw file, read back.
 ToolRun RunTool(const std::vector<uint8_t>& stream, const Converter& converter, int32_t brightness,
             const PipelineSettings& settings) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("tool_fields_test_" + std::to_string(rand()) + ".raw"))
-          .string();
+  // A name of its own, so that test programs running at once (several builds) never share it.
+  static std::random_device entropy;
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("tool_fields_test_" + std::to_string(entropy()) + ".raw"))
+                               .string();
   MemorySource source(stream.data(), stream.size());
   Y4mReader reader(source);
   std::string error;
