@@ -190,13 +190,11 @@ class CaseList {
         std::string("format=") + code.name + " mode=adaptive isa=" + IsaName(row.requiredIsa) +
         PlainCounterpart(code.code, row.requiredIsa, caseNames_) +
         (blendName != caseNames_.end() ? " blend=" + blendName->second : "");
-    const uint32_t format = code.code;
-    cases_.push_back(BenchCase{row.output, name, label,
-                               [format, ceiling](const Frames& frames) -> std::unique_ptr<Job> {
-                                 return std::make_unique<AdaptiveJob>(frames, format, ceiling,
-                                                                      kParams);
-                               },
-                               "", ""});
+    PushAdaptive(row, code.code, ceiling, name, label, kParams);
+    // Planar output without brightness is the kernel's alone.
+    if (idsp::IsPlanar(row.output->layout)) {
+      PushAdaptive(row, code.code, ceiling, name + ".offset0", label + " offset=0", kCopyParams);
+    }
   }
   std::vector<BenchCase> Take() { return std::move(cases_); }
 
@@ -209,6 +207,14 @@ class CaseList {
                                  return std::make_unique<ConverterJob>(frames, converter, params);
                                },
                                "", ""});
+  }
+
+  void PushAdaptive(const idsp::FactoryRow& row, uint32_t format, idsp::IsaCeiling ceiling,
+                    const std::string& name, const std::string& label, const ProcParams& params) {
+    const auto makeJob = [format, ceiling, params](const Frames& frames) -> std::unique_ptr<Job> {
+      return std::make_unique<AdaptiveJob>(frames, format, ceiling, params);
+    };
+    cases_.push_back(BenchCase{row.output, name, label, makeJob, "", ""});
   }
 
   std::map<idsp::Construction, std::string> caseNames_;

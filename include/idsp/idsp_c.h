@@ -210,7 +210,8 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const i
  * line of its plane, or a plane spanning 2^31 bytes or more.
  * An adaptive converter (IDSP_MODE_ADAPTIVE) takes src as a frame without
  * neighbours, top field first, and writes its first field's time: the
- * output of idsp_process_fields for { null, src, null, top first, 0 }. */
+ * output of idsp_process_fields for { null, src, null, top first, 0 }, and
+ * its IDSP_E_OUTOFMEMORY. */
 IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,
                                                   const idsp_const_image* src, int32_t width,
                                                   int32_t height, const idsp_params* params);

@@ -3,7 +3,9 @@
 // of the output format. A frame is deinterlaced a band of lines at a time
 // into a small I420 buffer, and each band is converted by the plain
 // converter while it is still in the cache, so the output is exactly that of
-// the plain converter on the whole deinterlaced frame, in one pass.
+// the plain converter on the whole deinterlaced frame, in one pass. Planar
+// output without brightness is the deinterlaced frame itself, which the
+// kernel then writes straight into the destination.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
 #define IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
 
@@ -81,6 +83,7 @@ class AdaptiveConverter : public CIdspConverter {
  private:
   template <class ConvertBand>
   int32_t Walk(const Frame& frame, const FieldChoice& choice, ConvertBand convertBand) const;
+  void DeinterlaceInto(const Frame& frame, const FieldChoice& choice) const;
 
   FieldBandKernel kernel;
   ImageConverter plain{};  // owns plain.converter
