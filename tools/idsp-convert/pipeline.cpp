@@ -183,6 +183,7 @@ void Pipeline::Convert(Slot* slot) const {
                                                slot->next ? &slot->next->source : nullptr},
                                               settings_.fieldOrder, i, params_, &output)
                     : converter_.Convert(slot->source, params_, &output);
+      if (status == IDSP_E_OUTOFMEMORY) throw std::bad_alloc();  // the adaptive band buffer
       if (status != IDSP_S_OK) {
         char text[64];
         snprintf(text, sizeof text, "the converter failed with status 0x%08X",
