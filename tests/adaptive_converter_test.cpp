@@ -527,12 +527,23 @@ TEST(AdaptiveFactory, OnlyTheOptionsAskForTheAdaptiveMode) {
   }
 }
 
-bool IsAdaptive(const idsp::FactoryRow& row) { return row.kind == idsp::ConverterKind::kAdaptive; }
-
 // The class ID of a row's class, constructed directly.
 uint32_t ClassIdOf(const idsp::FactoryRow& row) {
   const std::unique_ptr<CIdsp> made(row.converter.construct(::operator new(row.converter.size)));
   return made->GetClassID();
+}
+
+bool IsAdaptive(const idsp::FactoryRow& row) { return row.kind == idsp::ConverterKind::kAdaptive; }
+
+// The factory treats the classes of the adaptive rows as adaptive
+// converters (it hands them their plain converter): they are, and no other
+// row's class is.
+TEST(AdaptiveFactory, TheAdaptiveRowsAndOnlyThemMakeAdaptiveConverters) {
+  for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
+    const std::unique_ptr<CIdsp> made(row.converter.construct(::operator new(row.converter.size)));
+    EXPECT_EQ(dynamic_cast<idsp::AdaptiveConverter*>(made.get()) != nullptr, IsAdaptive(row))
+        << row.converter.name;
+  }
 }
 
 // The adaptive classes' IDs: one per output, shared by its three kernels,

@@ -10,10 +10,12 @@ namespace idsp {
 namespace {
 
 // Luma lines of a band: even, so that every band but the last holds whole
-// chroma rows. At 1080p (AVX2, RGB32, RGB24, YUY2, IYUV) 16 lines took 0.88-
-// 0.93 of the time of 8 on frames out of the cache and about the same in it
-// (planar and YUY2 in the cache up to 1.09), 2 and 4 lines up to 1.13; the
-// band buffer is then 46 KB at 1080p, 92 KB at 3840 pixels.
+// chroma rows. At 1080p (AVX2, RGB32, RGB24, YUY2, IYUV) with the first,
+// interpolating kernel 16 lines took 0.88-0.93 of the time of 8 on frames
+// out of the cache and about the same in it (planar and YUY2 in the cache up
+// to 1.09), 2 and 4 lines up to 1.13; with the motion-adaptive kernels 4, 8
+// and 32 lines came within the noise of 16. The band buffer is then 46 KB
+// at 1080p, 92 KB at 3840 pixels.
 constexpr int32_t kBandLines = 16;
 
 constexpr ptrdiff_t kBandAlignment = 64;
