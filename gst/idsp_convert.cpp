@@ -259,9 +259,17 @@ void ScaleFramerate(GValue* value, gint numerator, gint denominator) {
     scale(&hn, &hd);
     gst_value_set_fraction_range_full(value, ln, ld, hn, hd);
   } else if (GST_VALUE_HOLDS_LIST(value)) {
+    GValue scaled = G_VALUE_INIT;
+    gst_value_list_init(&scaled, gst_value_list_get_size(value));
     for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
-      ScaleFramerate(const_cast<GValue*>(gst_value_list_get_value(value, i)), numerator, denominator);
+      GValue item = G_VALUE_INIT;
+      g_value_init(&item, G_VALUE_TYPE(gst_value_list_get_value(value, i)));
+      g_value_copy(gst_value_list_get_value(value, i), &item);
+      ScaleFramerate(&item, numerator, denominator);
+      gst_value_list_append_and_take_value(&scaled, &item);
     }
+    g_value_unset(value);
+    *value = scaled;
   }
 }
 

@@ -5,6 +5,7 @@
 // passthrough; GStreamer's byte layouts against the converters'; and adaptive
 // deinterlacing: frames held back one, made with their neighbours (none
 // across a flush or a caps change), at frame and field rate.
+#include <gst/base/gstbasetransform.h>
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -902,6 +903,49 @@ TEST(IdspConvertTest, AdaptiveMethodChangeGivesOutTheHeldFrame) {
   gst_object_unref(bus);
   gst_object_unref(element);
   Unref(sources);
+}
+
+// At field rate the caps the element offers have twice the framerate of the
+// input it deinterlaces (a fraction, a list or a range), and half of the
+// output's going upstream; deinterlace=auto keeps progressive input's rate.
+TEST(IdspConvertTest, FieldRateDoublesTheFramerateOfDeinterlacedCaps) {
+  struct Case {
+    const char* properties;
+    GstPadDirection direction;
+    const char* interlaceMode;
+    const char* framerate;
+    const char* expected;  // the framerate of every structure offered, serialized
+  };
+  const Case cases[] = {
+      {"", GST_PAD_SINK, "interleaved", "25/1", "50/1"},
+      {"", GST_PAD_SINK, "mixed", "{ 25/1, 30000/1001 }", "{ (fraction)50/1, (fraction)60000/1001 }"},
+      {"", GST_PAD_SINK, "interleaved", "[ 1/1, 30/1 ]", "[ 2/1, 60/1 ]"},
+      {"", GST_PAD_SINK, "progressive", "25/1", "25/1"},
+      {"deinterlace=on", GST_PAD_SINK, "progressive", "25/1", "50/1"},
+      {"deinterlace=off", GST_PAD_SINK, "interleaved", "25/1", "25/1"},
+      {"deinterlace=on", GST_PAD_SRC, "progressive", "50/1", "25/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.properties) + " " + c.interlaceMode + " " + c.framerate);
+    Harness harness(std::string("method=adaptive rate=field ") + c.properties);
+    GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+    const std::string caps = std::string("video/x-raw,format=I420,width=16,height=8,interlace-mode=") +
+                             c.interlaceMode + ",framerate=(fraction)" + c.framerate;
+    GstCaps* input = gst_caps_from_string(caps.c_str());
+    ASSERT_NE(input, nullptr);
+    GstCaps* offered = GST_BASE_TRANSFORM_GET_CLASS(element)->transform_caps(
+        GST_BASE_TRANSFORM(element), c.direction, input, nullptr);
+    ASSERT_GT(gst_caps_get_size(offered), 0u);
+    for (guint i = 0; i < gst_caps_get_size(offered); ++i) {
+      gchar* framerate = gst_value_serialize(
+          gst_structure_get_value(gst_caps_get_structure(offered, i), "framerate"));
+      EXPECT_STREQ(framerate, c.expected) << "structure " << i;
+      g_free(framerate);
+    }
+    gst_caps_unref(offered);
+    gst_caps_unref(input);
+    gst_object_unref(element);
+  }
 }
 
 // The method and rate properties: blend and frame rate by default; adaptive
