@@ -52,6 +52,7 @@ struct Variant {
 constexpr Variant kVariants[] = {
     {"plain", "PLAIN", Deinterlacing::kOff, 0},
     {"deinterlaced", "DEINTERLACED", Deinterlacing::kBlend, 0},
+    {"adaptive", "ADAPTIVE", Deinterlacing::kAdaptive, 0},
     {"bright", "BRIGHTNESS +48", Deinterlacing::kOff, 48},
 };
 
@@ -166,8 +167,11 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
              kTextColour);
   }
 
-  Frame frame;
+  // The still frame, and the frames around it that adaptive deinterlacing uses.
+  Frame before, frame, after;
+  MakeDemoFrame(kStillFrame - 1, &before);
   MakeDemoFrame(kStillFrame, &frame);
+  MakeDemoFrame(kStillFrame + 1, &after);
   OutputFrame output;
   std::vector<uint8_t> rgb;
   int written = 0;
@@ -194,7 +198,12 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
         continue;
       }
       const idsp_params params{variant.lumaOffset, 1};
-      converter.Convert(frame, params, &output);
+      if (variant.deinterlacing == Deinterlacing::kAdaptive) {
+        converter.ConvertField({&before, frame, &after}, IDSP_FIELD_ORDER_TOP_FIRST, 0, params,
+                               &output);
+      } else {
+        converter.Convert(frame, params, &output);
+      }
       PreviewRgb(output, idsp::ColourModel::kDefault, &rgb);
       const std::string path = directory + "/" + format.name + "_" + variant.name + ".png";
       if (!WritePng(path, kDemoWidth, kDemoHeight, rgb.data(), &error)) {
@@ -203,7 +212,10 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
       }
       ++written;
       PlacePicture(rgb, &sheet, x, y);
-      DrawText(&sheet, x, y + kDemoHeight + 4, converter.className(), 2, kDimColour);
+      // Names too long for the cell at double size (the adaptive classes') at single size.
+      const int nameScale = TextWidth(converter.className(), 2) <= kDemoWidth ? 2 : 1;
+      DrawText(&sheet, x, y + kDemoHeight + 4 + (2 - nameScale) * kGlyphHeight / 2,
+               converter.className(), nameScale, kDimColour);
     }
   }
   const std::string sheetPath = directory + "/contact_sheet.png";
