@@ -496,6 +496,30 @@ TEST(AdaptiveFactory, EveryCeilingPicksTheKernelAndThePlainConverter) {
   }
 }
 
+// Allocations succeed until the budget is spent.
+int allocationsLeft = 0;
+void* BudgetedAllocator(size_t size) {
+  return allocationsLeft-- > 0 ? ::operator new(size, std::nothrow) : nullptr;
+}
+
+// An adaptive converter is two allocations, its plain converter's first:
+// either failing is E_OUTOFMEMORY with nothing made (and nothing left
+// allocated, which the sanitizer build checks).
+TEST(AdaptiveFactory, AFailedAllocationOfEitherPartIsOutOfMemory) {
+  const idsp::CpuInfo cpu = CpuWith(kAvx2);
+  for (const int budget : {0, 1, 2}) {
+    allocationsLeft = budget;
+    CIdsp* instance = nullptr;
+    const int32_t status =
+        idsp::CreateConverterOfKind(idsp::kFormatRgb32, idsp::ConverterKind::kAdaptive, cpu,
+                                    idsp::IsaCeiling::kAuto, idsp::ColourModel::kDefault,
+                                    &instance, &BudgetedAllocator);
+    const std::unique_ptr<CIdsp> made(instance);
+    EXPECT_EQ(status, budget < 2 ? E_OUTOFMEMORY : 0) << budget;
+    EXPECT_EQ(instance == nullptr, budget < 2) << budget;
+  }
+}
+
 // The image API's options ask for the adaptive converters of the codes that
 // have them; CIdsp and idsp_create keep taking the mode as plain.
 TEST(AdaptiveFactory, OnlyTheOptionsAskForTheAdaptiveMode) {

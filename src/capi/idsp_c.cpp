@@ -8,7 +8,6 @@
 #include "adaptive/adaptive_converter.h"
 #include "core/converter.h"
 #include "core/factory.h"
-#include "core/factory_table.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
 #include "image/whole_frame.h"

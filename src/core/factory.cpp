@@ -103,8 +103,8 @@ int32_t CreateConverterOfKind(uint32_t format, ConverterKind kind, const CpuInfo
   }
   if (plain != nullptr) {
     CIdspConverter* inner = static_cast<CIdspConverter*>(plain);
-    static_cast<AdaptiveConverter*>(made)->Adopt(inner,
-                                                 DescribeImageConverter(inner, format, ConverterKind::kPlain));
+    const ImageConverter image = DescribeImageConverter(inner, format, ConverterKind::kPlain);
+    static_cast<AdaptiveConverter*>(made)->Adopt(inner, image);
   }
   *instance = made;
   return 0;
