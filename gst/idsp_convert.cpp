@@ -1,6 +1,7 @@
-// idspconvert: every frame goes through idsp_process_image with the planes
-// and strides of GStreamer's own mapping (video meta included), so odd sizes
-// and padded lines need no repacking copy.
+// idspconvert: every frame goes through idsp_process_image (or, deinterlaced
+// adaptively, idsp_process_fields) with the planes and strides of GStreamer's
+// own mapping (video meta included), so odd sizes and padded lines need no
+// repacking copy.
 #include "idsp_convert.h"
 
 #include <gst/video/gstvideofilter.h>
@@ -58,10 +59,19 @@ const char* const kInputs[] = {"I420", "YV12"};
 
 struct Settings {
   GstIdspDeinterlace deinterlace = GST_IDSP_DEINTERLACE_AUTO;
+  GstIdspMethod method = GST_IDSP_METHOD_BLEND;
+  GstIdspRate rate = GST_IDSP_RATE_FRAME;
   gint brightness = 0;
   gint isa = IDSP_ISA_AUTO;
   gint colour = GST_IDSP_COLOUR_AUTO;
 };
+
+// Whether adaptive deinterlacing at field rate doubles the framerate of
+// streams it deinterlaces.
+bool DoublesRate(const Settings& settings) {
+  return settings.method == GST_IDSP_METHOD_ADAPTIVE && settings.rate == GST_IDSP_RATE_FIELD &&
+         settings.deinterlace != GST_IDSP_DEINTERLACE_OFF;
+}
 
 }  // namespace
 
@@ -76,7 +86,14 @@ struct GstIdspConvert {
   GstVideoInfo out_info;
   const OutputFormat* output;
   idsp_converter* plain;
-  idsp_converter* deinterlacing;
+  idsp_converter* deinterlacing;  // the blend, or adaptive with method=adaptive
+  // Adaptive deinterlacing: every frame waits for the next one. previous and
+  // current are the input buffers held; ready the output buffers made but not
+  // yet given out.
+  bool delaying;
+  GstBuffer* previous;
+  GstBuffer* current;
+  GQueue ready;
 };
 
 struct GstIdspConvertClass {
@@ -87,7 +104,7 @@ G_DEFINE_TYPE(GstIdspConvert, gst_idsp_convert, GST_TYPE_VIDEO_FILTER)
 
 namespace {
 
-enum { PROP_0, PROP_DEINTERLACE, PROP_BRIGHTNESS, PROP_ISA, PROP_COLOUR };
+enum { PROP_0, PROP_DEINTERLACE, PROP_BRIGHTNESS, PROP_ISA, PROP_COLOUR, PROP_METHOD, PROP_RATE };
 
 GType DeinterlaceType() {
   static GType type = 0;
@@ -97,6 +114,27 @@ GType DeinterlaceType() {
       {GST_IDSP_DEINTERLACE_OFF, "Never", "off"},
       {0, nullptr, nullptr}};
   if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstIdspDeinterlace", values));
+  return type;
+}
+
+GType MethodType() {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {GST_IDSP_METHOD_BLEND, "The 1-2-1 blend within each frame", "blend"},
+      {GST_IDSP_METHOD_ADAPTIVE,
+       "Motion-adaptive over the frames before and after (one frame of delay)", "adaptive"},
+      {0, nullptr, nullptr}};
+  if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstIdspMethod", values));
+  return type;
+}
+
+GType RateType() {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {GST_IDSP_RATE_FRAME, "One output frame per input frame", "frame"},
+      {GST_IDSP_RATE_FIELD, "One output frame per field, at twice the framerate", "field"},
+      {0, nullptr, nullptr}};
+  if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstIdspRate", values));
   return type;
 }
 
@@ -155,6 +193,19 @@ Settings RequestedSettings(GstIdspConvert* self) {
   return settings;
 }
 
+const char* const kInterlacedModes[] = {"interleaved", "mixed"};
+const char* const kAllModes[] = {"progressive", "interleaved", "mixed"};
+
+void SetStringListValue(GValue* list, const char* const* names, size_t count) {
+  gst_value_list_init(list, count);
+  for (size_t i = 0; i < count; ++i) {
+    GValue item = G_VALUE_INIT;
+    g_value_init(&item, G_TYPE_STRING);
+    g_value_set_string(&item, names[i]);
+    gst_value_list_append_and_take_value(list, &item);
+  }
+}
+
 void SetStringList(GstStructure* structure, const char* field, const char* first,
                    const char* const* names, size_t count) {
   GValue list = G_VALUE_INIT;
@@ -176,9 +227,87 @@ bool CanBeProgressive(const GValue* interlace_mode) {
   GValue progressive = G_VALUE_INIT;
   g_value_init(&progressive, G_TYPE_STRING);
   g_value_set_string(&progressive, "progressive");
-  const bool can = gst_value_can_intersect(interlace_mode, &progressive);
+  const bool can = gst_value_intersect(nullptr, interlace_mode, &progressive);
   g_value_unset(&progressive);
   return can;
+}
+
+bool CanBeInterlaced(const GValue* interlace_mode) {
+  GValue interlaced = G_VALUE_INIT;
+  SetStringListValue(&interlaced, kInterlacedModes, G_N_ELEMENTS(kInterlacedModes));
+  const bool can = gst_value_intersect(nullptr, interlace_mode, &interlaced);
+  g_value_unset(&interlaced);
+  return can;
+}
+
+// A framerate (a fraction, a range or a list of them) times numerator /
+// denominator, saturated at the largest fraction.
+void ScaleFramerate(GValue* value, gint numerator, gint denominator) {
+  const auto scale = [numerator, denominator](gint* n, gint* d) {
+    if (!gst_util_fraction_multiply(*n, *d, numerator, denominator, n, d)) *n = G_MAXINT, *d = 1;
+  };
+  if (GST_VALUE_HOLDS_FRACTION(value)) {
+    gint n = gst_value_get_fraction_numerator(value), d = gst_value_get_fraction_denominator(value);
+    scale(&n, &d);
+    gst_value_set_fraction(value, n, d);
+  } else if (GST_VALUE_HOLDS_FRACTION_RANGE(value)) {
+    const GValue* low = gst_value_get_fraction_range_min(value);
+    const GValue* high = gst_value_get_fraction_range_max(value);
+    gint ln = gst_value_get_fraction_numerator(low), ld = gst_value_get_fraction_denominator(low);
+    gint hn = gst_value_get_fraction_numerator(high), hd = gst_value_get_fraction_denominator(high);
+    scale(&ln, &ld);
+    scale(&hn, &hd);
+    gst_value_set_fraction_range_full(value, ln, ld, hn, hd);
+  } else if (GST_VALUE_HOLDS_LIST(value)) {
+    GValue scaled = G_VALUE_INIT;
+    gst_value_list_init(&scaled, gst_value_list_get_size(value));
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i) {
+      GValue item = G_VALUE_INIT;
+      g_value_init(&item, G_VALUE_TYPE(gst_value_list_get_value(value, i)));
+      g_value_copy(gst_value_list_get_value(value, i), &item);
+      ScaleFramerate(&item, numerator, denominator);
+      gst_value_list_append_and_take_value(&scaled, &item);
+    }
+    g_value_unset(value);
+    *value = scaled;
+  }
+}
+
+// Copies of a structure for the frames a field-rate stream deinterlaces and
+// for those it leaves: deinterlace=on deinterlaces every frame; auto the
+// interleaved and mixed ones (with framerate scaled) and not the progressive
+// ones (framerate kept). Each copy is passed to append.
+template <class Append>
+void SplitByFieldRate(const GstStructure* structure, const Settings& settings, gint numerator,
+                      gint denominator, Append append) {
+  const GValue* interlace_mode = gst_structure_get_value(structure, "interlace-mode");
+  if (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO &&
+      (interlace_mode == nullptr || CanBeProgressive(interlace_mode))) {
+    GstStructure* progressive = gst_structure_copy(structure);
+    gst_structure_set(progressive, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
+    append(progressive);
+  }
+  if (settings.deinterlace == GST_IDSP_DEINTERLACE_ON ||
+      (interlace_mode != nullptr && CanBeInterlaced(interlace_mode))) {
+    GstStructure* deinterlaced = gst_structure_copy(structure);
+    if (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO) {
+      GValue interlaced = G_VALUE_INIT;
+      SetStringListValue(&interlaced, kInterlacedModes, G_N_ELEMENTS(kInterlacedModes));
+      GValue both = G_VALUE_INIT;
+      gst_value_intersect(&both, interlace_mode, &interlaced);
+      gst_structure_take_value(deinterlaced, "interlace-mode", &both);
+      g_value_unset(&interlaced);
+    }
+    const GValue* framerate = gst_structure_get_value(deinterlaced, "framerate");
+    if (framerate != nullptr) {
+      GValue scaled = G_VALUE_INIT;
+      g_value_init(&scaled, G_VALUE_TYPE(framerate));
+      g_value_copy(framerate, &scaled);
+      ScaleFramerate(&scaled, numerator, denominator);
+      gst_structure_take_value(deinterlaced, "framerate", &scaled);
+    }
+    append(deinterlaced);
+  }
 }
 
 // What an input structure can become: the YUV outputs, the input's format
@@ -201,6 +330,15 @@ void AppendOutputsOf(const GstStructure* input, GstIdspDeinterlace deinterlace, 
   gst_caps_append_structure(result, rgb);
 }
 
+// As above; at field rate the frames deinterlaced come out at twice their rate.
+void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCaps* result) {
+  if (!DoublesRate(settings)) return AppendOutputsOf(input, settings.deinterlace, result);
+  SplitByFieldRate(input, settings, 2, 1, [&](GstStructure* structure) {
+    AppendOutputsOf(structure, settings.deinterlace, result);
+    gst_structure_free(structure);
+  });
+}
+
 // What an output structure can come from; with deinterlacing possible, an
 // output that cannot be progressive comes from nothing.
 void AppendInputsOf(const GstStructure* output, GstIdspDeinterlace deinterlace, GstCaps* result) {
@@ -217,9 +355,29 @@ void AppendInputsOf(const GstStructure* output, GstIdspDeinterlace deinterlace, 
   gst_caps_append_structure(result, input);
 }
 
+// As above; at field rate the output's frames come from input at half their rate.
+void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCaps* result) {
+  if (!DoublesRate(settings)) return AppendInputsOf(output, settings.deinterlace, result);
+  const GValue* interlace_mode = gst_structure_get_value(output, "interlace-mode");
+  if (interlace_mode != nullptr && !CanBeProgressive(interlace_mode)) return;
+  GstStructure* input = gst_structure_copy(output);
+  gst_structure_remove_fields(input, "colorimetry", "chroma-site", "interlace-mode",
+                              "field-order", nullptr);
+  SetStringList(input, "format", nullptr, kInputs, G_N_ELEMENTS(kInputs));
+  // Any interlace mode: auto splits it into the progressive frames it keeps
+  // and the others it deinterlaces.
+  GValue modes = G_VALUE_INIT;
+  SetStringListValue(&modes, kAllModes, G_N_ELEMENTS(kAllModes));
+  gst_structure_take_value(input, "interlace-mode", &modes);
+  SplitByFieldRate(input, settings, 1, 2, [&](GstStructure* structure) {
+    gst_caps_append_structure(result, structure);
+  });
+  gst_structure_free(input);
+}
+
 GstCaps* TransformCaps(GstBaseTransform* trans, GstPadDirection direction, GstCaps* caps,
                        GstCaps* filter) {
-  const GstIdspDeinterlace deinterlace = RequestedSettings(Self(trans)).deinterlace;
+  const Settings settings = RequestedSettings(Self(trans));
   GstCaps* result = gst_caps_new_empty();
   for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
     GstCapsFeatures* features = gst_caps_get_features(caps, i);
@@ -229,9 +387,9 @@ GstCaps* TransformCaps(GstBaseTransform* trans, GstPadDirection direction, GstCa
     }
     const GstStructure* structure = gst_caps_get_structure(caps, i);
     if (direction == GST_PAD_SINK) {
-      AppendOutputsOf(structure, deinterlace, result);
+      AppendOutputsOf(structure, settings, result);
     } else {
-      AppendInputsOf(structure, deinterlace, result);
+      AppendInputsOf(structure, settings, result);
     }
   }
   if (filter != nullptr) {
@@ -258,12 +416,16 @@ bool MayDeinterlace(const Settings& settings, const GstVideoInfo& input) {
 }
 
 // Makes the converters the negotiated formats and the requested settings call
-// for, and passes frames through when there is nothing to do.
+// for, and passes frames through when there is nothing to do. While frames
+// are held back (a renegotiation mid-stream) the settings they came under
+// stay; new ones wait for the next frame, which gives the held frame out first.
 bool ApplySettings(GstIdspConvert* self) {
-  GST_OBJECT_LOCK(self);
-  self->applied = self->requested;
-  self->requested_changed = false;
-  GST_OBJECT_UNLOCK(self);
+  if (self->current == nullptr) {
+    GST_OBJECT_LOCK(self);
+    self->applied = self->requested;
+    self->requested_changed = false;
+    GST_OBJECT_UNLOCK(self);
+  }
   const Settings& settings = self->applied;
   DestroyConverters(self);
   const bool may_deinterlace = MayDeinterlace(settings, self->in_info);
@@ -271,7 +433,10 @@ bool ApplySettings(GstIdspConvert* self) {
                              ? ColourOfColorimetry(self->in_info.colorimetry)
                              : settings.colour;
   const idsp_options plain{sizeof(idsp_options), 0, settings.isa, colour};
-  const idsp_options deinterlacing{sizeof(idsp_options), IDSP_MODE_DEINTERLACE, settings.isa, colour};
+  const idsp_options deinterlacing{
+      sizeof(idsp_options),
+      settings.method == GST_IDSP_METHOD_ADAPTIVE ? IDSP_MODE_ADAPTIVE : IDSP_MODE_DEINTERLACE,
+      settings.isa, colour};
   if ((settings.deinterlace != GST_IDSP_DEINTERLACE_ON &&
        idsp_create_with_options(self->output->code, &plain, &self->plain) != IDSP_S_OK) ||
       (may_deinterlace && idsp_create_with_options(self->output->code, &deinterlacing,
@@ -285,6 +450,12 @@ bool ApplySettings(GstIdspConvert* self) {
                                  GST_VIDEO_INFO_FORMAT(&self->out_info) &&
                              settings.brightness == 0 && !may_deinterlace;
   gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), nothing_to_do);
+  const bool delaying = may_deinterlace && settings.method == GST_IDSP_METHOD_ADAPTIVE;
+  if (delaying != self->delaying) {
+    // The frame held back is latency: the pipeline recomputes it.
+    self->delaying = delaying;
+    gst_element_post_message(GST_ELEMENT(self), gst_message_new_latency(GST_OBJECT(self)));
+  }
   return true;
 }
 
@@ -298,14 +469,19 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in_info, GstCap
   return ApplySettings(self);
 }
 
+GstFlowReturn Drain(GstIdspConvert* self);
+
 // Settings changed since the last frame take effect with the next one (the
-// passthrough decision too, which is why this runs before it).
+// passthrough decision too, which is why this runs before it); frames held
+// back are given out first, as the settings they came under make them.
 void BeforeTransform(GstBaseTransform* trans, GstBuffer*) {
   GstIdspConvert* self = Self(trans);
   GST_OBJECT_LOCK(self);
   const bool changed = self->requested_changed;
   GST_OBJECT_UNLOCK(self);
-  if (changed && self->output != nullptr) ApplySettings(self);
+  if (!changed || self->output == nullptr) return;
+  Drain(self);
+  ApplySettings(self);
 }
 
 // Frames whose lines start on 64-byte boundaries are what the wide converters
@@ -400,8 +576,210 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in_frame, Gs
   return GST_FLOW_OK;
 }
 
+// Adaptive deinterlacing from here on.
+
+void DropHeld(GstIdspConvert* self) {
+  gst_clear_buffer(&self->previous);
+  gst_clear_buffer(&self->current);
+  while (GstBuffer* buffer = static_cast<GstBuffer*>(g_queue_pop_head(&self->ready))) {
+    gst_buffer_unref(buffer);
+  }
+}
+
+// How long current lasts: its duration, else a frame of the caps' framerate,
+// else until next begins; GST_CLOCK_TIME_NONE when nothing says.
+GstClockTime FrameDuration(const GstIdspConvert* self, GstBuffer* current, GstBuffer* next) {
+  if (GST_BUFFER_DURATION_IS_VALID(current)) return GST_BUFFER_DURATION(current);
+  const gint rate_n = GST_VIDEO_INFO_FPS_N(&self->in_info), rate_d = GST_VIDEO_INFO_FPS_D(&self->in_info);
+  if (rate_n > 0 && rate_d > 0) return gst_util_uint64_scale_int(GST_SECOND, rate_d, rate_n);
+  if (next != nullptr && GST_BUFFER_PTS_IS_VALID(current) && GST_BUFFER_PTS_IS_VALID(next) &&
+      GST_BUFFER_PTS(next) > GST_BUFFER_PTS(current)) {
+    return GST_BUFFER_PTS(next) - GST_BUFFER_PTS(current);
+  }
+  return GST_CLOCK_TIME_NONE;
+}
+
+// Field 1 of a frame lasting duration from time begins half way through it.
+GstClockTime SecondFieldTime(GstClockTime time, GstClockTime duration) {
+  return GST_CLOCK_TIME_IS_VALID(time) && GST_CLOCK_TIME_IS_VALID(duration) ? time + duration / 2
+                                                                           : GST_CLOCK_TIME_NONE;
+}
+
+// The output buffer of field `field` of `fields` of current: progressive, at
+// the field's time at field rate.
+void StampOutput(GstBuffer* out, GstBuffer* current, GstClockTime duration, int field, int fields) {
+  GST_BUFFER_FLAG_UNSET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED | GST_VIDEO_BUFFER_FLAG_TFF |
+                                 GST_VIDEO_BUFFER_FLAG_RFF | GST_VIDEO_BUFFER_FLAG_ONEFIELD);
+  if (fields == 1) return;
+  const bool known = GST_CLOCK_TIME_IS_VALID(duration);
+  if (field == 1) {
+    GST_BUFFER_PTS(out) = SecondFieldTime(GST_BUFFER_PTS(current), duration);
+    GST_BUFFER_DTS(out) = SecondFieldTime(GST_BUFFER_DTS(current), duration);
+    GST_BUFFER_FLAG_UNSET(out, GST_BUFFER_FLAG_DISCONT);
+  }
+  GST_BUFFER_DURATION(out) =
+      !known ? GST_CLOCK_TIME_NONE : field == 0 ? duration / 2 : duration - duration / 2;
+  GST_BUFFER_OFFSET(out) = GST_BUFFER_OFFSET_NONE;
+  GST_BUFFER_OFFSET_END(out) = GST_BUFFER_OFFSET_NONE;
+}
+
+// Converts self->current, with self->previous and next (either may be null),
+// into its output buffers (one, or two at field rate), queued in self->ready.
+// Frames that deinterlace=auto leaves (progressive frames of mixed caps) go
+// through the plain converter.
+GstFlowReturn MakeOutputs(GstIdspConvert* self, GstBuffer* next) {
+  GstBaseTransform* trans = GST_BASE_TRANSFORM(self);
+  const Settings& settings = self->applied;
+  GstBuffer* const buffers[3] = {self->previous, self->current, next};
+  GstVideoFrame frames[3];
+  bool mapped[3] = {false, false, false};
+  GstFlowReturn ret = GST_FLOW_OK;
+  for (int i = 0; i < 3 && ret == GST_FLOW_OK; ++i) {
+    if (buffers[i] == nullptr) continue;
+    mapped[i] = gst_video_frame_map(&frames[i], &self->in_info, buffers[i], GST_MAP_READ);
+    if (!mapped[i]) {
+      GST_ELEMENT_ERROR(self, STREAM, FAILED, (nullptr), ("cannot map an input buffer"));
+      ret = GST_FLOW_ERROR;
+    }
+  }
+  const int fields = settings.rate == GST_IDSP_RATE_FIELD ? 2 : 1;
+  const GstClockTime duration = FrameDuration(self, self->current, next);
+  for (int field = 0; field < fields && ret == GST_FLOW_OK; ++field) {
+    const GstVideoFrame& current = frames[1];
+    const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(&current);
+    const bool deinterlace = settings.deinterlace == GST_IDSP_DEINTERLACE_ON || interlaced;
+    idsp_const_image images[3];
+    for (int i = 0; i < 3; ++i) {
+      if (mapped[i]) images[i] = SourceImage(&frames[i]);
+    }
+    // Without the interlaced flag (deinterlace=on on progressive frames) the
+    // order is of no account: top first.
+    const idsp_field_source source{
+        mapped[0] ? &images[0] : nullptr, &images[1], mapped[2] ? &images[2] : nullptr,
+        interlaced && !GST_VIDEO_FRAME_IS_TFF(&current) ? IDSP_FIELD_ORDER_BOTTOM_FIRST
+                                                        : IDSP_FIELD_ORDER_TOP_FIRST,
+        field};
+    GstBuffer* out = nullptr;
+    ret = GST_BASE_TRANSFORM_GET_CLASS(trans)->prepare_output_buffer(trans, self->current, &out);
+    if (ret != GST_FLOW_OK) break;
+    GstVideoFrame out_frame;
+    if (!gst_video_frame_map(&out_frame, &self->out_info, out, GST_MAP_WRITE)) {
+      gst_buffer_unref(out);
+      GST_ELEMENT_ERROR(self, STREAM, FAILED, (nullptr), ("cannot map an output buffer"));
+      ret = GST_FLOW_ERROR;
+      break;
+    }
+    const idsp_image destination = DestinationImage(&out_frame);
+    const idsp_params params{settings.brightness, 0};
+    const gint width = GST_VIDEO_FRAME_WIDTH(&current), height = GST_VIDEO_FRAME_HEIGHT(&current);
+    const int32_t status =
+        deinterlace ? idsp_process_fields(self->deinterlacing, &destination, &source, width, height, &params)
+                    : idsp_process_image(self->plain, &destination, &images[1], width, height, &params);
+    gst_video_frame_unmap(&out_frame);
+    if (status != IDSP_S_OK) {
+      gst_buffer_unref(out);
+      GST_ELEMENT_ERROR(self, STREAM, FAILED, (nullptr),
+                        ("%s failed: 0x%08X", deinterlace ? "idsp_process_fields" : "idsp_process_image",
+                         static_cast<unsigned>(status)));
+      ret = GST_FLOW_ERROR;
+      break;
+    }
+    StampOutput(out, self->current, duration, field, fields);
+    g_queue_push_tail(&self->ready, out);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (mapped[i]) gst_video_frame_unmap(&frames[i]);
+  }
+  return ret;
+}
+
+// Gives out the frame held back, as the last of its stream (nothing after
+// it), and forgets the frames held: no neighbour reaches across a caps
+// change, a new segment, a gap or the end of the stream.
+GstFlowReturn Drain(GstIdspConvert* self) {
+  GstFlowReturn ret = self->current != nullptr ? MakeOutputs(self, nullptr) : GST_FLOW_OK;
+  gst_clear_buffer(&self->previous);
+  gst_clear_buffer(&self->current);
+  while (GstBuffer* out = static_cast<GstBuffer*>(g_queue_pop_head(&self->ready))) {
+    if (ret == GST_FLOW_OK) {
+      ret = gst_pad_push(GST_BASE_TRANSFORM_SRC_PAD(self), out);
+    } else {
+      gst_buffer_unref(out);
+    }
+  }
+  return ret;
+}
+
+// The base class negotiates and keeps the buffer; an adaptive stream takes it
+// back and makes the output of the frame before it, which waited for it.
+GstFlowReturn SubmitInputBuffer(GstBaseTransform* trans, gboolean is_discont, GstBuffer* input) {
+  GstIdspConvert* self = Self(trans);
+  const GstFlowReturn submitted = GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)
+                                      ->submit_input_buffer(trans, is_discont, input);
+  if (submitted != GST_FLOW_OK || !self->delaying || trans->queued_buf == nullptr) return submitted;
+  GstBuffer* next = trans->queued_buf;
+  trans->queued_buf = nullptr;
+  const GstFlowReturn ret = self->current != nullptr ? MakeOutputs(self, next) : GST_FLOW_OK;
+  gst_clear_buffer(&self->previous);
+  self->previous = self->current;
+  self->current = next;
+  return ret;
+}
+
+GstFlowReturn GenerateOutput(GstBaseTransform* trans, GstBuffer** out) {
+  GstIdspConvert* self = Self(trans);
+  *out = static_cast<GstBuffer*>(g_queue_pop_head(&self->ready));
+  if (*out != nullptr || self->delaying) return GST_FLOW_OK;
+  return GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)->generate_output(trans, out);
+}
+
+gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event) {
+  GstIdspConvert* self = Self(trans);
+  switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_EOS:
+    case GST_EVENT_SEGMENT:
+    case GST_EVENT_GAP:  // the frame held comes before the gap, and has nothing after it
+      Drain(self);
+      break;
+    case GST_EVENT_CAPS: {
+      GstCaps* caps = nullptr;
+      gst_event_parse_caps(event, &caps);
+      GstCaps* current = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SINK_PAD(trans));
+      if (current == nullptr || !gst_caps_is_equal(caps, current)) Drain(self);
+      if (current != nullptr) gst_caps_unref(current);
+      break;
+    }
+    case GST_EVENT_FLUSH_STOP:
+      DropHeld(self);
+      break;
+    default:
+      break;
+  }
+  return GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)->sink_event(trans, event);
+}
+
+// Holding a frame back adds a frame's time to the latency upstream reports.
+gboolean Query(GstBaseTransform* trans, GstPadDirection direction, GstQuery* query) {
+  GstIdspConvert* self = Self(trans);
+  if (direction != GST_PAD_SRC || GST_QUERY_TYPE(query) != GST_QUERY_LATENCY || !self->delaying) {
+    return GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)->query(trans, direction, query);
+  }
+  if (!gst_pad_peer_query(GST_BASE_TRANSFORM_SINK_PAD(trans), query)) return FALSE;
+  gboolean live = FALSE;
+  GstClockTime min = 0, max = GST_CLOCK_TIME_NONE;
+  gst_query_parse_latency(query, &live, &min, &max);
+  const gint rate_n = GST_VIDEO_INFO_FPS_N(&self->in_info), rate_d = GST_VIDEO_INFO_FPS_D(&self->in_info);
+  const GstClockTime frame =
+      rate_n > 0 && rate_d > 0 ? gst_util_uint64_scale_int(GST_SECOND, rate_d, rate_n) : 0;
+  gst_query_set_latency(query, live, min + frame,
+                        GST_CLOCK_TIME_IS_VALID(max) ? max + frame : GST_CLOCK_TIME_NONE);
+  return TRUE;
+}
+
 gboolean Stop(GstBaseTransform* trans) {
   GstIdspConvert* self = Self(trans);
+  DropHeld(self);
+  self->delaying = false;
   DestroyConverters(self);
   self->output = nullptr;
   return TRUE;
@@ -423,6 +801,12 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* psp
     case PROP_COLOUR:
       self->requested.colour = g_value_get_enum(value);
       break;
+    case PROP_METHOD:
+      self->requested.method = static_cast<GstIdspMethod>(g_value_get_enum(value));
+      break;
+    case PROP_RATE:
+      self->requested.rate = static_cast<GstIdspRate>(g_value_get_enum(value));
+      break;
     default:
       GST_OBJECT_UNLOCK(self);
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -430,8 +814,11 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* psp
   }
   self->requested_changed = true;
   GST_OBJECT_UNLOCK(self);
-  // Deinterlacing changes the output caps.
-  if (id == PROP_DEINTERLACE) gst_base_transform_reconfigure_src(GST_BASE_TRANSFORM(self));
+  // Deinterlacing changes the output caps, and adaptive deinterlacing at
+  // field rate their framerate.
+  if (id == PROP_DEINTERLACE || id == PROP_METHOD || id == PROP_RATE) {
+    gst_base_transform_reconfigure_src(GST_BASE_TRANSFORM(self));
+  }
 }
 
 void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
@@ -449,12 +836,19 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
     case PROP_COLOUR:
       g_value_set_enum(value, settings.colour);
       break;
+    case PROP_METHOD:
+      g_value_set_enum(value, settings.method);
+      break;
+    case PROP_RATE:
+      g_value_set_enum(value, settings.rate);
+      break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
 
 void Finalize(GObject* object) {
+  DropHeld(Self(object));
   DestroyConverters(Self(object));
   G_OBJECT_CLASS(gst_idsp_convert_parent_class)->finalize(object);
 }
@@ -472,6 +866,16 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
       object_class, PROP_DEINTERLACE,
       g_param_spec_enum("deinterlace", "Deinterlace", "Which frames to deinterlace",
                         DeinterlaceType(), GST_IDSP_DEINTERLACE_AUTO, flags));
+  g_object_class_install_property(
+      object_class, PROP_METHOD,
+      g_param_spec_enum("method", "Method", "How frames are deinterlaced", MethodType(),
+                        GST_IDSP_METHOD_BLEND, flags));
+  g_object_class_install_property(
+      object_class, PROP_RATE,
+      g_param_spec_enum("rate", "Rate",
+                        "Adaptive deinterlacing: an output frame per input frame, or per field "
+                        "(twice the framerate)",
+                        RateType(), GST_IDSP_RATE_FRAME, flags));
   g_object_class_install_property(
       object_class, PROP_BRIGHTNESS,
       g_param_spec_int("brightness", "Brightness", "Offset added to every luma sample", -255, 255,
@@ -499,6 +903,10 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
   transform_class->decide_allocation = DecideAllocation;
   transform_class->propose_allocation = ProposeAllocation;
   transform_class->stop = Stop;
+  transform_class->submit_input_buffer = SubmitInputBuffer;
+  transform_class->generate_output = GenerateOutput;
+  transform_class->sink_event = SinkEvent;
+  transform_class->query = Query;
   transform_class->passthrough_on_same_caps = FALSE;
 
   GstVideoFilterClass* filter_class = GST_VIDEO_FILTER_CLASS(klass);
@@ -506,6 +914,8 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
   filter_class->transform_frame = TransformFrame;
 
   gst_type_mark_as_plugin_api(DeinterlaceType(), static_cast<GstPluginAPIFlags>(0));
+  gst_type_mark_as_plugin_api(MethodType(), static_cast<GstPluginAPIFlags>(0));
+  gst_type_mark_as_plugin_api(RateType(), static_cast<GstPluginAPIFlags>(0));
   gst_type_mark_as_plugin_api(IsaType(), static_cast<GstPluginAPIFlags>(0));
   gst_type_mark_as_plugin_api(ColourType(), static_cast<GstPluginAPIFlags>(0));
 }
@@ -517,6 +927,10 @@ static void gst_idsp_convert_init(GstIdspConvert* self) {
   self->output = nullptr;
   self->plain = nullptr;
   self->deinterlacing = nullptr;
+  self->delaying = false;
+  self->previous = nullptr;
+  self->current = nullptr;
+  g_queue_init(&self->ready);
 }
 
 gboolean gst_idsp_convert_register(GstPlugin* plugin) {

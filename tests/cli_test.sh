@@ -71,6 +71,17 @@ expect 2 "--interlaced-chroma does nothing with --deinterlace" "$clip" -f yuy2 -
   --interlaced-chroma on -o x.raw
 expect 2 "--interlaced-chroma does nothing with i420" "$clip" -f i420 --interlaced-chroma off -o x.raw
 expect 2 "--flip applies to the packed formats" "$clip" -f yv12 --flip -o x.raw
+expect 2 "--method takes blend or adaptive, not \"yadif\"" "$clip" -f i420 --method yadif -o x.raw
+expect 2 "--rate takes frame or field, not \"double\"" "$clip" -f i420 --method adaptive --rate double -o x.raw
+expect 2 "--field-order takes tff or bff, not \"top\"" "$clip" -f i420 --method adaptive --field-order top -o x.raw
+expect 2 "--rate applies to --deinterlace --method adaptive" "$clip" -f i420 --deinterlace --rate field -o x.raw
+expect 2 "--rate applies to --deinterlace --method adaptive" "$clip" -f i420 --method blend --rate frame -o x.raw
+expect 2 "--field-order applies to --deinterlace --method adaptive" "$clip" -f rgb32 --field-order bff -o x.raw
+expect 2 "--method does nothing with lyuv" "$clip" -f lyuv --method adaptive -o x.raw
+expect 2 "--interlaced-chroma does nothing with --method" "$clip" -f rgb32 --method adaptive \
+  --interlaced-chroma on -o x.raw
+expect 2 "--method does nothing with --demo" --demo --method adaptive
+expect 2 "--rate does nothing with --info" --info --rate field
 expect 2 "--progress and --quiet contradict" "$clip" -f i420 -o x.raw --progress --quiet
 expect 2 "--size is for raw I420 input" "$clip" --size 320x240 -f i420 -o x.raw
 expect 2 "--format does nothing with --demo" --demo -f rgb32
@@ -247,6 +258,130 @@ for entry in "${served[@]}"; do
   same odd.1.raw odd.8.raw "odd.y4m -f $format $deinterlace on 8 threads"
   same odd.1.raw odd.auto.raw "odd.y4m -f $format $deinterlace on --threads auto"
 done
+
+# Adaptive deinterlacing, where the build serves it (tool_fields_test checks
+# its frames against the library's own call). --method alone implies
+# --deinterlace; the field order comes from an It or Ib tag, top first for
+# other tags and raw input, and --field-order wins over the tag; field rate
+# gives two progressive frames per input frame at twice the Y4M frame rate;
+# threads and the wide instruction sets change no byte.
+adaptive_served() {  # adaptive_served FORMAT: whether --info lists a class for it
+  local cell
+  cell=$(awk -F'  +' -v f="$1" '$2 == f {print $6}' info.txt)
+  [ -n "$cell" ] && [ "$cell" != "not supported by this build" ]
+}
+if adaptive_served rgb32; then
+  sed '1s/ It / Ib /' "$clip" >clip_ib.y4m
+  sed '1s/ It / Ip /' "$clip" >clip_ip.y4m
+  sed '1s/ It / Im /' "$clip" >clip_im.y4m
+  sed '1s/ It//' "$clip" >clip_untagged.y4m
+  sed '1s/ F25:1 / F30000:1001 /' "$clip" >clip_ntsc.y4m
+  "$tool" "$clip" -f i420 -o clip.yuv --quiet || fail "the clip to raw I420"
+  adaptive=(-f rgb24 --brightness 25 --quiet)
+  order_cases=(
+    "top $clip -"
+    "top clip_ip.y4m -"
+    "top clip_im.y4m -"
+    "top clip_untagged.y4m -"
+    "top clip.yuv --size=320x240"
+    "top clip_ib.y4m --field-order=tff"
+    "bottom clip_ib.y4m -"
+    "bottom clip_ip.y4m --field-order=bff"
+    "bottom $clip --field-order=bff"
+    "bottom clip.yuv --size=320x240,--field-order=bff"
+  )
+  for rate in frame field; do
+    for case in "${order_cases[@]}"; do
+      read -r order input flags <<<"$case"
+      [ "$flags" = - ] && flags="" || flags=${flags//,/ }
+      "$tool" "$input" $flags --method adaptive --rate $rate "${adaptive[@]}" -o "order.$rate.raw" ||
+        fail "$input $flags at $rate rate"
+      if [ -e "$order.$rate.raw" ]; then
+        same "$order.$rate.raw" "order.$rate.raw" "$input $flags at $rate rate: $order field first"
+      else
+        mv "order.$rate.raw" "$order.$rate.raw"
+      fi
+    done
+    cmp -s top.$rate.raw bottom.$rate.raw && fail "the field order changes nothing at $rate rate"
+  done
+  size_is top.frame.raw $((8 * 320 * 240 * 3)) "adaptive at frame rate"
+  size_is top.field.raw $((16 * 320 * 240 * 3)) "adaptive at field rate"
+  cmp -s top.frame.raw top.field.raw && fail "field rate gives the frames of frame rate"
+  "$tool" "$clip" --deinterlace --method adaptive "${adaptive[@]}" -o implied.raw || fail "--deinterlace --method adaptive"
+  same top.frame.raw implied.raw "--deinterlace --method adaptive and --method adaptive"
+  "$tool" "$clip" --method blend -f rgb24 --brightness 25 -o blend.raw --quiet || fail "--method blend"
+  "$tool" "$clip" --deinterlace -f rgb24 --brightness 25 -o blend_default.raw --quiet || fail "--deinterlace"
+  same blend.raw blend_default.raw "--method blend and --deinterlace"
+  cmp -s blend.raw top.frame.raw && fail "--method adaptive gives the blend"
+  # The summary names the method, the rate, the field order and what decided it.
+  expect 0 "8 frames 320x240 -> rgb32 with " "$clip" -f rgb32 --deinterlace -o /dev/null
+  grep -q ", blend deinterlacing, " stderr.txt || fail "the blend's summary: $(cat stderr.txt)"
+  summary_cases=(
+    "16|field rate, top field first (It tag)|$clip --rate field"
+    "8|frame rate, bottom field first (Ib tag)|clip_ib.y4m"
+    "8|frame rate, top field first (no It or Ib tag)|clip_ip.y4m"
+    "8|frame rate, top field first (raw input)|clip.yuv --size 320x240"
+    "8|frame rate, bottom field first (--field-order, over the It tag)|$clip --field-order bff"
+    "8|frame rate, top field first (--field-order)|$clip --field-order tff"
+    "3|field rate, bottom field first (Ib tag)|clip_ib.y4m --rate field --frames 3"
+  )
+  for case in "${summary_cases[@]}"; do
+    IFS='|' read -r frames text command <<<"$case"
+    expect 0 "$frames frames 320x240 -> rgb32 with " $command -f rgb32 --method adaptive -o /dev/null
+    grep -qF ", adaptive deinterlacing at $text, colour " stderr.txt ||
+      fail "$command: the summary lacks \"$text\": $(cat stderr.txt)"
+  done
+  # YUV4MPEG2 output: progressive, the frame rate doubled at field rate.
+  y4m_cases=("$clip frame 8 F25:1" "$clip field 16 F50:1" "clip_ntsc.y4m field 16 F60000:1001"
+             "clip_ib.y4m field 5 F50:1")
+  for case in "${y4m_cases[@]}"; do
+    read -r input rate frames tag <<<"$case"
+    limit=()
+    [ "$frames" = 5 ] && limit=(--frames 5)
+    "$tool" "$input" -f iyuv --method adaptive --rate $rate "${limit[@]}" -o adaptive.y4m --quiet ||
+      fail "$input to Y4M at $rate rate"
+    head -1 adaptive.y4m | grep -q "^YUV4MPEG2 W320 H240 $tag Ip " ||
+      fail "$input at $rate rate: Y4M header $(head -1 adaptive.y4m)"
+    size_is adaptive.y4m $(($(head -1 adaptive.y4m | wc -c) + frames * (6 + frame_bytes))) \
+      "$input at $rate rate: $frames frames"
+  done
+  # A --frames limit writes what the whole run begins with, PNGs are numbered
+  # by output frame.
+  "$tool" "$clip" --method adaptive --rate field "${adaptive[@]}" --frames 5 -o five.raw || fail "--frames 5 at field rate"
+  head -c $((5 * 320 * 240 * 3)) top.field.raw >first_five.raw
+  same first_five.raw five.raw "--frames 5 at field rate"
+  mkdir -p fields_png
+  "$tool" "$clip" -f yuy2 --method adaptive --rate field --frames 3 --png fields_png/f%d.png --quiet ||
+    fail "--png at field rate"
+  for n in 1 2 3; do [ -s fields_png/f$n.png ] || fail "--png at field rate wrote no f$n.png"; done
+  [ -e fields_png/f4.png ] && fail "--frames 3 at field rate wrote f4.png"
+  cmp -s fields_png/f1.png fields_png/f2.png && fail "the two fields of frame 1 give the same PNG"
+  # Every format served, both rates, on the odd clip: threads and the wide
+  # instruction sets change nothing.
+  for format in yv12 iyuv i420 yuy2 rgb32 rgb24 rgb565 rgb555; do
+    adaptive_served $format || continue
+    for rate in frame field; do
+      what="odd.y4m -f $format --method adaptive --rate $rate"
+      for run in "1 auto" "8 auto" "auto auto" "1 sse" "1 sse2" "1 avx2"; do
+        read -r threads isa <<<"$run"
+        "$tool" odd.y4m -f $format --method adaptive --rate $rate --threads $threads --isa $isa \
+          -o "odd.$threads.$isa.raw" --quiet || fail "$what --threads $threads --isa $isa"
+      done
+      case $format in
+        yuy2) bytes=$((4 * 49 * 65)) ;; rgb32) bytes=$((97 * 4 * 65)) ;; rgb24) bytes=$((97 * 3 * 65)) ;;
+        rgb565 | rgb555) bytes=$((97 * 2 * 65)) ;; *) bytes=$odd_frame ;;
+      esac
+      size_is odd.1.auto.raw $((12 * bytes * $([ $rate = field ] && echo 2 || echo 1))) "$what"
+      same odd.1.auto.raw odd.8.auto.raw "$what on 8 threads"
+      same odd.1.auto.raw odd.auto.auto.raw "$what on --threads auto"
+      same odd.1.sse.raw odd.1.sse2.raw "$what --isa sse2 against --isa sse"
+      same odd.1.sse.raw odd.1.avx2.raw "$what --isa avx2 against --isa sse"
+    done
+  done
+else
+  expect 3 "rgb32 (0xE436EB7E) with adaptive deinterlacing is not supported by this build" \
+    "$clip" -f rgb32 --method adaptive -o x.raw
+fi
 
 # Out of memory or of threads, on one thread or many: the documented message
 # and exit 1, never an abort. Under a limit of the address space, a 3840x2160
@@ -453,8 +588,12 @@ if command -v ffmpeg >/dev/null; then
         read -r offset chroma <<<"$case"
         interlaced=$([ "$chroma" = on ] && echo 1 || echo 0)
         tag="$name.$format$deinterlace.$offset.$chroma"
+        # Only YUY2 and RGB output without deinterlacing take the option
+        # (the others read no chroma flag, so any given to the library is the same).
+        chroma_option=()
+        [[ -z $deinterlace && $format =~ ^(yuy2|rgb.*)$ ]] && chroma_option=(--interlaced-chroma "$chroma")
         "$tool" $name.y4m -f "$format" $deinterlace --brightness="$offset" \
-          --interlaced-chroma "$chroma" -o "$tag.tool" --quiet || fail "$tag through the tool"
+          "${chroma_option[@]}" -o "$tag.tool" --quiet || fail "$tag through the tool"
         "$direct" $name.yuv "$w" "$h" "$code" $mode "$offset" $interlaced "$tag.direct" \
           "$(stream_model $name.y4m "$h")" ||
           fail "$tag through the library"

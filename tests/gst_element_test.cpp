@@ -2,7 +2,10 @@
 // format and the caps it refuses; output bytes equal to the library's own
 // image call on frames the test lays out itself (odd and even sizes, padded
 // strides carried by video meta), for every property and colorimetry;
-// passthrough; and GStreamer's byte layouts against the converters'.
+// passthrough; GStreamer's byte layouts against the converters'; and adaptive
+// deinterlacing: frames held back one, made with their neighbours (none
+// across a flush or a caps change), at frame and field rate.
+#include <gst/base/gstbasetransform.h>
 #include <gst/check/gstharness.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -181,6 +184,7 @@ class Harness {
   explicit Harness(const std::string& properties = "") {
     harness_ = gst_harness_new_parse(("idspconvert " + properties).c_str());
   }
+  explicit Harness(GstHarness* harness) : harness_(harness) {}
   ~Harness() { gst_harness_teardown(harness_); }
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
@@ -623,6 +627,371 @@ TEST(IdspConvertTest, GStreamerLayoutsAreTheConvertersLayouts) {
       // 16-bit words of this machine, which the converters store low byte first.
       EXPECT_TRUE(GST_VIDEO_FORMAT_INFO_IS_LE(info));
     }
+  }
+}
+
+// Adaptive deinterlacing: the library's field call on a frame, the frames
+// before and after it (null at a stream's ends), into tightly packed planes.
+Expected ConvertFields(const Source* previous, const Source& current, const Source* next,
+                       const Format& output, int32_t colour, int32_t brightness, int32_t order,
+                       int32_t field) {
+  const int width = current.width, height = current.height;
+  const int chromaWidth = (width + 1) / 2;
+  Expected expected = Convert(current, output, Conversion{});  // the layout
+  idsp_image destination{};
+  for (size_t p = 0; p < expected.planes.size(); ++p) {
+    destination.data[p] = expected.planes[p].data();
+    destination.pitch[p] = expected.lineBytes[p];
+  }
+  const auto image = [&](const Source* source) {
+    return idsp_const_image{{source->y.data(), source->u.data(), source->v.data()},
+                            {width, chromaWidth, chromaWidth}};
+  };
+  const idsp_const_image images[3] = {image(previous ? previous : &current), image(&current),
+                                      image(next ? next : &current)};
+  const idsp_field_source source{previous ? &images[0] : nullptr, &images[1],
+                                 next ? &images[2] : nullptr, order, field};
+  const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO, colour};
+  idsp_converter* converter = nullptr;
+  EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
+  const idsp_params params{brightness, 0};
+  EXPECT_EQ(idsp_process_fields(converter, &destination, &source, width, height, &params), IDSP_S_OK);
+  idsp_destroy(converter);
+  return expected;
+}
+
+constexpr GstClockTime kFrameTime = GST_SECOND / 25;
+
+// Sources 0..count-1 stamped at 25 frames a second; flagged as tffFlags and
+// interlacedFlags say (bit k for source k).
+std::vector<Source> AdaptiveSources(const char* format, int count, int width, int height,
+                                    uint32_t seed, unsigned interlacedFlags = 0,
+                                    unsigned tffFlags = 0) {
+  std::vector<Source> sources;
+  for (int k = 0; k < count; ++k) {
+    sources.push_back(MakeSource(format, width, height, 3, seed + k, (interlacedFlags >> k) & 1));
+    if ((tffFlags >> k) & 1) GST_BUFFER_FLAG_SET(sources.back().buffer, GST_VIDEO_BUFFER_FLAG_TFF);
+    GST_BUFFER_PTS(sources.back().buffer) = k * kFrameTime;
+    GST_BUFFER_DURATION(sources.back().buffer) = kFrameTime;
+  }
+  return sources;
+}
+
+void Unref(std::vector<Source>& sources) {
+  for (Source& source : sources) gst_buffer_unref(source.buffer);
+}
+
+// Pulls the output frames of sources[first, last) and checks each against the
+// library's field call (or, for frames deinterlace=auto leaves, its plain
+// conversion) with its neighbours in the stream sources[begin, end), and its
+// time.
+void ExpectAdaptiveOutputs(Harness& harness, const std::vector<Source>& sources, size_t begin,
+                           size_t first, size_t last, size_t end, const Format& output,
+                           const std::string& outputCaps, int32_t colour, int32_t brightness,
+                           int32_t order, bool fieldRate, unsigned plainFrames = 0) {
+  GstCaps* caps = gst_caps_from_string(outputCaps.c_str());
+  for (size_t k = first; k < last; ++k) {
+    for (int field = 0; field < (fieldRate ? 2 : 1); ++field) {
+      SCOPED_TRACE("frame " + std::to_string(k) + " field " + std::to_string(field));
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      if ((plainFrames >> k) & 1) {
+        Conversion conversion;
+        conversion.colour = colour;
+        conversion.params.luma_offset = brightness;
+        ExpectFrame(out, caps, output, Convert(sources[k], output, conversion));
+      } else {
+        ExpectFrame(out, caps, output,
+                    ConvertFields(k > begin ? &sources[k - 1] : nullptr, sources[k],
+                                  k + 1 < end ? &sources[k + 1] : nullptr, output, colour,
+                                  brightness, order, field));
+      }
+      const GstClockTime duration = fieldRate ? kFrameTime / 2 : kFrameTime;
+      EXPECT_EQ(GST_BUFFER_PTS(out), k * kFrameTime + field * duration);
+      EXPECT_EQ(GST_BUFFER_DURATION(out), duration);
+      EXPECT_FALSE(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED));
+      gst_buffer_unref(out);
+    }
+  }
+  gst_caps_unref(caps);
+}
+
+// method=adaptive holds every frame back until the next one comes (the last
+// until the end of the stream), and each output frame is the library's field
+// call on the frame and its neighbours, in the field order of the caps or of
+// the buffer's flag, at frame or field rate with the times of the fields.
+TEST(IdspConvertTest, AdaptiveFramesAreTheLibrarysFieldCall) {
+  struct Case {
+    const char* properties;
+    const char* output;
+    const char* inputCaps;  // beyond format, size and framerate
+    unsigned interlacedFlags, tffFlags, plainFrames;
+    int32_t colour, brightness, order;
+    bool fieldRate;
+  };
+  const Case cases[] = {
+      {"brightness=30", "BGRx", ",interlace-mode=interleaved,field-order=top-field-first,colorimetry=bt601",
+       0, 0, 0, IDSP_COLOUR_BT601_LIMITED, 30, IDSP_FIELD_ORDER_TOP_FIRST, false},
+      {"rate=field", "I420", ",interlace-mode=interleaved,field-order=bottom-field-first", 0, 0, 0,
+       IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_BOTTOM_FIRST, true},
+      {"rate=field brightness=-20", "YUY2", ",interlace-mode=interleaved", 0, 0xF, 0,
+       IDSP_COLOUR_DEFAULT, -20, IDSP_FIELD_ORDER_TOP_FIRST, true},
+      {"colour=bt709-full", "RGB16", ",interlace-mode=interleaved", 0, 0, 0, IDSP_COLOUR_BT709_FULL,
+       0, IDSP_FIELD_ORDER_BOTTOM_FIRST, false},
+      {"deinterlace=on brightness=10 rate=field", "YV12", "", 0, 0, 0, IDSP_COLOUR_DEFAULT, 10,
+       IDSP_FIELD_ORDER_TOP_FIRST, true},
+      {"colour=default", "BGR", ",interlace-mode=mixed", 0x5, 0x5, 0xA, IDSP_COLOUR_DEFAULT, 0,
+       IDSP_FIELD_ORDER_TOP_FIRST, false},
+  };
+  const int width = 33, height = 17, count = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.properties) + " " + c.output + c.inputCaps);
+    const Format& output = OutputNamed(c.output);
+    std::vector<Source> sources =
+        AdaptiveSources("I420", count, width, height, 40, c.interlacedFlags, c.tffFlags);
+    Harness harness(std::string("method=adaptive ") + c.properties);
+    const std::string outputCaps = Caps(c.output, width, height);
+    harness.SetCaps(Caps("I420", width, height, c.inputCaps),
+                    std::string("video/x-raw,format=") + c.output);
+    ASSERT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_OK);
+    EXPECT_EQ(harness.Pull(), nullptr) << "the first frame waits for the second";
+    for (int k = 1; k < count; ++k) {
+      ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+    }
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    GstCaps* caps = harness.OutputCaps();
+    gint rate_n = 0, rate_d = 0;
+    ASSERT_TRUE(gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &rate_n, &rate_d));
+    EXPECT_EQ(rate_n * (c.fieldRate ? 1 : 2), 50 * rate_d) << "framerate " << rate_n << "/" << rate_d;
+    EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"), "progressive");
+    gst_caps_unref(caps);
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, count, count, output, outputCaps, c.colour, c.brightness,
+                          c.order, c.fieldRate, c.plainFrames);
+    EXPECT_EQ(harness.Pull(), nullptr);
+    Unref(sources);
+  }
+}
+
+// No frame reaches across a flush, a gap or a change of caps: after a flush
+// the frame held is dropped and the next frame has nothing before it; before
+// a gap or new caps the frame held is given out as the last of its stream.
+TEST(IdspConvertTest, AdaptiveNeighboursStopAtFlushesAndCapsChanges) {
+  const Format& output = OutputNamed("BGRx");
+  const std::string properties = "method=adaptive rate=field colour=default";
+  const std::string interlaced = ",interlace-mode=interleaved,field-order=top-field-first";
+  {
+    SCOPED_TRACE("flush");
+    std::vector<Source> before = AdaptiveSources("I420", 2, 20, 10, 60);
+    std::vector<Source> after = AdaptiveSources("I420", 3, 20, 10, 70);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (Source& source : before) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    ExpectAdaptiveOutputs(harness, before, 0, 0, 1, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_flush_start()));
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_flush_stop(TRUE)));
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_segment(&segment)));
+    for (Source& source : after) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    ExpectAdaptiveOutputs(harness, after, 0, 0, 3, 3, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    EXPECT_EQ(harness.Pull(), nullptr);
+    Unref(before);
+    Unref(after);
+  }
+  {
+    SCOPED_TRACE("gap");
+    std::vector<Source> sources = AdaptiveSources("I420", 3, 20, 10, 75);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+    EXPECT_EQ(gst_harness_buffers_received(harness.get()), 2u);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_gap(2 * kFrameTime, kFrameTime)));
+    EXPECT_EQ(gst_harness_buffers_received(harness.get()), 4u) << "the frame held goes out before the gap";
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    GST_BUFFER_PTS(sources[2].buffer) = 3 * kFrameTime;
+    ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    GstCaps* caps = gst_caps_from_string(Caps("BGRx", 20, 10).c_str());
+    for (int field = 0; field < 2; ++field) {
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      ExpectFrame(out, caps, output,
+                  ConvertFields(nullptr, sources[2], nullptr, output, IDSP_COLOUR_DEFAULT, 0,
+                                IDSP_FIELD_ORDER_TOP_FIRST, field));
+      gst_buffer_unref(out);
+    }
+    gst_caps_unref(caps);
+    Unref(sources);
+  }
+  {
+    // Downstream asks for another format mid-stream: the frames held stay,
+    // and the frame held comes out in the new format.
+    SCOPED_TRACE("downstream renegotiation");
+    std::vector<Source> sources = AdaptiveSources("I420", 3, 20, 10, 85);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+    ExpectAdaptiveOutputs(harness, sources, 0, 0, 1, 3, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    gst_harness_set_sink_caps_str(harness.get(), "video/x-raw,format=BGR");
+    ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    ExpectAdaptiveOutputs(harness, sources, 0, 1, 3, 3, OutputNamed("BGR"), Caps("BGR", 20, 10),
+                          IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    EXPECT_EQ(harness.Pull(), nullptr);
+    Unref(sources);
+  }
+  {
+    SCOPED_TRACE("caps change");
+    std::vector<Source> large = AdaptiveSources("I420", 2, 20, 10, 80);
+    std::vector<Source> small = AdaptiveSources("I420", 2, 7, 5, 90);
+    Harness harness(properties);
+    harness.SetCaps(Caps("I420", 20, 10, interlaced), "video/x-raw,format=BGRx");
+    for (Source& source : large) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    gst_harness_set_src_caps_str(harness.get(), Caps("I420", 7, 5, interlaced).c_str());
+    ExpectAdaptiveOutputs(harness, large, 0, 0, 2, 2, output, Caps("BGRx", 20, 10), IDSP_COLOUR_DEFAULT,
+                          0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+    for (Source& source : small) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+    ExpectAdaptiveOutputs(harness, small, 0, 0, 2, 2, output, Caps("BGRx", 7, 5), IDSP_COLOUR_DEFAULT, 0,
+                          IDSP_FIELD_ORDER_TOP_FIRST, true);
+    Unref(large);
+    Unref(small);
+  }
+}
+
+// method changed from adaptive to blend while frames flow: the frame held
+// back comes out first, as the last of the adaptive stream, then the next
+// frame is blended, one out for one in; the element says its latency changed.
+TEST(IdspConvertTest, AdaptiveMethodChangeGivesOutTheHeldFrame) {
+  const Format& output = OutputNamed("BGRx");
+  std::vector<Source> sources = AdaptiveSources("I420", 3, 18, 9, 100);
+  // The element in a harness of its own, without the bin of a parsed
+  // harness (which keeps latency messages to itself), on the test's bus.
+  GstElement* element = gst_element_factory_make("idspconvert", nullptr);
+  ASSERT_NE(element, nullptr);
+  g_object_set(element, "method", GST_IDSP_METHOD_ADAPTIVE, "colour", IDSP_COLOUR_DEFAULT, nullptr);
+  GstBus* bus = gst_bus_new();
+  gst_element_set_bus(element, bus);
+  Harness harness(gst_harness_new_with_element(element, "sink", "src"));
+  harness.SetCaps(Caps("I420", 18, 9, ",interlace-mode=interleaved,field-order=top-field-first"),
+                  "video/x-raw,format=BGRx");
+  ASSERT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_OK);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(sources[1].buffer)), GST_FLOW_OK);
+  while (GstMessage* earlier = gst_bus_pop(bus)) gst_message_unref(earlier);
+  g_object_set(element, "method", GST_IDSP_METHOD_BLEND, nullptr);
+  ASSERT_EQ(harness.Push(gst_buffer_ref(sources[2].buffer)), GST_FLOW_OK);
+  GstMessage* latency = gst_bus_pop_filtered(bus, GST_MESSAGE_LATENCY);
+  EXPECT_NE(latency, nullptr) << "no frame held back any more: the latency changed";
+  if (latency != nullptr) gst_message_unref(latency);
+  ExpectAdaptiveOutputs(harness, sources, 0, 0, 2, 2, output, Caps("BGRx", 18, 9), IDSP_COLOUR_DEFAULT,
+                        0, IDSP_FIELD_ORDER_TOP_FIRST, false);
+  GstBuffer* blended = harness.Pull();
+  ASSERT_NE(blended, nullptr);
+  Conversion conversion;
+  conversion.mode = IDSP_MODE_DEINTERLACE;
+  GstCaps* caps = gst_caps_from_string(Caps("BGRx", 18, 9).c_str());
+  ExpectFrame(blended, caps, output, Convert(sources[2], output, conversion));
+  EXPECT_EQ(GST_BUFFER_PTS(blended), 2 * kFrameTime);
+  EXPECT_EQ(harness.Pull(), nullptr);
+  gst_caps_unref(caps);
+  gst_buffer_unref(blended);
+  gst_object_unref(bus);
+  gst_object_unref(element);
+  Unref(sources);
+}
+
+// At field rate the caps the element offers have twice the framerate of the
+// input it deinterlaces (a fraction, a list or a range), and half of the
+// output's going upstream; deinterlace=auto keeps progressive input's rate.
+TEST(IdspConvertTest, FieldRateDoublesTheFramerateOfDeinterlacedCaps) {
+  struct Case {
+    const char* properties;
+    GstPadDirection direction;
+    const char* interlaceMode;
+    const char* framerate;
+    const char* expected;  // the framerate of every structure offered, serialized
+  };
+  const Case cases[] = {
+      {"", GST_PAD_SINK, "interleaved", "25/1", "50/1"},
+      {"", GST_PAD_SINK, "mixed", "{ 25/1, 30000/1001 }", "{ (fraction)50/1, (fraction)60000/1001 }"},
+      {"", GST_PAD_SINK, "interleaved", "[ 1/1, 30/1 ]", "[ 2/1, 60/1 ]"},
+      {"", GST_PAD_SINK, "progressive", "25/1", "25/1"},
+      {"deinterlace=on", GST_PAD_SINK, "progressive", "25/1", "50/1"},
+      {"deinterlace=off", GST_PAD_SINK, "interleaved", "25/1", "25/1"},
+      {"deinterlace=on", GST_PAD_SRC, "progressive", "50/1", "25/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.properties) + " " + c.interlaceMode + " " + c.framerate);
+    Harness harness(std::string("method=adaptive rate=field ") + c.properties);
+    GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+    const std::string caps = std::string("video/x-raw,format=I420,width=16,height=8,interlace-mode=") +
+                             c.interlaceMode + ",framerate=(fraction)" + c.framerate;
+    GstCaps* input = gst_caps_from_string(caps.c_str());
+    ASSERT_NE(input, nullptr);
+    GstCaps* offered = GST_BASE_TRANSFORM_GET_CLASS(element)->transform_caps(
+        GST_BASE_TRANSFORM(element), c.direction, input, nullptr);
+    ASSERT_GT(gst_caps_get_size(offered), 0u);
+    for (guint i = 0; i < gst_caps_get_size(offered); ++i) {
+      gchar* framerate = gst_value_serialize(
+          gst_structure_get_value(gst_caps_get_structure(offered, i), "framerate"));
+      EXPECT_STREQ(framerate, c.expected) << "structure " << i;
+      g_free(framerate);
+    }
+    gst_caps_unref(offered);
+    gst_caps_unref(input);
+    gst_object_unref(element);
+  }
+}
+
+// The method and rate properties: blend and frame rate by default; adaptive
+// with nothing to deinterlace changes nothing (one buffer out per buffer in,
+// passed through); field rate needs a downstream that takes twice the
+// framerate, and a held frame is reported as latency.
+TEST(IdspConvertTest, AdaptiveMethodAndRateNegotiate) {
+  {
+    Harness harness;
+    GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+    gint method = -1, rate = -1;
+    g_object_get(element, "method", &method, "rate", &rate, nullptr);
+    EXPECT_EQ(method, GST_IDSP_METHOD_BLEND);
+    EXPECT_EQ(rate, GST_IDSP_RATE_FRAME);
+    gst_object_unref(element);
+  }
+  {
+    Harness harness("method=adaptive rate=field");
+    harness.SetCaps(Caps("I420", 16, 8), Caps("I420", 16, 8));
+    Source source = MakeSource("I420", 16, 8, 0, 3);
+    ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    EXPECT_EQ(out, source.buffer) << "progressive frames pass through";
+    if (out != nullptr) gst_buffer_unref(out);
+    gst_buffer_unref(source.buffer);
+  }
+  struct Case {
+    const char* sinkRate;
+    GstFlowReturn flow;
+  };
+  for (const Case& c : {Case{"25/1", GST_FLOW_NOT_NEGOTIATED}, Case{"50/1", GST_FLOW_OK}}) {
+    SCOPED_TRACE(c.sinkRate);
+    Harness harness("method=adaptive rate=field");
+    harness.SetCaps(Caps("I420", 16, 8, ",interlace-mode=interleaved"),
+                    std::string("video/x-raw,format=BGRx,framerate=") + c.sinkRate);
+    Source source = MakeSource("I420", 16, 8, 0, 3);
+    EXPECT_EQ(harness.Push(source.buffer), c.flow);
+    if (c.flow != GST_FLOW_OK) continue;
+    GstQuery* latency = gst_query_new_latency();
+    GstPad* src = gst_element_get_static_pad(harness.get()->element, "src");
+    ASSERT_TRUE(gst_pad_query(src, latency));
+    GstClockTime min = 0, max = 0;
+    gst_query_parse_latency(latency, nullptr, &min, &max);
+    EXPECT_GE(min, kFrameTime);
+    gst_object_unref(src);
+    gst_query_unref(latency);
   }
 }
 

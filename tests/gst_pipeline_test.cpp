@@ -1,7 +1,8 @@
 // The plugin as a user meets it: gst-launch-1.0 loads it from the build tree
 // (GST_PLUGIN_PATH), a tee writes the source frames of videotestsrc to one
 // file and idspconvert's output to another, and every output frame equals the
-// library's conversion of its source frame.
+// library's conversion of its source frame (with adaptive deinterlacing, the
+// field call on it and its neighbours, at frame or field rate).
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -31,6 +32,11 @@ struct PipelineCase {
   uint32_t code;
   uint32_t mode;
   int32_t colour;
+  // Adaptive deinterlacing: further properties, the field order and the
+  // output frames per source frame (two at field rate).
+  const char* properties = "";
+  int32_t fieldOrder = IDSP_FIELD_ORDER_TOP_FIRST;
+  int fields = 1;
 };
 
 const PipelineCase kCases[] = {
@@ -42,6 +48,12 @@ const PipelineCase kCases[] = {
      IDSP_FORMAT_YUY2, IDSP_MODE_DEINTERLACE, IDSP_COLOUR_DEFAULT},
     {"interlaced_bgr", 50, 32, ",interlace-mode=interleaved,colorimetry=bt601", "auto", 0, "BGR",
      IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, IDSP_COLOUR_BT601_LIMITED},
+    {"adaptive_field_rate_bgrx", 50, 31, ",interlace-mode=interleaved,field-order=bottom-field-first",
+     "default", 12, "BGRx", IDSP_FORMAT_RGB32, IDSP_MODE_ADAPTIVE, IDSP_COLOUR_DEFAULT,
+     " method=adaptive rate=field", IDSP_FIELD_ORDER_BOTTOM_FIRST, 2},
+    {"adaptive_yuy2", 33, 20, ",interlace-mode=interleaved,field-order=top-field-first", "default",
+     0, "YUY2", IDSP_FORMAT_YUY2, IDSP_MODE_ADAPTIVE, IDSP_COLOUR_DEFAULT, " method=adaptive",
+     IDSP_FIELD_ORDER_TOP_FIRST, 1},
 };
 
 class PipelineTest : public ::testing::TestWithParam<PipelineCase> {};
@@ -55,7 +67,7 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
       std::string("mkdir -p '") + dir + "' && '" + IDSP_GST_LAUNCH + "' -q videotestsrc num-buffers=" +
       std::to_string(frames) + " pattern=snow ! video/x-raw,format=I420" + size + c.sourceCaps +
       " ! tee name=t ! queue ! filesink location='" + base + ".i420' t. ! queue ! idspconvert colour=" +
-      c.colourProperty + " brightness=" + std::to_string(c.brightness) + " ! video/x-raw,format=" + c.output + " ! filesink location='" + base + ".out'";
+      c.colourProperty + " brightness=" + std::to_string(c.brightness) + c.properties + " ! video/x-raw,format=" + c.output + " ! filesink location='" + base + ".out'";
   ASSERT_EQ(system(command.c_str()), 0) << command;
 
   GstVideoInfo sourceInfo, outputInfo;
@@ -64,7 +76,7 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
   const std::vector<uint8_t> sources = ReadFile(base + ".i420");
   const std::vector<uint8_t> outputs = ReadFile(base + ".out");
   ASSERT_EQ(sources.size(), frames * sourceInfo.size);
-  ASSERT_EQ(outputs.size(), frames * outputInfo.size);
+  ASSERT_EQ(outputs.size(), frames * c.fields * outputInfo.size);
 
   idsp_converter* converter = nullptr;
   const idsp_options options{sizeof(idsp_options), c.mode, IDSP_ISA_AUTO, c.colour};
@@ -74,22 +86,38 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
                         (c.code == IDSP_FORMAT_YUY2 ? 2 * (c.width & 1) : 0);
   const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&outputInfo, 0);
   std::vector<uint8_t> expected(size_t(stride) * c.height);
-  for (int frame = 0; frame < frames; ++frame) {
+  const auto image = [&](int frame) {
     const uint8_t* source = sources.data() + frame * sourceInfo.size;
-    idsp_const_image image{};
+    idsp_const_image planes{};
     for (int plane = 0; plane < 3; ++plane) {
-      image.data[plane] = source + GST_VIDEO_INFO_PLANE_OFFSET(&sourceInfo, plane);
-      image.pitch[plane] = GST_VIDEO_INFO_PLANE_STRIDE(&sourceInfo, plane);
+      planes.data[plane] = source + GST_VIDEO_INFO_PLANE_OFFSET(&sourceInfo, plane);
+      planes.pitch[plane] = GST_VIDEO_INFO_PLANE_STRIDE(&sourceInfo, plane);
     }
-    const idsp_image destination{{expected.data()}, {stride}};
-    ASSERT_EQ(idsp_process_image(converter, &destination, &image, c.width, c.height, &params),
-              IDSP_S_OK);
-    const uint8_t* output = outputs.data() + frame * outputInfo.size;
-    for (int line = 0; line < c.height; ++line) {
-      ASSERT_EQ(memcmp(output + size_t(stride) * line, expected.data() + size_t(stride) * line,
-                       lineBytes),
-                0)
-          << "frame " << frame << " line " << line;
+    return planes;
+  };
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int field = 0; field < c.fields; ++field) {
+      const idsp_image destination{{expected.data()}, {stride}};
+      const idsp_const_image current = image(frame);
+      if (c.mode == IDSP_MODE_ADAPTIVE) {
+        // The frames before and after, none at the ends of the stream.
+        const idsp_const_image previous = image(frame > 0 ? frame - 1 : frame);
+        const idsp_const_image next = image(frame + 1 < frames ? frame + 1 : frame);
+        const idsp_field_source fields{frame > 0 ? &previous : nullptr, &current,
+                                       frame + 1 < frames ? &next : nullptr, c.fieldOrder, field};
+        ASSERT_EQ(idsp_process_fields(converter, &destination, &fields, c.width, c.height, &params),
+                  IDSP_S_OK);
+      } else {
+        ASSERT_EQ(idsp_process_image(converter, &destination, &current, c.width, c.height, &params),
+                  IDSP_S_OK);
+      }
+      const uint8_t* output = outputs.data() + (frame * c.fields + field) * outputInfo.size;
+      for (int line = 0; line < c.height; ++line) {
+        ASSERT_EQ(memcmp(output + size_t(stride) * line, expected.data() + size_t(stride) * line,
+                         lineBytes),
+                  0)
+            << "frame " << frame << " field " << field << " line " << line;
+      }
     }
   }
   idsp_destroy(converter);

@@ -199,7 +199,7 @@ TEST(Converter, MadeForAModelConvertsAsTheLibrary) {
     for (const char* name : {"rgb32", "rgb24", "rgb565", "rgb555"}) {
       const OutputFormat& format = *FindOutputFormat(std::string(name));
       Converter converter;
-      ASSERT_EQ(converter.Create(format, false, IDSP_ISA_AUTO, false, model), IDSP_S_OK);
+      ASSERT_EQ(converter.Create(format, Deinterlacing::kOff, IDSP_ISA_AUTO, false, model), IDSP_S_OK);
       OutputFrame output;
       ASSERT_EQ(converter.Convert(frame, params, &output), IDSP_S_OK);
 

@@ -112,7 +112,7 @@ std::vector<uint8_t> ConvertOver(uint8_t fill, const Converter& converter, const
 
 struct Request {
   const OutputFormat* format;
-  bool deinterlace;
+  Deinterlacing deinterlace;
   int32_t isa;
 };
 
@@ -121,7 +121,7 @@ std::vector<Request> Requests(std::vector<Layout> layouts) {
   std::vector<Request> requests;
   for (const OutputFormat& format : OutputFormats()) {
     if (std::find(layouts.begin(), layouts.end(), format.layout) == layouts.end()) continue;
-    for (bool deinterlace : {false, true}) {
+    for (Deinterlacing deinterlace : {Deinterlacing::kOff, Deinterlacing::kBlend}) {
       for (int32_t isa : kIsaCeilings) {
         Converter converter;
         if (converter.Create(format, deinterlace, isa) == IDSP_S_OK) {
@@ -139,7 +139,7 @@ class Yuy2Frames : public ::testing::TestWithParam<Request> {};
 class PackedFrames : public ::testing::TestWithParam<Request> {};
 
 std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
-  std::string name = info.param.format->name + (info.param.deinterlace ? "_deint" : "") + "_isa" +
+  std::string name = info.param.format->name + (info.param.deinterlace == Deinterlacing::kBlend ? "_deint" : "") + "_isa" +
                      std::to_string(info.param.isa);
   for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, Yuy2Frames, ::testing::ValuesIn(Requests({
 TEST(FieldSeparatedOutput, TheLineLeftOverIsBrightenedLikeTheOthers) {
   for (int32_t isa : kIsaCeilings) {
     Converter converter;
-    ASSERT_EQ(converter.Create(*FindOutputFormat(std::string("lyuv")), false, isa), IDSP_S_OK);
+    ASSERT_EQ(converter.Create(*FindOutputFormat(std::string("lyuv")), Deinterlacing::kOff, isa), IDSP_S_OK);
     for (int height : {3, 5, 7, 9}) {
       Frame source = RandomFrame(13, height, height);
       memcpy(source.Y(height - 1), source.Y(0), 13);

@@ -3,37 +3,72 @@
 #include "idsp/idsp.h"
 
 namespace idsp_tool {
+namespace {
 
-int32_t Converter::Create(const OutputFormat& format, bool deinterlace, int32_t isaCeiling,
-                          bool flip, idsp::ColourModel model) {
+uint32_t ModeOf(Deinterlacing deinterlacing) {
+  switch (deinterlacing) {
+    case Deinterlacing::kBlend: return IDSP_MODE_DEINTERLACE;
+    case Deinterlacing::kAdaptive: return IDSP_MODE_ADAPTIVE;
+    default: return 0;
+  }
+}
+
+idsp_const_image SourceImage(const Frame& frame) {
+  return idsp_const_image{{frame.Y(), frame.U(), frame.V()},
+                          {frame.pitch(), frame.chromaPitch(), frame.chromaPitch()}};
+}
+
+}  // namespace
+
+int32_t Converter::Create(const OutputFormat& format, Deinterlacing deinterlacing,
+                          int32_t isaCeiling, bool flip, idsp::ColourModel model) {
   idsp_destroy(handle_);
   handle_ = nullptr;
   format_ = &format;
+  deinterlacing_ = deinterlacing;
   flip_ = flip && format.layout != Layout::kPlanar;
-  const idsp_options options{sizeof(idsp_options), deinterlace ? IDSP_MODE_DEINTERLACE : 0,
-                             isaCeiling, static_cast<int32_t>(model)};
+  const idsp_options options{sizeof(idsp_options), ModeOf(deinterlacing), isaCeiling,
+                             static_cast<int32_t>(model)};
   const int32_t status = idsp_create_with_options(format.code, &options, &handle_);
   const uint32_t id = status == IDSP_S_OK ? classId() : 0;
-  // The factory makes field-separating classes by format alone, whatever the mode.
+  // The factory makes field-separating classes by format alone, whatever the
+  // mode; the adaptive converters write whole deinterlaced frames.
   walk_ = format.fieldsSeparated ? PlanarWalk::kFields
-          : id == idsp::kClassYv12Deint || id == idsp::kClassIyuvDeint ? PlanarWalk::kDeinterlace
-                                                                       : PlanarWalk::kCopy;
+          : deinterlacing == Deinterlacing::kAdaptive || id == idsp::kClassYv12Deint ||
+                  id == idsp::kClassIyuvDeint
+              ? PlanarWalk::kDeinterlace
+              : PlanarWalk::kCopy;
   return status;
 }
 
 int32_t Converter::Convert(const Frame& frame, const idsp_params& params,
                            OutputFrame* output) const {
   output->Prepare(*format_, walk_, frame.width(), frame.height(), flip_);
-  const idsp_const_image source{{frame.Y(), frame.U(), frame.V()},
-                                {frame.pitch(), frame.chromaPitch(), frame.chromaPitch()}};
+  const idsp_const_image source = SourceImage(frame);
   const idsp_image destination = output->Image();
   return idsp_process_image(handle_, &destination, &source, frame.width(), frame.height(),
                             &params);
 }
 
-std::string DescribeRequest(const OutputFormat& format, bool deinterlace) {
-  return std::string(format.name) + " (" + CodeText(format.code) + ")" +
-         (deinterlace ? " with deinterlacing" : "");
+int32_t Converter::ConvertField(const FieldFrames& frames, int32_t fieldOrder, int32_t field,
+                                const idsp_params& params, OutputFrame* output) const {
+  const Frame& current = frames.current;
+  output->Prepare(*format_, walk_, current.width(), current.height(), flip_);
+  const idsp_const_image images[3] = {
+      SourceImage(frames.previous != nullptr ? *frames.previous : current), SourceImage(current),
+      SourceImage(frames.next != nullptr ? *frames.next : current)};
+  const idsp_field_source source{frames.previous != nullptr ? &images[0] : nullptr, &images[1],
+                                 frames.next != nullptr ? &images[2] : nullptr, fieldOrder, field};
+  const idsp_image destination = output->Image();
+  return idsp_process_fields(handle_, &destination, &source, current.width(), current.height(),
+                             &params);
+}
+
+std::string DescribeRequest(const OutputFormat& format, Deinterlacing deinterlacing) {
+  const char* method = deinterlacing == Deinterlacing::kBlend      ? " with deinterlacing"
+                       : deinterlacing == Deinterlacing::kAdaptive ? " with adaptive deinterlacing"
+                                                                   : "";
+  return std::string(format.name) + " (" + CodeText(format.code) + ")" + method;
 }
 
 }  // namespace idsp_tool

@@ -45,14 +45,15 @@ Yuv PixelAt(int x, int line, int frameIndex) {
 struct Variant {
   const char* name;
   const char* title;
-  bool deinterlace;
+  Deinterlacing deinterlacing;
   int32_t lumaOffset;
 };
 
 constexpr Variant kVariants[] = {
-    {"plain", "PLAIN", false, 0},
-    {"deinterlaced", "DEINTERLACED", true, 0},
-    {"bright", "BRIGHTNESS +48", false, 48},
+    {"plain", "PLAIN", Deinterlacing::kOff, 0},
+    {"deinterlaced", "DEINTERLACED", Deinterlacing::kBlend, 0},
+    {"adaptive", "ADAPTIVE", Deinterlacing::kAdaptive, 0},
+    {"bright", "BRIGHTNESS +48", Deinterlacing::kOff, 48},
 };
 
 // Formats shown: one per distinct output, in the order --info lists them
@@ -166,8 +167,11 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
              kTextColour);
   }
 
-  Frame frame;
+  // The still frame, and the frames around it that adaptive deinterlacing uses.
+  Frame before, frame, after;
+  MakeDemoFrame(kStillFrame - 1, &before);
   MakeDemoFrame(kStillFrame, &frame);
+  MakeDemoFrame(kStillFrame + 1, &after);
   OutputFrame output;
   std::vector<uint8_t> rgb;
   int written = 0;
@@ -179,7 +183,7 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
     for (int c = 0; c < columns; ++c) {
       const Variant& variant = kVariants[c];
       const int x = kMargin + kLabelWidth + c * cellWidth;
-      if (variant.deinterlace && format.fieldsSeparated) {
+      if (variant.deinterlacing != Deinterlacing::kOff && format.fieldsSeparated) {
         // The field-separating converters do not deinterlace, whatever the mode.
         sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "FIELDS APART,", 2, kTextColour);
@@ -187,14 +191,19 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
         continue;
       }
       Converter converter;
-      if (converter.Create(format, variant.deinterlace, isaCeiling) != IDSP_S_OK) {
+      if (converter.Create(format, variant.deinterlacing, isaCeiling) != IDSP_S_OK) {
         sheet.Fill(x, y, kDemoWidth, kDemoHeight, kMissingColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 - 16, "NOT SUPPORTED", 2, kTextColour);
         DrawText(&sheet, x + 16, y + kDemoHeight / 2 + 4, "BY THIS BUILD", 2, kTextColour);
         continue;
       }
       const idsp_params params{variant.lumaOffset, 1};
-      converter.Convert(frame, params, &output);
+      if (variant.deinterlacing == Deinterlacing::kAdaptive) {
+        converter.ConvertField({&before, frame, &after}, IDSP_FIELD_ORDER_TOP_FIRST, 0, params,
+                               &output);
+      } else {
+        converter.Convert(frame, params, &output);
+      }
       PreviewRgb(output, idsp::ColourModel::kDefault, &rgb);
       const std::string path = directory + "/" + format.name + "_" + variant.name + ".png";
       if (!WritePng(path, kDemoWidth, kDemoHeight, rgb.data(), &error)) {
@@ -203,7 +212,10 @@ int RunDemo(const std::string& directory, int32_t isaCeiling, bool quiet) {
       }
       ++written;
       PlacePicture(rgb, &sheet, x, y);
-      DrawText(&sheet, x, y + kDemoHeight + 4, converter.className(), 2, kDimColour);
+      // Names too long for the cell at double size (the adaptive classes') at single size.
+      const int nameScale = TextWidth(converter.className(), 2) <= kDemoWidth ? 2 : 1;
+      DrawText(&sheet, x, y + kDemoHeight + 4 + (2 - nameScale) * kGlyphHeight / 2,
+               converter.className(), nameScale, kDimColour);
     }
   }
   const std::string sheetPath = directory + "/contact_sheet.png";

@@ -53,19 +53,22 @@ void PrintInfo(int32_t isa) {
       cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no",
       cpu.has_ssse3 ? "yes" : "no", cpu.has_avx2 ? "yes" : "no");
   printf("converters the factory picks (instruction sets up to: %s):\n", IsaText(isa));
-  printf("  %-12s %-10s  %-36s %s\n", "format", "code", "plain", "deinterlacing (mode 2)");
+  printf("  %-12s %-10s  %-36s  %-40s  %s\n", "format", "code", "plain", "deinterlacing (mode 2)",
+         "adaptive (mode 4)");
   for (const OutputFormat& format : OutputFormats()) {
-    std::string cells[2];
-    for (int mode = 0; mode < 2; ++mode) {
+    std::string cells[3];
+    const Deinterlacing kinds[3] = {Deinterlacing::kOff, Deinterlacing::kBlend,
+                                    Deinterlacing::kAdaptive};
+    for (int kind = 0; kind < 3; ++kind) {
       Converter converter;
-      if (converter.Create(format, mode == 1, isa) == IDSP_S_OK) {
-        cells[mode] = std::string(converter.className()) + " (" + CodeText(converter.classId()) + ")";
+      if (converter.Create(format, kinds[kind], isa) == IDSP_S_OK) {
+        cells[kind] = std::string(converter.className()) + " (" + CodeText(converter.classId()) + ")";
       } else {
-        cells[mode] = "not supported by this build";
+        cells[kind] = "not supported by this build";
       }
     }
-    printf("  %-12s %-10s  %-36s %s\n", format.name.c_str(), CodeText(format.code).c_str(),
-           cells[0].c_str(), cells[1].c_str());
+    printf("  %-12s %-10s  %-36s  %-40s  %s\n", format.name.c_str(), CodeText(format.code).c_str(),
+           cells[0].c_str(), cells[1].c_str(), cells[2].c_str());
   }
 }
 
@@ -83,6 +86,7 @@ int64_t EstimateFrames(const Options& options, const FrameReader& reader) {
   const auto size = std::filesystem::file_size(options.input, failure);
   if (failure || reader.BytesPerFrame() <= 0) return 0;
   int64_t frames = (static_cast<int64_t>(size) - reader.HeaderBytes()) / reader.BytesPerFrame();
+  if (options.fieldRate) frames *= 2;
   if (options.maxFrames >= 0 && options.maxFrames < frames) frames = options.maxFrames;
   return frames;
 }
@@ -134,12 +138,30 @@ std::string ColourText(const Options& options, const ColourChoice& colour) {
          idsp::ColourModelName(colour.model) + " (" + colour.reason + ")";
 }
 
+// ", adaptive deinterlacing at field rate, top field first (It tag)" and the
+// like, when deinterlacing.
+std::string MethodText(const Options& options, const FieldOrderChoice& fieldOrder) {
+  switch (options.deinterlacing) {
+    case Deinterlacing::kBlend:
+      return ", blend deinterlacing";
+    case Deinterlacing::kAdaptive:
+      return std::string(", adaptive deinterlacing at ") + (options.fieldRate ? "field" : "frame") +
+             " rate, " +
+             (fieldOrder.order == IDSP_FIELD_ORDER_TOP_FIRST ? "top" : "bottom") +
+             " field first (" + fieldOrder.reason + ")";
+    default:
+      return "";
+  }
+}
+
 void ReportSummary(const Options& options, const StreamInfo& info, const Converter& converter,
-                   const ColourChoice& colour, int64_t frames, double seconds) {
-  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s)%s, %.2f s, %.1f frames/s\n",
+                   const ColourChoice& colour, const FieldOrderChoice& fieldOrder, int64_t frames,
+                   double seconds) {
+  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s)%s%s, %.2f s, %.1f frames/s\n",
           static_cast<long long>(frames), frames == 1 ? "" : "s", info.width, info.height,
           options.format->name.c_str(), converter.className(), CodeText(converter.classId()).c_str(),
-          ColourText(options, colour).c_str(), seconds, frames / seconds);
+          MethodText(options, fieldOrder).c_str(), ColourText(options, colour).c_str(), seconds,
+          frames / seconds);
   std::error_code failure;
   if (!options.y4mOutput && *options.format->rawPixelFormat && !options.flip &&
       std::filesystem::is_regular_file(options.output, failure)) {
@@ -183,10 +205,10 @@ int CheckFiles(const Options& options) {
 // status after a message.
 int MakeConverter(const Options& options, idsp::ColourModel model, Converter* converter) {
   const int32_t created =
-      converter->Create(*options.format, options.deinterlace, options.isa, options.flip, model);
+      converter->Create(*options.format, options.deinterlacing, options.isa, options.flip, model);
   if (created == IDSP_E_INVALIDARG) {
     fprintf(stderr, "idsp-convert: %s is not supported by this build\n",
-            DescribeRequest(*options.format, options.deinterlace).c_str());
+            DescribeRequest(*options.format, options.deinterlacing).c_str());
     return kExitNotSupported;
   }
   if (created != IDSP_S_OK) {
@@ -232,9 +254,13 @@ int Convert(const Options& options) {
     return kExitBadInput;
   }
   if (options.y4mOutput) {
-    // Deinterlaced frames and frames with their fields apart are progressive.
+    // Deinterlaced frames and frames with their fields apart are progressive;
+    // at field rate there are twice as many.
     StreamInfo outputInfo = info;
-    if (options.deinterlace || options.format->fieldsSeparated) outputInfo.interlace = 'p';
+    if (options.deinterlacing != Deinterlacing::kOff || options.format->fieldsSeparated) {
+      outputInfo.interlace = 'p';
+    }
+    if (options.fieldRate) outputInfo.frameRate = DoubledFrameRate(info.frameRate);
     const std::string header = Y4mHeader(outputInfo);
     output.Write(header.data(), header.size());
   }
@@ -248,6 +274,10 @@ int Convert(const Options& options) {
   settings.y4mFrames = options.y4mOutput;
   settings.pngPattern = options.pngPattern;
   settings.previewModel = colour.model;
+  const FieldOrderChoice fieldOrder =
+      ChooseFieldOrder(options.fieldOrder, info.interlace, options.rawWidth == 0);
+  settings.fieldOrder = fieldOrder.order;
+  settings.fieldRate = options.fieldRate;
   const bool showProgress =
       !options.quiet && (options.progress == 1 || IDSP_ISATTY(IDSP_FILENO(stderr)));
   Progress progress(showProgress, EstimateFrames(options, *reader));
@@ -268,7 +298,8 @@ int Convert(const Options& options) {
   progress.Finish();
   if (result.failure != PipelineFailure::kNone) return ReportFailure(result, inputName, output);
   if (!options.quiet) {
-    ReportSummary(options, info, converter, colour, result.framesWritten, progress.Seconds());
+    ReportSummary(options, info, converter, colour, fieldOrder, result.framesWritten,
+                  progress.Seconds());
   }
   return 0;
 }

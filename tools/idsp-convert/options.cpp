@@ -141,15 +141,26 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
                      " holds no frame number such as %04d, so each frame would overwrite the "
                      "last: add one, or give --frames 1"};
   }
-  if (options->deinterlace && format.fieldsSeparated) {
-    throw UsageError{"--deinterlace does nothing with " + format.name +
+  const bool deinterlace = options->deinterlacing != Deinterlacing::kOff;
+  // --method alone asks for deinterlacing too; messages name what was given.
+  const char* deinterlaceOption = given.count("--deinterlace") != 0 ? "--deinterlace" : "--method";
+  if (deinterlace && format.fieldsSeparated) {
+    throw UsageError{deinterlaceOption + (" does nothing with " + format.name) +
                      ": the fields are separated, not blended"};
   }
-  if (given.count("--interlaced-chroma") != 0 &&
-      (options->deinterlace || format.layout == Layout::kPlanar)) {
+  if (given.count("--interlaced-chroma") != 0 && (deinterlace || format.layout == Layout::kPlanar)) {
     throw UsageError{std::string("--interlaced-chroma does nothing with ") +
-                     (options->deinterlace ? "--deinterlace" : format.name.c_str()) +
+                     (deinterlace ? deinterlaceOption : format.name.c_str()) +
                      ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
+  }
+  if (options->deinterlacing != Deinterlacing::kAdaptive) {
+    for (const char* option : {"--rate", "--field-order"}) {
+      if (given.count(option) != 0) {
+        throw UsageError{std::string(option) +
+                         " applies to --deinterlace --method adaptive (the blend works within "
+                         "one frame, one output frame per input frame)"};
+      }
+    }
   }
   CheckColour(given, *options);
   if (options->flip && format.layout == Layout::kPlanar) {
@@ -184,7 +195,18 @@ const char kUsageTemplate[] =
     "      --flip               packed formats bottom-up, as Windows bitmaps are stored\n"
     "      --png PATTERN        a PNG per frame, e.g. out/frame%04d.png (numbered from 1)\n"
     "      --size WxH           the input is raw I420 of this size\n"
-    "      --deinterlace        the deinterlacing converter (mode 2)\n"
+    "      --deinterlace        deinterlace, with the method of --method\n"
+    "      --method blend|adaptive\n"
+    "                           blend (default): the 1-2-1 blend within each frame (mode 2);\n"
+    "                           adaptive: motion-adaptive, over the frames before and\n"
+    "                           after each one (--method alone implies --deinterlace)\n"
+    "      --rate frame|field   adaptive: an output frame per input frame, at the time of\n"
+    "                           its first field (default), or per field, field 0 then 1,\n"
+    "                           at twice the frame rate (the Y4M F tag doubled)\n"
+    "      --field-order tff|bff\n"
+    "                           adaptive: the top or the bottom field first; default from\n"
+    "                           the Y4M tag (It top, Ib bottom), otherwise top first; given,\n"
+    "                           it wins over the tag\n"
     "      --fields             the field-separating variant of a planar format\n"
     "      --brightness N       add N to every luma sample\n"
     "      --interlaced-chroma on|off\n"
@@ -202,7 +224,7 @@ const char kUsageTemplate[] =
     "                           with the library's own model, as CIdsp does\n"
     "      --isa {isa}\n"
     "                           the widest instruction set the converter may use\n"
-    "      --frames N           convert at most N frames\n"
+    "      --frames N           write at most N frames (at field rate: N fields)\n"
     "      --threads N|auto     convert N frames at a time (output order is kept);\n"
     "                           0 or auto: one per processor\n"
     "      --progress, --quiet  force the progress bar on, or print nothing but errors\n"
@@ -225,6 +247,21 @@ std::string UsageText() {
   return text;
 }
 
+FieldOrderChoice ChooseFieldOrder(int requested, char interlaceTag, bool y4mInput) {
+  const bool tagged = y4mInput && (interlaceTag == 't' || interlaceTag == 'b');
+  const std::string tag = std::string("I") + interlaceTag + " tag";
+  if (requested >= 0) {
+    const int32_t tagOrder =
+        interlaceTag == 't' ? IDSP_FIELD_ORDER_TOP_FIRST : IDSP_FIELD_ORDER_BOTTOM_FIRST;
+    return {requested, tagged && tagOrder != requested ? "--field-order, over the " + tag
+                                                       : std::string("--field-order")};
+  }
+  if (tagged) {
+    return {interlaceTag == 't' ? IDSP_FIELD_ORDER_TOP_FIRST : IDSP_FIELD_ORDER_BOTTOM_FIRST, tag};
+  }
+  return {IDSP_FIELD_ORDER_TOP_FIRST, y4mInput ? "no It or Ib tag" : "raw input"};
+}
+
 const char* IsaText(int32_t ceiling) {
   for (const IsaName& entry : IsaNames()) {
     if (entry.ceiling == ceiling) return entry.name;
@@ -235,6 +272,8 @@ const char* IsaText(int32_t ceiling) {
 Options ParseOptions(int argc, char** argv) {
   Options options;
   std::set<std::string> given;  // the options on the command line, by their long names
+  bool deinterlace = false;
+  Deinterlacing method = Deinterlacing::kBlend;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
     bool inlineValue = false;
@@ -275,7 +314,25 @@ Options ParseOptions(int argc, char** argv) {
         throw UsageError{"--size: " + error};
       }
     } else if (arg == "--deinterlace") {
-      options.deinterlace = true;
+      deinterlace = true;
+    } else if (arg == "--method") {
+      const std::string name = next();
+      if (name != "blend" && name != "adaptive") {
+        throw UsageError{"--method takes blend or adaptive, not \"" + name + "\""};
+      }
+      method = name == "blend" ? Deinterlacing::kBlend : Deinterlacing::kAdaptive;
+    } else if (arg == "--rate") {
+      const std::string rate = next();
+      if (rate != "frame" && rate != "field") {
+        throw UsageError{"--rate takes frame or field, not \"" + rate + "\""};
+      }
+      options.fieldRate = rate == "field";
+    } else if (arg == "--field-order") {
+      const std::string order = next();
+      if (order != "tff" && order != "bff") {
+        throw UsageError{"--field-order takes tff or bff, not \"" + order + "\""};
+      }
+      options.fieldOrder = order == "tff" ? IDSP_FIELD_ORDER_TOP_FIRST : IDSP_FIELD_ORDER_BOTTOM_FIRST;
     } else if (arg == "--flip") {
       options.flip = true;
     } else if (arg == "--fields") {
@@ -327,6 +384,7 @@ Options ParseOptions(int argc, char** argv) {
       options.input = arg;
     }
   }
+  if (deinterlace || given.count("--method") != 0) options.deinterlacing = method;
   CheckCombination(given, &options);
   return options;
 }

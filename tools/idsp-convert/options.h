@@ -7,6 +7,7 @@
 #include <string>
 
 #include "colour_choice.h"
+#include "convert.h"
 #include "output_format.h"
 
 namespace idsp_tool {
@@ -23,7 +24,9 @@ struct Options {
   const OutputFormat* format = nullptr;
   bool fields = false;
   bool flip = false;          // packed lines bottom-up
-  bool deinterlace = false;
+  Deinterlacing deinterlacing = Deinterlacing::kOff;
+  bool fieldRate = false;  // adaptive: an output frame per field
+  int fieldOrder = -1;     // adaptive: IDSP_FIELD_ORDER_*; -1: from the input
   int32_t brightness = 0;
   int interlacedChroma = -1;  // -1: from the input
   int32_t isa = 0;            // IDSP_ISA_AUTO
@@ -53,6 +56,14 @@ Options ParseOptions(int argc, char** argv);
 
 // The text of --help.
 std::string UsageText();
+
+// The field order of adaptive deinterlacing and what decided it: --field-order
+// (it wins over the stream's tag), a Y4M It or Ib tag, or else top first.
+struct FieldOrderChoice {
+  int32_t order;       // IDSP_FIELD_ORDER_*
+  std::string reason;  // "It tag", "--field-order, over the Ib tag", ...
+};
+FieldOrderChoice ChooseFieldOrder(int requested, char interlaceTag, bool y4mInput);
 
 // "scalar", "avx2" and so on for an instruction-set ceiling.
 const char* IsaText(int32_t ceiling);

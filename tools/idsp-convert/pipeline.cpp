@@ -17,12 +17,19 @@
 namespace idsp_tool {
 namespace {
 
-// One frame's buffers: read into, converted, written, then free for the next.
+// One frame's buffers: read into, converted, written, then free for the next
+// (with adaptive deinterlacing once the next frame is written too: it is that
+// frame's previous one).
 struct Slot {
   Frame source;
-  OutputFrame output;
+  OutputFrame outputs[2];    // the frame's, or at field rate its fields'
+  int outputCount = 1;
   std::vector<uint8_t> rgb;  // PNG previews
-  int64_t number = 0;        // from 1
+  int64_t number = 0;        // the input frame, from 1
+  // Adaptive deinterlacing: the slots of the frames before and after this
+  // one, null at the stream's ends.
+  const Slot* previous = nullptr;
+  const Slot* next = nullptr;
   PipelineFailure failure = PipelineFailure::kNone;
   std::string message;
 };
@@ -34,15 +41,20 @@ class Pipeline {
   Pipeline(FrameReader& reader, const Converter& converter, const idsp_params& params,
            const PipelineSettings& settings, OutputFile* output)
       : reader_(reader), converter_(converter), params_(params), settings_(settings),
-        output_(output), slotLimit_(static_cast<size_t>(settings.workers) + 2) {}
+        output_(output),
+        adaptive_(converter.deinterlacing() == Deinterlacing::kAdaptive),
+        slotLimit_(static_cast<size_t>(settings.workers) + (adaptive_ ? 3 : 2)) {}
 
   PipelineResult Run(const std::function<void(int64_t)>& progress);
 
  private:
   void ReadFrames();
+  void QueueJob(Slot* slot);
+  void FrameRead(Slot* read);
   void ConvertFrames();
   void Convert(Slot* slot) const;
-  bool WriteFrame(const Slot& slot);
+  // Writes the slot's output frames; false when a write fails.
+  bool WriteFrames(const Slot& slot);
   // A free slot, a new one while there are fewer than the limit; null once stopping.
   Slot* FreeSlot();
   void Stop();
@@ -53,6 +65,7 @@ class Pipeline {
   const idsp_params params_;
   const PipelineSettings& settings_;
   OutputFile* output_;
+  const bool adaptive_;
   const size_t slotLimit_;
 
   std::mutex mutex_;
@@ -67,7 +80,11 @@ class Pipeline {
   std::map<int64_t, Slot*> converted_;
   bool stopping_ = false;
   bool readingDone_ = false;
-  int64_t framesRead_ = 0;
+  int64_t jobsQueued_ = 0;  // input frames to convert and write, by their number
+  // Adaptive deinterlacing: the last frame read, whose job waits for the
+  // next frame, and the one before it.
+  Slot* waiting_ = nullptr;
+  Slot* beforeWaiting_ = nullptr;
   PipelineFailure readFailure_ = PipelineFailure::kNone;
   std::string readMessage_;
 };
@@ -85,32 +102,66 @@ Slot* Pipeline::FreeSlot() {
   return slots_.back().get();
 }
 
+// With mutex_ held.
+void Pipeline::QueueJob(Slot* slot) {
+  toConvert_.push_back(slot);
+  jobsQueued_ = slot->number;
+  frameRead_.notify_one();
+}
+
+// With mutex_ held. With adaptive deinterlacing a frame's job waits until the
+// frame after it is read (or known not to come: a null read).
+void Pipeline::FrameRead(Slot* read) {
+  if (!adaptive_) {
+    if (read != nullptr) QueueJob(read);
+    return;
+  }
+  if (waiting_ != nullptr) {
+    waiting_->previous = beforeWaiting_;
+    waiting_->next = read;
+    QueueJob(waiting_);
+  }
+  beforeWaiting_ = waiting_;
+  waiting_ = read;
+}
+
 void Pipeline::ReadFrames() {
   PipelineFailure failure = PipelineFailure::kNone;
   std::string message;
-  int64_t number = 1;
+  // The input frames the output frames asked for take, and with adaptive
+  // deinterlacing the one after them, which the last one is made with.
+  int64_t convertLimit = settings_.maxFrames;
+  if (settings_.fieldRate && convertLimit > 0) convertLimit = (convertLimit + 1) / 2;
+  const int64_t readLimit = convertLimit > 0 && adaptive_ ? convertLimit + 1 : convertLimit;
   try {
-    for (; settings_.maxFrames < 0 || number <= settings_.maxFrames; ++number) {
+    for (int64_t number = 1; readLimit < 0 || number <= readLimit; ++number) {
       Slot* slot = FreeSlot();
       if (slot == nullptr) break;
-      const ReadStatus status = reader_.Next(&slot->source, &message);
+      std::string error;
+      const ReadStatus status = reader_.Next(&slot->source, &error);
       std::lock_guard<std::mutex> lock(mutex_);
+      const bool neighbourOnly = convertLimit >= 0 && number > convertLimit;
       if (status != ReadStatus::kFrame) {
         free_.push_back(slot);
-        if (status == ReadStatus::kError) failure = PipelineFailure::kRead;
+        // The frame after those asked for is only a neighbour: a bad one
+        // ends the stream there.
+        if (status == ReadStatus::kError && !neighbourOnly) {
+          failure = PipelineFailure::kRead;
+          message = error;
+        }
         break;
       }
       slot->number = number;
-      toConvert_.push_back(slot);
-      frameRead_.notify_one();
+      FrameRead(slot);
+      if (neighbourOnly) waiting_ = nullptr;  // it is not converted itself
     }
   } catch (const std::bad_alloc&) {
     failure = PipelineFailure::kOutOfMemory;
     message = kOutOfMemory;
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  FrameRead(nullptr);  // the last frame has no next one
   readingDone_ = true;
-  framesRead_ = number - 1;
   readFailure_ = failure;
   readMessage_ = message;
   frameRead_.notify_all();
@@ -119,21 +170,34 @@ void Pipeline::ReadFrames() {
 
 void Pipeline::Convert(Slot* slot) const {
   slot->failure = PipelineFailure::kNone;
+  // At field rate an odd --frames limit ends with a first field.
+  const int64_t firstOutput = settings_.fieldRate ? 2 * slot->number - 1 : slot->number;
+  slot->outputCount =
+      settings_.fieldRate && firstOutput != settings_.maxFrames ? 2 : 1;
   try {
-    const int32_t status = converter_.Convert(slot->source, params_, &slot->output);
-    if (status != IDSP_S_OK) {
-      char text[64];
-      snprintf(text, sizeof text, "the converter failed with status 0x%08X",
-               static_cast<unsigned>(status));
-      slot->failure = PipelineFailure::kConvert;
-      slot->message = text;
-      return;
-    }
-    if (!settings_.pngPattern.empty()) {
-      PreviewRgb(slot->output, settings_.previewModel, &slot->rgb);
-      if (!WritePng(PatternPath(settings_.pngPattern, slot->number), slot->source.width(),
+    for (int i = 0; i < slot->outputCount; ++i) {
+      OutputFrame& output = slot->outputs[i];
+      const int32_t status =
+          adaptive_ ? converter_.ConvertField({slot->previous ? &slot->previous->source : nullptr,
+                                               slot->source,
+                                               slot->next ? &slot->next->source : nullptr},
+                                              settings_.fieldOrder, i, params_, &output)
+                    : converter_.Convert(slot->source, params_, &output);
+      if (status == IDSP_E_OUTOFMEMORY) throw std::bad_alloc();  // the adaptive band buffer
+      if (status != IDSP_S_OK) {
+        char text[64];
+        snprintf(text, sizeof text, "the converter failed with status 0x%08X",
+                 static_cast<unsigned>(status));
+        slot->failure = PipelineFailure::kConvert;
+        slot->message = text;
+        return;
+      }
+      if (settings_.pngPattern.empty()) continue;
+      PreviewRgb(output, settings_.previewModel, &slot->rgb);
+      if (!WritePng(PatternPath(settings_.pngPattern, firstOutput + i), slot->source.width(),
                     slot->source.height(), slot->rgb.data(), &slot->message)) {
         slot->failure = PipelineFailure::kConvert;
+        return;
       }
     }
   } catch (const std::bad_alloc&) {
@@ -159,10 +223,13 @@ void Pipeline::ConvertFrames() {
   }
 }
 
-bool Pipeline::WriteFrame(const Slot& slot) {
+bool Pipeline::WriteFrames(const Slot& slot) {
   if (!output_->IsOpen()) return true;
-  if (settings_.y4mFrames && !output_->Write("FRAME\n", 6)) return false;
-  return idsp_tool::WriteFrame(slot.output, settings_.y4mFrames, output_);
+  for (int i = 0; i < slot.outputCount; ++i) {
+    if (settings_.y4mFrames && !output_->Write("FRAME\n", 6)) return false;
+    if (!idsp_tool::WriteFrame(slot.outputs[i], settings_.y4mFrames, output_)) return false;
+  }
+  return true;
 }
 
 void Pipeline::Stop() {
@@ -197,12 +264,15 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(settings_.workers) + 1);
   if (Start(&threads, &result)) {
+    // Adaptive deinterlacing: the frame written last, kept as the previous
+    // frame of the next job.
+    Slot* kept = nullptr;
     for (int64_t next = 1;; ++next) {
       Slot* slot = nullptr;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         frameConverted_.wait(lock, [&] {
-          return converted_.count(next) != 0 || (readingDone_ && framesRead_ < next);
+          return converted_.count(next) != 0 || (readingDone_ && jobsQueued_ < next);
         });
         if (converted_.count(next) == 0) {
           // Every frame read is written: the input ended, or failed here.
@@ -220,13 +290,15 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
         result.message = slot->message;
         break;
       }
-      if (!WriteFrame(*slot)) {
+      if (!WriteFrames(*slot)) {
         result.failure = PipelineFailure::kWrite;
         result.failedFrame = next;
         break;
       }
-      result.framesWritten = next;
-      progress(next);
+      result.framesWritten += slot->outputCount;
+      progress(result.framesWritten);
+      if (adaptive_) std::swap(slot, kept);
+      if (slot == nullptr) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       free_.push_back(slot);
       slotFreed_.notify_one();

@@ -297,6 +297,21 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* er
   return true;
 }
 
+std::string DoubledFrameRate(const std::string& rate) {
+  const size_t colon = rate.find(':');
+  int64_t numerator = 0, denominator = 0;
+  if (colon == std::string::npos || !ParseCount(rate.substr(0, colon), &numerator) ||
+      !ParseCount(rate.substr(colon + 1), &denominator) || numerator == 0) {
+    return rate;
+  }
+  if (denominator % 2 == 0) {
+    denominator /= 2;
+  } else {
+    numerator *= 2;
+  }
+  return std::to_string(numerator) + ":" + std::to_string(denominator);
+}
+
 std::string Y4mHeader(const StreamInfo& info) {
   std::string header = std::string(kSignature) + " W" + std::to_string(info.width) + " H" +
                        std::to_string(info.height) + " F" + info.frameRate + " I" +

@@ -93,6 +93,11 @@ class RawI420Reader : public FrameReader {
 // Parses "WxH" for --size.
 bool ParseSize(const std::string& text, int* width, int* height, std::string* error);
 
+// The F tag's N:D at twice the rate, reduced where that keeps it short
+// ("25:1" gives "50:1", "30000:1001" "60000:1001", "50:2" "50:1"); an unknown
+// rate (0:0) stays unknown.
+std::string DoubledFrameRate(const std::string& rate);
+
 // The stream header line (with its newline) for a 4:2:0 stream, its X tags last.
 std::string Y4mHeader(const StreamInfo& info);
 
