@@ -34,6 +34,12 @@ install_gstreamer_dependencies() {
     gstreamer1.0-plugins-base
 }
 
+# The command-line tool's test converts streams FFmpeg writes, and
+# scripts/quality compares with FFmpeg's deinterlacers.
+install_ffmpeg() {
+  apt_install ffmpeg
+}
+
 # The Windows cross build and Wine's 32-bit half.
 install_windows_dependencies() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
