@@ -1,11 +1,14 @@
 // The wide RGB kernels, written once over the vector operations of any width
 // (ops_128.h, ops_256.h), with the arithmetic of the MMX packers: every
-// operation works within each 128-bit lane, and only the lane stores cross
-// lanes.
+// operation works within each 128-bit lane, and only the arrangement of a
+// block's samples and the lane stores cross lanes.
 //
-// A block is O::kBytes pixels of a line, 16 per 128-bit lane: lane k holds
-// the luma of pixels 16k to 16k + 15 and, as eight 16-bit lanes, the chroma
-// of those pixels, so that every lane converts its own 16 pixels.
+// A block is O::kBytes pixels of a line, 16 per 128-bit lane: each lane
+// holds the luma of 16 of its pixels and, as eight 16-bit lanes, their
+// chroma, so that every lane converts its own 16 pixels. Which pixels a lane
+// holds is the layout's Order (rgb_layouts.h): in lane order lane k holds
+// pixels 16k to 16k + 15; in quad order the pixels are arranged so that the
+// layout's stores cross no lanes.
 //
 // The channels are those of the MMX packers, clamp(floor((Y' * 16 + term) /
 // 16), 0, 255), with term the blue or red term or the sum of the two green
@@ -66,11 +69,12 @@ struct Deltas {
   simd::SaturatingDelta<O> blue, green, red;
 };
 
-// From the block's U and V samples: centred, (s - 128) * 256 per 16-bit lane,
-// the high half of its product with a coefficient k is floor((s - 128) * k /
-// 256), the term.
+// From the block's U and V samples (in the low 8 bytes of each lane, in the
+// layout's order): centred, (s - 128) * 256 per 16-bit lane, the high half
+// of its product with a coefficient k is floor((s - 128) * k / 256), the
+// term.
 template <class O>
-Deltas<O> DeltasOf(typename O::Half u, typename O::Half v) {
+Deltas<O> DeltasOf(typename O::Vec u, typename O::Vec v) {
   using Vec = typename O::Vec;
   const Vec uCentred = O::CentredWords(u);
   const Vec vCentred = O::CentredWords(v);
@@ -91,14 +95,18 @@ struct RgbBlocks {
     explicit Block(SaturatingOffset offset)
         : bright{O::Splat8(offset.add), O::Splat8(offset.subtract)} {}
 
+    using Order = typename LayoutOf<O>::Order;
+
     template <class Stores>
     void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Deltas<O> deltas = DeltasOf<O>(Sources::template Chroma<O>(lines, 0, sample),
-                                           Sources::template Chroma<O>(lines, 1, sample));
+      const Deltas<O> deltas =
+          DeltasOf<O>(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)),
+                      Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)));
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
-        const typename O::Vec luma = bright(Sources::template Luma<O>(lines, i, x));
+        const typename O::Vec luma =
+            bright(Order::Luma(Sources::template Luma<O>(lines, i, x)));
         LayoutOf<O>::template Store<Stores>(
             Channels<O>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)},
             lines.out[i] + out);
@@ -124,13 +132,14 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
 
 // The same blocks in a standard colour model, with the arithmetic of its
 // scalar twin (rgb_standard.h): the chroma terms of every sample as 32-bit
-// multiply-adds of the centred samples times 256 (as CentredWords gives
-// them) plus 256 times the bias, whose high halves are the terms floored to
-// six fraction bits, each placed in the two 16-bit lanes of its sample's
-// pixels; the luma term of every pixel as the high half of (Y' * 256) *
-// luma; their saturating 16-bit sum shifted down and packed to bytes with
-// the clamp. Blue's coefficient may not fit 16 bits, so it goes as two
-// halves, each paired with the U sample.
+// multiply-adds of the centred samples times 256 plus 256 times the bias,
+// whose high halves are the terms floored to six fraction bits, each placed
+// in the two 16-bit lanes of its sample's pixels; the luma term of every
+// pixel as the high half of (Y' * 256) * luma; their saturating 16-bit sum
+// shifted down and packed to bytes with the clamp. Blue's coefficient may
+// not fit 16 bits, so it goes as two halves, each paired with the U sample.
+// The samples are paired as bytes, the top bit flipped (s - 128), and put
+// above zero bytes, which multiplies them by 256.
 template <template <class> class LayoutOf, class Sources, bool kBrightens = true>
 struct StandardBlocksOf {
   template <class O>
@@ -164,20 +173,28 @@ struct StandardBlocksOf {
           O::template ShiftRightArithmetic16<6>(O::AddSaturated16(lumaHigh, terms.high)));
     }
 
+    using Order = typename LayoutOf<O>::Order;
+
+    // The chroma terms of pairs of signed bytes: those of the low and of the
+    // high half of each lane.
+    PixelTerms TermsOfPairs(Vec pairs, Vec coefficients) const {
+      return TermsOf(O::InterleaveLow8(O::Zero(), pairs), O::InterleaveHigh8(O::Zero(), pairs),
+                     coefficients);
+    }
+
     template <class Stores>
     void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Vec u = O::CentredWords(Sources::template Chroma<O>(lines, 0, sample));
-      const Vec v = O::CentredWords(Sources::template Chroma<O>(lines, 1, sample));
-      const Vec uvLow = O::InterleaveLow16(u, v);
-      const Vec uvHigh = O::InterleaveHigh16(u, v);
-      const PixelTerms blueTerms =
-          TermsOf(O::InterleaveLow16(u, u), O::InterleaveHigh16(u, u), blue);
-      const PixelTerms greenTerms = TermsOf(uvLow, uvHigh, green);
-      const PixelTerms redTerms = TermsOf(uvLow, uvHigh, red);
+      const Vec topBits = O::Splat8(0x80);
+      const Vec u = O::Xor(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)), topBits);
+      const Vec v = O::Xor(Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)), topBits);
+      const Vec uv = O::InterleaveLow8(u, v);
+      const PixelTerms blueTerms = TermsOfPairs(O::InterleaveLow8(u, u), blue);
+      const PixelTerms greenTerms = TermsOfPairs(uv, green);
+      const PixelTerms redTerms = TermsOfPairs(uv, red);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
-        const Vec source = Sources::template Luma<O>(lines, i, x);
+        const Vec source = Order::Luma(Sources::template Luma<O>(lines, i, x));
         const Vec lumaBytes = kBrightens ? bright(source) : source;
         const Vec lumaLow = O::MultiplyHighU16(O::InterleaveLow8(O::Zero(), lumaBytes), luma);
         const Vec lumaHigh = O::MultiplyHighU16(O::InterleaveHigh8(O::Zero(), lumaBytes), luma);

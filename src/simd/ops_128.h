@@ -65,6 +65,7 @@ struct Ops128 {
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   static Vec Subtract16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
@@ -126,10 +127,16 @@ struct Ops128 {
 
   // The bytes of two halves interleaved, a0 b0 a1 b1 ..., in lane order.
   static Vec InterleaveHalves(Half a, Half b) { return _mm_unpacklo_epi8(a, b); }
-  // Each chroma sample s of a half as (s - 128) * 256 in a 16-bit lane: the
-  // top bit flipped makes the signed byte s - 128, and placed above a zero
-  // byte it is multiplied by 256.
-  static Vec CentredWords(Half samples) {
+  // The chroma samples of a half in the low 8 bytes, in the order of the
+  // pixels they serve, and a block's bytes in quad order: one lane, so every
+  // order is the order in memory (ops_256.h says what the orders are).
+  static Vec SamplesInLaneOrder(Half samples) { return samples; }
+  static Vec SamplesInQuadOrder(Half samples) { return samples; }
+  static Vec BytesInQuadOrder(Vec a) { return a; }
+  // Each chroma sample s of the low 8 bytes as (s - 128) * 256 in a 16-bit
+  // lane: the top bit flipped makes the signed byte s - 128, and placed above
+  // a zero byte it is multiplied by 256.
+  static Vec CentredWords(Vec samples) {
     return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
 
