@@ -130,16 +130,31 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
                               (static_cast<uint32_t>(high) << 16));
 }
 
+// The bytes 1-2 of every 32-bit lane in both of its 16-bit lanes: a byte
+// shuffle's indices for a 128-bit lane, twice.
+struct MiddleWordsTwice {
+  alignas(32) uint8_t index[32];
+};
+
+constexpr MiddleWordsTwice MakeMiddleWordsTwice() {
+  MiddleWordsTwice shuffle{};
+  for (int i = 0; i < 32; ++i) {
+    shuffle.index[i] = static_cast<uint8_t>((i % 16) / 4 * 4 + 1 + i % 2);
+  }
+  return shuffle;
+}
+
+constexpr MiddleWordsTwice kMiddleWordsTwice = MakeMiddleWordsTwice();
+
 // The same blocks in a standard colour model, with the arithmetic of its
 // scalar twin (rgb_standard.h): the chroma terms of every sample as 32-bit
-// multiply-adds of the centred samples times 256 plus 256 times the bias,
-// whose high halves are the terms floored to six fraction bits, each placed
-// in the two 16-bit lanes of its sample's pixels; the luma term of every
-// pixel as the high half of (Y' * 256) * luma; their saturating 16-bit sum
-// shifted down and packed to bytes with the clamp. Blue's coefficient may
-// not fit 16 bits, so it goes as two halves, each paired with the U sample.
-// The samples are paired as bytes, the top bit flipped (s - 128), and put
-// above zero bytes, which multiplies them by 256.
+// multiply-adds of the samples as they stand plus the bias less 128 times
+// the coefficients (so k * (s - 128) + bias), whose bits 8 to 23 are the
+// terms floored to six fraction bits, each placed in the two 16-bit lanes of
+// its sample's pixels; the luma term of every pixel as the high half of (Y'
+// * 256) * luma; their saturating 16-bit sum shifted down and packed to
+// bytes with the clamp. Blue's coefficient may not fit 16 bits, so it goes
+// as two halves, each paired with the U sample.
 template <template <class> class LayoutOf, class Sources, bool kBrightens = true>
 struct StandardBlocksOf {
   template <class O>
@@ -153,7 +168,10 @@ struct StandardBlocksOf {
                                           params.colour->blueU - params.colour->blueU / 2))),
           red(O::Splat32(CoefficientPair(0, params.colour->redV))),
           green(O::Splat32(CoefficientPair(params.colour->greenU, params.colour->greenV))),
-          bias(O::Splat32(params.colour->bias * 256)) {}
+          blueBias(O::Splat32(params.colour->bias - 128 * params.colour->blueU)),
+          redBias(O::Splat32(params.colour->bias - 128 * params.colour->redV)),
+          greenBias(O::Splat32(params.colour->bias -
+                               128 * (params.colour->greenU + params.colour->greenV))) {}
 
     // A channel's terms for the pixels of the low and the high half of each
     // lane.
@@ -161,10 +179,26 @@ struct StandardBlocksOf {
       Vec low, high;
     };
 
-    PixelTerms TermsOf(Vec samplesLow, Vec samplesHigh, Vec coefficients) const {
-      return PixelTerms{
-          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesLow, coefficients), bias)),
-          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesHigh, coefficients), bias))};
+    // From the sums of the samples of the low and the high half of each
+    // lane: one byte shuffle each where the set has it, else the terms
+    // narrowed to 16 bits together and each put in two lanes.
+    static PixelTerms TermsTwice(Vec low, Vec high) {
+      if constexpr (O::kHasByteShuffle) {
+        const Vec middle = O::Load(kMiddleWordsTwice.index);
+        return PixelTerms{O::ShuffleBytes(low, middle), O::ShuffleBytes(high, middle)};
+      } else {
+        const Vec terms = O::PackSigned32(O::template ShiftRightArithmetic32<8>(low),
+                                          O::template ShiftRightArithmetic32<8>(high));
+        return PixelTerms{O::InterleaveLow16(terms, terms), O::InterleaveHigh16(terms, terms)};
+      }
+    }
+
+    // The terms of pairs of samples (bytes, each with its partner): widened
+    // to 16-bit lanes, multiplied with a pair of coefficients and summed.
+    static PixelTerms TermsOf(Vec pairs, Vec coefficients, Vec bias) {
+      return TermsTwice(
+          O::Add32(O::MultiplyAdd16(O::InterleaveLow8(pairs, O::Zero()), coefficients), bias),
+          O::Add32(O::MultiplyAdd16(O::InterleaveHigh8(pairs, O::Zero()), coefficients), bias));
     }
 
     static Vec ChannelOf(Vec lumaLow, Vec lumaHigh, const PixelTerms& terms) {
@@ -175,23 +209,15 @@ struct StandardBlocksOf {
 
     using Order = typename LayoutOf<O>::Order;
 
-    // The chroma terms of pairs of signed bytes: those of the low and of the
-    // high half of each lane.
-    PixelTerms TermsOfPairs(Vec pairs, Vec coefficients) const {
-      return TermsOf(O::InterleaveLow8(O::Zero(), pairs), O::InterleaveHigh8(O::Zero(), pairs),
-                     coefficients);
-    }
-
     template <class Stores>
     void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Vec topBits = O::Splat8(0x80);
-      const Vec u = O::Xor(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)), topBits);
-      const Vec v = O::Xor(Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)), topBits);
+      const Vec u = Order::Chroma(Sources::template Chroma<O>(lines, 0, sample));
+      const Vec v = Order::Chroma(Sources::template Chroma<O>(lines, 1, sample));
       const Vec uv = O::InterleaveLow8(u, v);
-      const PixelTerms blueTerms = TermsOfPairs(O::InterleaveLow8(u, u), blue);
-      const PixelTerms greenTerms = TermsOfPairs(uv, green);
-      const PixelTerms redTerms = TermsOfPairs(uv, red);
+      const PixelTerms blueTerms = TermsOf(O::InterleaveLow8(u, u), blue, blueBias);
+      const PixelTerms greenTerms = TermsOf(uv, green, greenBias);
+      const PixelTerms redTerms = TermsOf(uv, red, redBias);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
         const Vec source = Order::Luma(Sources::template Luma<O>(lines, i, x));
@@ -207,7 +233,7 @@ struct StandardBlocksOf {
     }
 
     simd::SaturatingDelta<O> bright;
-    Vec luma, blue, red, green, bias;
+    Vec luma, blue, red, green, blueBias, redBias, greenBias;
   };
 };
 template <template <class> class LayoutOf, class Sources>

@@ -65,7 +65,6 @@ struct Ops128 {
   static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
-  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   static Vec Subtract16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
@@ -82,14 +81,12 @@ struct Ops128 {
   // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
   // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
-  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes: one
-  // byte shuffle with SSSE3, two word shuffles without.
-  static Vec HighWordsTwice(Vec a) {
-#ifdef __SSSE3__
-    return _mm_shuffle_epi8(a, _mm_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2, 3, 2));
-#else
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xF5), 0xF5);
-#endif
+  // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
+  // 128-bit lane.
+  static Vec PackSigned32(Vec a, Vec b) { return _mm_packs_epi32(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic32(Vec a) {
+    return _mm_srai_epi32(a, kBits);
   }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {

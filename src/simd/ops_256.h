@@ -56,7 +56,6 @@ struct Ops256 {
   static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
-  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Subtract16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
@@ -73,11 +72,12 @@ struct Ops256 {
   // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
   // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
-  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes.
-  static Vec HighWordsTwice(Vec a) {
-    return _mm256_shuffle_epi8(a, _mm256_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2,
-                                                  3, 2, 15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6,
-                                                  3, 2, 3, 2));
+  // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
+  // 128-bit lane.
+  static Vec PackSigned32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic32(Vec a) {
+    return _mm256_srai_epi32(a, kBits);
   }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {
