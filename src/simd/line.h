@@ -14,9 +14,9 @@
 // x (pointer-sized, never negative) with block.template Run<Stores>(lines,
 // x). The BlockShape base below says the rest: a block is Block::kPixels
 // pixels; Block::kUnroll blocks are converted per step of the line loop; with
-// Block::kStreams the leading whole blocks of lines that all start on a cache
-// line go out with streaming stores (core/streaming.h), and the caller ends
-// the frame with a fence.
+// Block::kStreams the whole blocks of lines from the first pixel where they
+// all reach a cache line go out with streaming stores (core/streaming.h), and
+// the caller ends the frame with a fence.
 #ifndef IDSP_SIMD_LINE_H
 #define IDSP_SIMD_LINE_H
 
@@ -130,11 +130,29 @@ template <template <class> class Block, class Params, class Lines, class O, clas
   }
 }
 
+// The leading pixels before every output line of a set reaches a cache line
+// together (core/streaming.h), or -1 when they do not.
+template <int kOut>
+int32_t StreamingLead(uint8_t* const (&out)[kOut], int32_t bytesPerPixel) {
+  int32_t lead = -1;
+  for (const uint8_t* line : out) {
+    if (line == nullptr) continue;
+    const int32_t own = PixelsBeforeCacheLine(line, bytesPerPixel);
+    if (own < 0 || (lead >= 0 && own != lead)) return -1;
+    lead = own;
+  }
+  return lead;
+}
+
 // One line set of width pixels with the kernel Block on Wide, the line ends
 // on the Narrower widths (or staged on Wide). The parameters are small and go
 // by value: a reference would keep them in memory for the line-end call.
+// Flattened: the block code inlined into each of its loops, whatever the
+// compiler's size limits (with the leading pixels' loop beside the streamed
+// and the ordinary one, it kept the chroma terms of the default colour model
+// out of line, 15 % slower).
 template <template <class> class Block, class Wide, class... Narrower, class Params, class Lines>
-void ConvertLine(const Lines& lines, int32_t width, Params params) {
+[[gnu::flatten]] void ConvertLine(const Lines& lines, int32_t width, Params params) {
   using WideBlock = Block<Wide>;
   const WideBlock block(params);
   // A copy that only the inlined block code sees, so that the compiler keeps
@@ -144,11 +162,14 @@ void ConvertLine(const Lines& lines, int32_t width, Params params) {
   // to its row pointers without widening them first.
   ptrdiff_t x = 0;
   if constexpr (WideBlock::kStreams) {
-    bool stream = true;
-    for (uint8_t* line : local.out) stream = stream && (line == nullptr || StartsCacheLine(line));
-    if (stream) {
-      x = RunBlocks<StreamingStores<Wide>>(
-          block, local, x, StreamedPixels(width, WideBlock::kPixels, WideBlock::kOutBytes));
+    const int32_t lead = StreamingLead(local.out, block.OutBytes());
+    const int32_t streamed =
+        lead < 0 ? 0 : StreamedPixels(width - lead, WideBlock::kPixels, block.OutBytes());
+    if (streamed > 0) {
+      // The leading pixels: whole blocks where they fit, the rest staged.
+      x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, lead);
+      if (x < lead) StageBlock<WideBlock>(local, static_cast<int32_t>(x), lead, params);
+      x = RunBlocks<StreamingStores<Wide>>(block, local, lead, lead + streamed);
     }
   }
   x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, width);
