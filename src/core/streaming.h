@@ -5,8 +5,8 @@
 // pixel that starts a cache line: its first, or the first after a few leading
 // pixels (an even count, so that the blocks after them still start on a pixel
 // pair and its chroma sample), which go out with ordinary stores, in whole
-// blocks where they fit and the rest as a staged block; and only over the
-// whole blocks that fill whole cache lines. Its remaining blocks and
+// blocks where they fit and the rest from a block converted aside; and only
+// over the whole blocks that fill whole cache lines. Its remaining blocks and
 // its staged tail use ordinary stores, and the next line's first cache line is
 // its own. Lines converted together stream together or not at all: one line
 // streamed beside an ordinary one measured slower than either.

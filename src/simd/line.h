@@ -112,6 +112,31 @@ void StageBlock(const LineSet<kLuma, kChroma, kOut>& lines, int32_t x, int32_t w
   }
 }
 
+// The pixels from x to lead, fewer than a block, where a whole block from x
+// lies in the line: the block converted from the line's own samples into a
+// local output block, and only the pixels before lead copied out. Cheaper
+// than staging them (no source copies), and the same arithmetic.
+template <class Block, int kLuma, int kChroma, int kOut>
+void RunLeadingPixels(const Block& block, const LineSet<kLuma, kChroma, kOut>& lines, int32_t x,
+                      int32_t lead) {
+  alignas(32) uint8_t out[kOut][Block::kPixels * Block::kOutBytes];
+  LineSet<kLuma, kChroma, kOut> from = lines;
+  for (int i = 0; i < kLuma; ++i) {
+    if (lines.luma[i] != nullptr) from.luma[i] = lines.luma[i] + x;
+  }
+  for (int i = 0; i < kChroma; ++i) {
+    if (lines.chroma[i] != nullptr) from.chroma[i] = lines.chroma[i] + x / 2;
+  }
+  for (int i = 0; i < kOut; ++i) from.out[i] = lines.out[i] != nullptr ? out[i] : nullptr;
+  block.template Run<OrdinaryStores<typename Block::Ops>>(from, 0);
+  const int32_t outBytes = block.OutBytes();
+  for (int i = 0; i < kOut; ++i) {
+    if (lines.out[i] == nullptr) continue;
+    memcpy(lines.out[i] + static_cast<ptrdiff_t>(x) * outBytes, out[i],
+           static_cast<size_t>(lead - x) * outBytes);
+  }
+}
+
 // The end of a line from pixel x, less than a block of the widths before O:
 // one block of O where it fits, then on with the narrower widths; the last
 // width stages what is left. Kept out of the line loop, which most widths
@@ -166,9 +191,11 @@ template <template <class> class Block, class Wide, class... Narrower, class Par
     const int32_t streamed =
         lead < 0 ? 0 : StreamedPixels(width - lead, WideBlock::kPixels, block.OutBytes());
     if (streamed > 0) {
-      // The leading pixels: whole blocks where they fit, the rest staged.
+      // The leading pixels: whole blocks where they fit, then one more whose
+      // pixels from lead on are left to the streamed blocks (the line holds
+      // a whole block from there, as it holds lead and a streamed step).
       x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, lead);
-      if (x < lead) StageBlock<WideBlock>(local, static_cast<int32_t>(x), lead, params);
+      if (x < lead) RunLeadingPixels(block, local, static_cast<int32_t>(x), lead);
       x = RunBlocks<StreamingStores<Wide>>(block, local, lead, lead + streamed);
     }
   }
