@@ -54,7 +54,7 @@ namespace {
 // for both pixels of the sample: the parts are 0 to 255, so a part times 257
 // holds it in both bytes of its lane, for pixels 2m and 2m + 1.
 template <class O>
-simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
+[[gnu::always_inline]] inline simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
   using Vec = typename O::Vec;
   const Vec delta = O::template ShiftRightArithmetic16<4>(term);
   const Vec positive = O::Max16(delta, O::Zero());
@@ -74,7 +74,7 @@ struct Deltas {
 // of its product with a coefficient k is floor((s - 128) * k / 256), the
 // term.
 template <class O>
-Deltas<O> DeltasOf(typename O::Vec u, typename O::Vec v) {
+[[gnu::always_inline]] inline Deltas<O> DeltasOf(typename O::Vec u, typename O::Vec v) {
   using Vec = typename O::Vec;
   const Vec uCentred = O::CentredWords(u);
   const Vec vCentred = O::CentredWords(v);
@@ -97,8 +97,11 @@ struct RgbBlocks {
 
     using Order = typename LayoutOf<O>::Order;
 
+    // Inlined into every loop of the line helper, whatever the compiler's
+    // size limits: with three loops over the blocks of a line it kept the
+    // chroma terms out of line (about 15 % slower).
     template <class Stores>
-    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+    [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
       const Deltas<O> deltas =
           DeltasOf<O>(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)),
@@ -209,8 +212,11 @@ struct StandardBlocksOf {
 
     using Order = typename LayoutOf<O>::Order;
 
+    // Inlined into every loop of the line helper, whatever the compiler's
+    // size limits: with three loops over the blocks of a line it kept the
+    // chroma terms out of line (about 15 % slower).
     template <class Stores>
-    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+    [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
       const Vec u = Order::Chroma(Sources::template Chroma<O>(lines, 0, sample));
       const Vec v = Order::Chroma(Sources::template Chroma<O>(lines, 1, sample));

@@ -172,12 +172,8 @@ int32_t StreamingLead(uint8_t* const (&out)[kOut], int32_t bytesPerPixel) {
 // One line set of width pixels with the kernel Block on Wide, the line ends
 // on the Narrower widths (or staged on Wide). The parameters are small and go
 // by value: a reference would keep them in memory for the line-end call.
-// Flattened: the block code inlined into each of its loops, whatever the
-// compiler's size limits (with the leading pixels' loop beside the streamed
-// and the ordinary one, it kept the chroma terms of the default colour model
-// out of line, 15 % slower).
 template <template <class> class Block, class Wide, class... Narrower, class Params, class Lines>
-[[gnu::flatten]] void ConvertLine(const Lines& lines, int32_t width, Params params) {
+void ConvertLine(const Lines& lines, int32_t width, Params params) {
   using WideBlock = Block<Wide>;
   const WideBlock block(params);
   // A copy that only the inlined block code sees, so that the compiler keeps
