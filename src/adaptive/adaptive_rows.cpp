@@ -1,61 +1,131 @@
-// The scalar deinterlacer of field bands. For now the lines of the output
-// field are those of the current frame and the others the rounded average of
-// the field's lines above and below (the motion-adaptive filter replaces it).
+// The scalar twin of the motion-adaptive deinterlacer: the arithmetic of the
+// SIMD kernels (adaptive_kernels.h), one sample at a time. What it computes
+// and why is said in adaptive_walk.h.
 #include "adaptive/adaptive_rows.h"
 
-#include <string.h>
+#include "adaptive/adaptive_walk.h"
 
 namespace idsp {
 namespace {
 
-// The parity (0 top, 1 bottom) of the field whose time the output frame has.
-int32_t OutputParity(const FieldSource& source) {
-  const bool top = (source.field == 0) == source.topFieldFirst;
-  return top ? 0 : 1;
+int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+// The rounding average of two bytes, as the SIMD byte average.
+int32_t Average(int32_t a, int32_t b) { return (a + b + 1) >> 1; }
+int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+// a - b and a + b saturated to the byte range, for bytes a and b.
+int32_t Below(int32_t a, int32_t b) { return a > b ? a - b : 0; }
+int32_t Above(int32_t a, int32_t b) { return Min(a + b, 255); }
+
+// Sample x of a row of `samples`, its first or last sample beyond its ends
+// (kNearEnd: x may lie beyond them).
+template <bool kNearEnd>
+int32_t At(const uint8_t* row, int32_t x, int32_t samples) {
+  return kNearEnd ? row[Min(Max(x, 0), samples - 1)] : row[x];
 }
 
-// Line n of a plane of `lines` lines of `samples`: the field's own lines as
-// they are, the other field's lines from the nearest lines of the field.
-void FillLine(const SourcePlane& plane, int32_t samples, int32_t lines, int32_t parity, int32_t n,
-              uint8_t* out) {
-  if ((n & 1) == parity || lines == 1) {
-    memcpy(out, LineOf(plane, n), static_cast<size_t>(samples));
-    return;
+// The range around the temporal prediction that the spatial one is clamped
+// to at sample x: [low, high].
+struct TemporalRange {
+  int32_t low, high;
+};
+
+TemporalRange RangeAt(const InterpolationRows& rows, int32_t x) {
+  const int32_t c = rows.above[x];
+  const int32_t e = rows.below[x];
+  const int32_t before = rows.before[x];
+  const int32_t after = rows.after[x];
+  const int32_t d = Average(before, after);
+  const int32_t earlier =
+      Average(Distance(rows.earlierAbove[x], c), Distance(rows.earlierBelow[x], e));
+  const int32_t later = Average(Distance(rows.laterAbove[x], c), Distance(rows.laterBelow[x], e));
+  const int32_t change = Max(Distance(before, after) >> 1, Max(earlier, later));
+  int32_t motion = (change >> 1) + (change >> 2);
+  if (change != 0 || rows.motionUnknown) {
+    const int32_t b = Average(rows.beforeAbove[x], rows.afterAbove[x]);
+    const int32_t f = Average(rows.beforeBelow[x], rows.afterBelow[x]);
+    // d beyond both c and e: by how much it exceeds the larger of them or
+    // falls short of the smaller (one of the two is 0).
+    const int32_t overBoth = Min(Below(d, Max(c, e)), Max(Below(b, c), Below(f, e)));
+    const int32_t underBoth = Min(Below(Min(c, e), d), Max(Below(c, b), Below(e, f)));
+    motion = Max(motion, Max(overBoth, underBoth));
   }
-  const int32_t above = n - 1 >= 0 ? n - 1 : n + 1;
-  const int32_t below = n + 1 < lines ? n + 1 : above;
-  const uint8_t* a = LineOf(plane, above);
-  const uint8_t* b = LineOf(plane, below);
-  for (int32_t x = 0; x < samples; ++x) out[x] = static_cast<uint8_t>((a[x] + b[x] + 1) >> 1);
+  return TemporalRange{Below(d, motion), Above(d, motion)};
+}
+
+int32_t Clamp(int32_t value, const TemporalRange& range) {
+  return Min(Max(value, range.low), range.high);
+}
+
+// Luma: the four-tap vertical filter (-1 9 9 -1) / 16 over the field's rows,
+// as m + (m - m3) / 8 of the averages m of rows n-1 and n+1 and m3 of rows
+// n-3 and n+3, the difference taken apart into its saturated positive and
+// negative parts, each shifted down on its own.
+void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+  for (int32_t x = 0; x < samples; ++x) {
+    const int32_t m = Average(rows.above[x], rows.below[x]);
+    const int32_t m3 = Average(rows.farAbove[x], rows.farBelow[x]);
+    const int32_t filtered = Below(Above(m, Below(m, m3) >> 3), Below(m3, m) >> 3);
+    out[x] = static_cast<uint8_t>(Clamp(filtered, RangeAt(rows, x)));
+  }
+}
+
+// How well the field's rows match along direction j at sample x: the
+// distances between row above at x + j + i and row below at x - j + i for
+// i = -1, 0, 1, weighted 1 2 1 by nested rounding averages.
+template <bool kNearEnd>
+int32_t MismatchAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32_t samples) {
+  int32_t distance[3];
+  for (int32_t i = -1; i <= 1; ++i) {
+    distance[i + 1] = Distance(At<kNearEnd>(rows.above, x + j + i, samples),
+                               At<kNearEnd>(rows.below, x - j + i, samples));
+  }
+  return Average(Average(distance[0], distance[2]), distance[1]);
+}
+
+// Chroma: the average along the direction of best match among the vertical
+// and one or two samples to either side, the farther one tried only where
+// the nearer one matched better than what came before it. A slanted
+// direction that matches as well as the vertical one wins (that measured
+// best on colour edges).
+template <bool kNearEnd>
+int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) {
+  int32_t best = Above(MismatchAlong<kNearEnd>(rows, x, 0, samples), 1);
+  int32_t prediction = Average(rows.above[x], rows.below[x]);
+  for (int32_t side = -1; side <= 1; side += 2) {
+    for (int32_t j = side; j == side || j == 2 * side; j += side) {
+      const int32_t mismatch = MismatchAlong<kNearEnd>(rows, x, j, samples);
+      if (mismatch >= best) break;
+      best = mismatch;
+      prediction = Average(At<kNearEnd>(rows.above, x + j, samples),
+                           At<kNearEnd>(rows.below, x - j, samples));
+    }
+  }
+  return prediction;
+}
+
+// Samples where nothing moves are the temporal prediction, whatever the
+// spatial one (which need not be formed); the edge-directed search reads up
+// to three samples to either side.
+void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+  for (int32_t x = 0; x < samples; ++x) {
+    const TemporalRange range = RangeAt(rows, x);
+    int32_t value = range.low;
+    if (range.low != range.high) {
+      const bool nearEnd = x < 3 || x + 3 >= samples;
+      value = Clamp(
+          nearEnd ? EdgeDirected<true>(rows, x, samples) : EdgeDirected<false>(rows, x, samples),
+          range);
+    }
+    out[x] = static_cast<uint8_t>(value);
+  }
 }
 
 }  // namespace
 
 void DeinterlaceFieldBandScalar(const FieldSource& source, int32_t firstLine, int32_t lines,
                                 const FieldBand& band) {
-  const int32_t parity = OutputParity(source);
-  const FieldPlanes& current = *source.current;
-  for (int32_t n = 0; n < lines; ++n) {
-    FillLine(current.y, source.width, source.height, parity, firstLine + n, LineOf(band.y, n));
-  }
-  const int32_t chromaWidth = (source.width + 1) / 2;
-  const int32_t chromaLines = (source.height + 1) / 2;
-  const int32_t firstRow = firstLine / 2;
-  const int32_t rows = (firstLine + lines + 1) / 2 - firstRow;
-  for (int32_t r = 0; r < rows; ++r) {
-    FillLine(current.u, chromaWidth, chromaLines, parity, firstRow + r, LineOf(band.u, r));
-    FillLine(current.v, chromaWidth, chromaLines, parity, firstRow + r, LineOf(band.v, r));
-  }
-}
-
-// The SIMD kernels are the scalar one until they have their own files.
-void DeinterlaceFieldBandSse2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band) {
-  DeinterlaceFieldBandScalar(source, firstLine, lines, band);
-}
-void DeinterlaceFieldBandAvx2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band) {
-  DeinterlaceFieldBandScalar(source, firstLine, lines, band);
+  DeinterlaceBand(source, firstLine, lines, band, InterpolateLumaRow, InterpolateChromaRow);
 }
 
 }  // namespace idsp

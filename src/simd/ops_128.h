@@ -70,6 +70,17 @@ struct Ops128 {
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
   static Vec MultiplyLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm_max_epi16(a, b); }
+  static Vec MinU8(Vec a, Vec b) { return _mm_min_epu8(a, b); }
+  static Vec MaxU8(Vec a, Vec b) { return _mm_max_epu8(a, b); }
+  // All ones in each byte lane where a and b are equal, zero elsewhere.
+  static Vec Equal8(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+  // Whether every byte of mask is all ones.
+  static bool AllSet(Vec mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+  // The bytes of yes where mask (all ones or all zeros in each byte) is set,
+  // of no elsewhere.
+  static Vec Select(Vec mask, Vec yes, Vec no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  }
   // The arithmetic of the standard colour models: the unsigned multiply-high,
   // pairs of 16-bit products summed into 32 bits, 32-bit sums, and the
   // saturating adds and packs that bring the 16-bit sums to bytes.

@@ -61,6 +61,15 @@ struct Ops256 {
   static Vec MultiplyHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
   static Vec MultiplyLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Max16(Vec a, Vec b) { return _mm256_max_epi16(a, b); }
+  static Vec MinU8(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
+  static Vec MaxU8(Vec a, Vec b) { return _mm256_max_epu8(a, b); }
+  // All ones in each byte lane where a and b are equal, zero elsewhere.
+  static Vec Equal8(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
+  // Whether every byte of mask is all ones.
+  static bool AllSet(Vec mask) { return _mm256_movemask_epi8(mask) == -1; }
+  // The bytes of yes where mask (all ones or all zeros in each byte) is set,
+  // of no elsewhere: one blend instruction.
+  static Vec Select(Vec mask, Vec yes, Vec no) { return _mm256_blendv_epi8(no, yes, mask); }
   // The arithmetic of the standard colour models: the unsigned multiply-high,
   // pairs of 16-bit products summed into 32 bits, 32-bit sums, and the
   // saturating adds and packs that bring the 16-bit sums to bytes.

@@ -1,0 +1,251 @@
+// The SIMD rows of the motion-adaptive deinterlacer, written once over the
+// vector operations of any width (ops_128.h, ops_256.h): the arithmetic of
+// the scalar twin (adaptive_rows.cpp) a block of O::kBytes samples at a time.
+// Only files compiled with SIMD flags include this header.
+//
+// A row runs its whole blocks in place where the block and the samples it
+// reaches to either side lie inside the row; the others (the first and last
+// blocks of a chroma row, the last partial block of a luma row) are staged:
+// the samples they would read outside the row come from local rows, the
+// row's first and last sample repeated beyond its ends as the scalar twin
+// reads them, the very same block code runs there, and only the row's own
+// samples are copied out.
+#ifndef IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
+#define IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "adaptive/adaptive_walk.h"
+
+namespace idsp {
+namespace {
+
+template <class O>
+struct AdaptiveBlock {
+  using Vec = typename O::Vec;
+
+  static Vec Distance(Vec a, Vec b) {
+    return O::Or(O::SubtractSaturatedU8(a, b), O::SubtractSaturatedU8(b, a));
+  }
+  // Bytes shifted right within their lanes.
+  static Vec Half(Vec a) { return O::And(O::template ShiftRight16<1>(a), O::Splat8(0x7F)); }
+  static Vec Quarter(Vec a) { return O::And(O::template ShiftRight16<2>(a), O::Splat8(0x3F)); }
+  static Vec At(const uint8_t* row, ptrdiff_t x) { return O::Load(row + x); }
+
+  // The range around the temporal prediction, as RangeAt of the scalar twin.
+  struct Range {
+    Vec low, high;
+    // Nothing moves in the whole block: every sample is the temporal
+    // prediction, whatever the spatial one (which need not be formed).
+    bool Still() const { return O::AllSet(O::Equal8(low, high)); }
+    Vec Clamp(Vec spatial) const { return O::MinU8(O::MaxU8(spatial, low), high); }
+  };
+
+  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec before = At(rows.before, x);
+    const Vec after = At(rows.after, x);
+    const Vec d = O::Average(before, after);
+    const Vec earlier =
+        O::Average(Distance(At(rows.earlierAbove, x), c), Distance(At(rows.earlierBelow, x), e));
+    const Vec later =
+        O::Average(Distance(At(rows.laterAbove, x), c), Distance(At(rows.laterBelow, x), e));
+    // Half the distance of the two samples, |before - after| >> 1, is the
+    // larger of them less their rounded average.
+    const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
+    const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
+    const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
+    const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
+    // d beyond both c and e: by how much it exceeds the larger of them or
+    // falls short of the smaller (one of the two is 0).
+    const Vec overBoth =
+        O::MinU8(O::SubtractSaturatedU8(d, O::MaxU8(c, e)),
+                 O::MaxU8(O::SubtractSaturatedU8(b, c), O::SubtractSaturatedU8(f, e)));
+    const Vec underBoth =
+        O::MinU8(O::SubtractSaturatedU8(O::MinU8(c, e), d),
+                 O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
+    // The comb check only where something changes (or nothing could be
+    // measured): still samples stay d.
+    const Vec still = O::Equal8(change, O::Zero());
+    const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
+    const Vec comb = O::AndNot(measuredStill, O::Or(overBoth, underBoth));
+    const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
+    return Range{O::SubtractSaturatedU8(d, motion), O::AddSaturatedU8(d, motion)};
+  }
+};
+
+// Luma: the four-tap vertical filter, then the clamp.
+template <class O>
+struct LumaBlock : AdaptiveBlock<O> {
+  using Base = AdaptiveBlock<O>;
+  using Vec = typename O::Vec;
+  static constexpr int32_t kReach = 0;
+
+  static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
+
+  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    const typename Base::Range range = Base::RangeAt(rows, x);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return;
+    }
+    const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
+    const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
+    const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
+    const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
+    O::Store(out + x, range.Clamp(filtered));
+  }
+};
+
+// Chroma: the edge-directed average, then the clamp.
+template <class O>
+struct ChromaBlock : AdaptiveBlock<O> {
+  using Base = AdaptiveBlock<O>;
+  using Vec = typename O::Vec;
+  static constexpr int32_t kReach = 3;
+
+  // The rows above and below the block's samples, read where each
+  // direction needs them (from the cache, rather than held in registers
+  // that the rest of the block needs).
+  struct Window {
+    const uint8_t* above;
+    const uint8_t* below;
+    // |above[x + j + i] - below[x - j + i]|
+    Vec Distance(int32_t j, int32_t i) const {
+      return Base::Distance(O::Load(above + j + i), O::Load(below - j + i));
+    }
+    Vec Mismatch(int32_t j) const {
+      return O::Average(O::Average(Distance(j, -1), Distance(j, 1)), Distance(j, 0));
+    }
+    Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
+  };
+
+  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+    const typename Base::Range range = Base::RangeAt(rows, x);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return;
+    }
+    const Window window{rows.above + x, rows.below + x};
+    Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
+    Vec prediction = window.Along(0);
+    for (int32_t side = -1; side <= 1; side += 2) {
+      // Where the nearer direction does not match better, the farther one
+      // is not tried: kept marks those samples.
+      const Vec nearMismatch = window.Mismatch(side);
+      Vec kept = O::Equal8(O::SubtractSaturatedU8(best, nearMismatch), O::Zero());
+      best = O::MinU8(best, nearMismatch);
+      prediction = O::Select(kept, prediction, window.Along(side));
+      const Vec farMismatch = window.Mismatch(2 * side);
+      kept = O::Or(kept, O::Equal8(O::SubtractSaturatedU8(best, farMismatch), O::Zero()));
+      best = O::Select(kept, best, farMismatch);
+      prediction = O::Select(kept, prediction, window.Along(2 * side));
+    }
+    O::Store(out + x, range.Clamp(prediction));
+  }
+};
+
+const uint8_t* InterpolationRows::*const kInterpolationRowMembers[] = {
+    &InterpolationRows::farAbove,     &InterpolationRows::above,
+    &InterpolationRows::below,        &InterpolationRows::farBelow,
+    &InterpolationRows::before,       &InterpolationRows::beforeAbove,
+    &InterpolationRows::beforeBelow,  &InterpolationRows::after,
+    &InterpolationRows::afterAbove,   &InterpolationRows::afterBelow,
+    &InterpolationRows::earlierAbove, &InterpolationRows::earlierBelow,
+    &InterpolationRows::laterAbove,   &InterpolationRows::laterBelow};
+
+// Samples start to start + kSpan of a row of `samples` into to, the row's
+// first and last sample repeated beyond its ends.
+template <int32_t kSpan>
+void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to) {
+  if (start >= 0 && start + kSpan <= samples) {
+    memcpy(to, row + start, kSpan);
+    return;
+  }
+  const int32_t first = start > 0 ? start : 0;
+  const int32_t end = start + kSpan < samples ? start + kSpan : samples;
+  memset(to, row[0], static_cast<size_t>(first - start));
+  memcpy(to + (first - start), row + first, static_cast<size_t>(end - first));
+  memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
+}
+
+// A block that is staged: the rows it reads beside its samples (from
+// x - kReach to x + kBytes + kReach), and every row where the block runs
+// past the row's end, are copied into local rows, the row's first and last
+// sample repeated beyond its ends; the others are read in place.
+template <class Block, class O>
+[[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
+                                  uint8_t* out) {
+  constexpr int32_t kReach = Block::kReach;
+  constexpr int32_t kSpan = O::kBytes + 2 * kReach;
+  constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
+  alignas(32) uint8_t staged[kRows][kSpan];
+  alignas(32) uint8_t result[O::kBytes];
+  InterpolationRows stagedRows = rows;
+  int32_t used = 0;
+  const auto stage = [&](const uint8_t* InterpolationRows::*member) {
+    CopyPadded<kSpan>(rows.*member, x - kReach, samples, staged[used]);
+    stagedRows.*member = staged[used++] + kReach;
+  };
+  if (x + O::kBytes > samples) {
+    for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) stage(member);
+  } else {
+    for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) {
+      stagedRows.*member = rows.*member + x;
+    }
+    if (kReach > 0) {
+      stage(&InterpolationRows::above);
+      stage(&InterpolationRows::below);
+    }
+  }
+  Block::Run(stagedRows, 0, result);
+  const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
+  memcpy(out + x, result, static_cast<size_t>(count));
+}
+
+// The cache lines at sample x of the rows the next interpolated row reads
+// first: by the time it runs they have arrived (a row's blocks take far
+// longer than a fetch from memory, which would otherwise stall every block
+// that starts a cache line).
+[[gnu::always_inline]] inline void FetchAhead(const InterpolationRows& rows, int32_t x) {
+  for (const uint8_t* row : rows.ahead) __builtin_prefetch(row + x);
+}
+
+template <template <class> class Block, class O>
+void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+  using RowBlock = Block<O>;
+  constexpr int32_t kReach = RowBlock::kReach;
+  // A copy only this loop sees, so that its pointers stay in registers across
+  // the stores (which might alias the caller's structure).
+  const InterpolationRows local = rows;
+  int32_t x = 0;
+  for (; x < kReach && x < samples; x += O::kBytes) {
+    FetchAhead(local, x);
+    StageBlock<RowBlock, O>(local, x, samples, out);
+  }
+  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
+    // Samples 64 apart: every cache line of a row once.
+    if (x % 64 < O::kBytes) FetchAhead(local, x);
+    RowBlock::Run(local, x, out);
+  }
+  for (; x < samples; x += O::kBytes) {
+    FetchAhead(local, x);
+    FetchAhead(local, samples - 1);
+    StageBlock<RowBlock, O>(local, x, samples, out);
+  }
+}
+
+template <class O>
+void DeinterlaceBandBlocks(const FieldSource& source, int32_t firstLine, int32_t lines,
+                           const FieldBand& band) {
+  DeinterlaceBand(source, firstLine, lines, band, InterpolateRowBlocks<LumaBlock, O>,
+                  InterpolateRowBlocks<ChromaBlock, O>);
+}
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H

@@ -1,0 +1,195 @@
+// The walk of the motion-adaptive deinterlacer, shared by the kernels of
+// every instruction set: which frame plays which part for the output field,
+// which source rows an interpolated row is made from (clamped at the frame's
+// edges), and the loop over a band's rows. Each kernel file includes it with
+// its own row function and keeps its own copy (internal linkage).
+//
+// The output frame has the time t of one field of the current frame, the
+// output field: its rows (those of its parity) are copied. Every other row n
+// is interpolated from
+//   - the output field's rows n-3, n-1, n+1, n+3 at t (current frame);
+//   - rows n-2, n, n+2 of the other field before t (t-1) and after it (t+1);
+//   - rows n-1, n+1 of the output field's parity at t-2 and t+2,
+// where a frame missing at a stream's end is replaced by the current one.
+//
+// The temporal prediction d is the average of the other field's row n before
+// and after t. How much the picture changes around the sample is the largest
+// of half the difference of the two samples d averages and the mean
+// differences of the output field's rows n-1 and n+1 between t and t-2 and
+// between t and t+2. Where nothing changes the row is d: a still picture is
+// woven exactly. Elsewhere the motion m is three quarters of the change (a
+// half and a quarter, each rounded down: a little more of the temporal
+// prediction than the change alone allows measured best), raised where d
+// lies beyond both of the field's samples above and below it (rows n-1, n+1)
+// while the other field's rows n-2 or n+2 do too, the comb a temporal
+// prediction would make; a frame without any neighbour has no change to
+// measure, and there this check decides everywhere. The spatial prediction,
+// clamped to [d - m, d + m], is the row: for luma the four-tap vertical
+// filter (-1 9 9 -1) / 16 over rows n-3 to n+3, as m1 + (m1 - m3) / 8 of the
+// averages m1 of rows n-1 and n+1 and m3 of rows n-3 and n+3; for chroma
+// (half the resolution, where colour edges are steep) the average along the
+// best-matching of five directions across rows n-1 and n+1. All of it is
+// byte arithmetic (rounding averages, saturating differences, minima and
+// maxima), so the SIMD kernels give the same bytes.
+#ifndef IDSP_ADAPTIVE_ADAPTIVE_WALK_H
+#define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "adaptive/adaptive_rows.h"
+
+namespace idsp {
+namespace {
+
+// The source rows of one interpolated row, all of one plane's width.
+struct InterpolationRows {
+  // The output field at t: rows n-3, n-1, n+1, n+3.
+  const uint8_t* farAbove;
+  const uint8_t* above;
+  const uint8_t* below;
+  const uint8_t* farBelow;
+  // The other field at t-1 and t+1: rows n, n-2 and n+2.
+  const uint8_t* before;
+  const uint8_t* beforeAbove;
+  const uint8_t* beforeBelow;
+  const uint8_t* after;
+  const uint8_t* afterAbove;
+  const uint8_t* afterBelow;
+  // The output field's parity at t-2 and t+2: rows n-1 and n+1.
+  const uint8_t* earlierAbove;
+  const uint8_t* earlierBelow;
+  const uint8_t* laterAbove;
+  const uint8_t* laterBelow;
+  // No neighbouring frame at all (a stream of one frame): where nothing
+  // seems to change nothing was measured, so the comb check holds there too.
+  bool motionUnknown;
+  // The rows the next interpolated row (n + 2) reads first, for the SIMD
+  // kernels to fetch into the cache while they work on this one: row n+5 of
+  // the current frame, n+4 of the other field's frames, n+3 of the output
+  // field's parity before and after.
+  const uint8_t* ahead[5];
+};
+
+// Writes row `out` of `samples` samples from rows.
+using InterpolateRowFunction = void (*)(const InterpolationRows& rows, int32_t samples,
+                                        uint8_t* out);
+
+// The frames that hold, for the output field, the other field before and
+// after it and the output field's parity two fields before and after it.
+struct FieldRoles {
+  const FieldPlanes* current;
+  const FieldPlanes* before;
+  const FieldPlanes* after;
+  const FieldPlanes* earlier;
+  const FieldPlanes* later;
+  int32_t parity;  // of the output field: 0 top, 1 bottom
+  bool motionUnknown;
+};
+
+FieldRoles RolesOf(const FieldSource& source) {
+  const FieldPlanes* previous = source.previous != nullptr ? source.previous : source.current;
+  const FieldPlanes* next = source.next != nullptr ? source.next : source.current;
+  const bool firstField = source.field == 0;
+  const bool top = firstField == source.topFieldFirst;
+  // The other field of the first field's time is the previous frame's second
+  // field before it and the current frame's after it; for the second field,
+  // the current frame's first field and the next frame's.
+  return FieldRoles{source.current,
+                    firstField ? previous : source.current,
+                    firstField ? source.current : next,
+                    previous,
+                    next,
+                    top ? 0 : 1,
+                    source.previous == nullptr && source.next == nullptr};
+}
+
+// Row n + offset of a plane of `lines` rows, for an offset of the same parity
+// as the row's field: beyond the frame's edge it steps back towards n by two
+// rows at a time until the row is inside.
+int32_t ClampedRow(int32_t n, int32_t offset, int32_t lines) {
+  int32_t row = n + offset;
+  while (row < 0) row += 2;
+  while (row >= lines) row -= 2;
+  return row;
+}
+
+// A row of the output field's parity next to n: n + offset (odd), or the one
+// on the other side where that lies outside the frame.
+int32_t NeighbourRow(int32_t n, int32_t offset, int32_t lines) {
+  const int32_t row = n + offset;
+  if (row < 0) return n + 1;
+  if (row >= lines) return n - 1;
+  return row;
+}
+
+// Row n of one plane of the output frame.
+void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles, int32_t samples,
+                    int32_t lines, int32_t n, uint8_t* out, InterpolateRowFunction interpolate) {
+  const SourcePlane& current = roles.current->*plane;
+  // A frame of one row has no row of the output field's parity when that
+  // field is the bottom one: the current row is all there is.
+  if ((n & 1) == roles.parity || lines == 1) {
+    memcpy(out, LineOf(current, n), static_cast<size_t>(samples));
+    return;
+  }
+  const int32_t above = NeighbourRow(n, -1, lines);
+  const int32_t below = NeighbourRow(n, 1, lines);
+  const int32_t farAbove = n - 3 >= 0 ? n - 3 : above;
+  const int32_t farBelow = n + 3 < lines ? n + 3 : below;
+  const int32_t otherAbove = ClampedRow(n, -2, lines);
+  const int32_t otherBelow = ClampedRow(n, 2, lines);
+  const SourcePlane& before = roles.before->*plane;
+  const SourcePlane& after = roles.after->*plane;
+  const SourcePlane& earlier = roles.earlier->*plane;
+  const SourcePlane& later = roles.later->*plane;
+  // The rows ahead only steer the cache: any row of the frame near them will
+  // do where they lie beyond its last.
+  const int32_t nextFarBelow = n + 5 < lines ? n + 5 : lines - 1;
+  const int32_t nextOtherBelow = n + 4 < lines ? n + 4 : lines - 1;
+  const int32_t nextBelow = n + 3 < lines ? n + 3 : lines - 1;
+  const InterpolationRows rows{
+      LineOf(current, farAbove),
+      LineOf(current, above),
+      LineOf(current, below),
+      LineOf(current, farBelow),
+      LineOf(before, n),
+      LineOf(before, otherAbove),
+      LineOf(before, otherBelow),
+      LineOf(after, n),
+      LineOf(after, otherAbove),
+      LineOf(after, otherBelow),
+      LineOf(earlier, above),
+      LineOf(earlier, below),
+      LineOf(later, above),
+      LineOf(later, below),
+      roles.motionUnknown,
+      {LineOf(current, nextFarBelow), LineOf(before, nextOtherBelow), LineOf(after, nextOtherBelow),
+       LineOf(earlier, nextBelow), LineOf(later, nextBelow)}};
+  interpolate(rows, samples, out);
+}
+
+void DeinterlaceBand(const FieldSource& source, int32_t firstLine, int32_t lines,
+                     const FieldBand& band, InterpolateRowFunction interpolate,
+                     InterpolateRowFunction interpolateChroma) {
+  const FieldRoles roles = RolesOf(source);
+  for (int32_t n = 0; n < lines; ++n) {
+    DeinterlaceRow(&FieldPlanes::y, roles, source.width, source.height, firstLine + n,
+                   LineOf(band.y, n), interpolate);
+  }
+  const int32_t chromaWidth = (source.width + 1) / 2;
+  const int32_t chromaLines = (source.height + 1) / 2;
+  const int32_t firstRow = firstLine / 2;
+  const int32_t rows = (firstLine + lines + 1) / 2 - firstRow;
+  for (int32_t r = 0; r < rows; ++r) {
+    DeinterlaceRow(&FieldPlanes::u, roles, chromaWidth, chromaLines, firstRow + r,
+                   LineOf(band.u, r), interpolateChroma);
+    DeinterlaceRow(&FieldPlanes::v, roles, chromaWidth, chromaLines, firstRow + r,
+                   LineOf(band.v, r), interpolateChroma);
+  }
+}
+
+}  // namespace
+}  // namespace idsp
+
+#endif  // IDSP_ADAPTIVE_ADAPTIVE_WALK_H
