@@ -1,11 +1,13 @@
 // Every row that widens another (the SSE2 and AVX2 classes), with its
-// destination at each 16-byte step past a cache line boundary and with pitches
-// that keep every line on that alignment or only every other line: each writes
-// exactly what the class it widens writes, and nothing beside the frame. The
-// wide RGB classes and the wide YUY2 deinterlacers stream the whole blocks of
-// lines that all start on a cache line (core/streaming.h), so the aligned cases
-// here are what keeps those stores tested; the widths hold whole streamed
-// blocks and leave a tail, the heights end in a line pair or a line alone.
+// destination at each 8-byte step past a cache line boundary (8 is what a
+// 32-bit heap gives) and with pitches that keep every line on that alignment
+// or only every other line: each writes exactly what the class it widens
+// writes, and nothing beside the frame. The wide RGB classes and the wide
+// YUY2 deinterlacers stream the whole blocks of lines from the first pixel
+// where they all reach a cache line (core/streaming.h), the leading pixels
+// converted before it, so these cases are what keeps those stores and the
+// leading pixels tested; the widths hold whole streamed blocks and leave a
+// tail, the heights end in a line pair or a line alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,7 +82,7 @@ class DestinationAlignmentTest : public WideClassTest {};
 TEST_P(DestinationAlignmentTest, WritesWhatTheWidenedClassWritesAtEveryAlignment) {
   for (const Pitch& pitch : PitchesOf(row())) {
     const std::vector<FrameCase> cases = SweepCases(row(), pitch);
-    for (int32_t alignment = 0; alignment < kCacheLineBytes; alignment += 16) {
+    for (int32_t alignment = 0; alignment < kCacheLineBytes; alignment += 8) {
       SCOPED_TRACE(std::string("destination ") + std::to_string(alignment) +
                    " bytes past a cache line, " + pitch.what);
       ExpectMatchesConverterAt(alignment, *converter_, *widened_, extent(), cases);

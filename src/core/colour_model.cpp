@@ -48,17 +48,17 @@ constexpr StandardModel kStandardModels[] = {
 
 // The kernels' lanes: luma fits an unsigned word, every chroma coefficient
 // but blue a signed one (blue goes as two halves), green's are negative; the
-// multiply-adds of samples times 256 plus 256 times the bias fit 32 bits, so
-// the terms, their high halves, fit 16.
+// terms k * (s - 128) + bias, which the kernels take from bits 8 to 23 of
+// their 32-bit multiply-adds, fit 24 bits, so the terms shifted down fit 16.
 constexpr bool FitsTheKernels(const ColourCoefficients& c) {
-  const int64_t largestSample = 128 * 256;
+  const int64_t largestSample = 128;
   const int64_t green = -int64_t{c.greenU} - c.greenV;
   const int64_t widest = c.blueU > green ? (c.blueU > c.redV ? c.blueU : c.redV)
                                          : (green > c.redV ? green : c.redV);
   const int64_t bias = c.bias < 0 ? -int64_t{c.bias} : c.bias;
   return c.luma < 65536 && c.blueU / 2 < 32768 && c.blueU - c.blueU / 2 < 32768 &&
          c.redV < 32768 && c.greenU > -32768 && c.greenV > -32768 && c.greenU <= 0 &&
-         c.greenV <= 0 && widest * largestSample + bias * 256 < (int64_t{1} << 31);
+         c.greenV <= 0 && widest * largestSample + bias < (int64_t{1} << 23);
 }
 constexpr bool AllFitTheKernels() {
   for (const StandardModel& standard : kStandardModels) {

@@ -1,12 +1,15 @@
 // Where the wide kernels may use streaming stores. A streaming store goes past
 // the cache, which spares the memory system reading each output line in before
 // it is overwritten; but a cache line written partly by streaming and partly by
-// ordinary stores costs more than it saves. So a line streams only when it
-// starts on a cache line, and only over the whole blocks that fill whole cache
-// lines; its remaining blocks and its staged tail use ordinary stores, and the
-// next line's first cache line is its own. Lines converted together stream
-// together or not at all: one line streamed beside an ordinary one measured
-// slower than either.
+// ordinary stores costs more than it saves. So a line streams only from a
+// pixel that starts a cache line: its first, or the first after a few leading
+// pixels (an even count, so that the blocks after them still start on a pixel
+// pair and its chroma sample), which go out with ordinary stores, in whole
+// blocks where they fit and the rest from a block converted aside; and only
+// over the whole blocks that fill whole cache lines. Its remaining blocks and
+// its staged tail use ordinary stores, and the next line's first cache line is
+// its own. Lines converted together stream together or not at all: one line
+// streamed beside an ordinary one measured slower than either.
 #ifndef IDSP_CORE_STREAMING_H
 #define IDSP_CORE_STREAMING_H
 
@@ -24,6 +27,17 @@ static inline bool StartsCacheLine(const uint8_t* line) {
 
 static constexpr int32_t GreatestCommonDivisor(int32_t a, int32_t b) {
   return b == 0 ? a : GreatestCommonDivisor(b, a % b);
+}
+
+// The leading pixels of an output line before a pixel that starts a cache
+// line: an even count, or -1 when no even count of pixels of bytesPerPixel
+// bytes ends on a cache line.
+static inline int32_t PixelsBeforeCacheLine(const uint8_t* line, int32_t bytesPerPixel) {
+  const int32_t past = static_cast<int32_t>(reinterpret_cast<uintptr_t>(line) % kCacheLineBytes);
+  for (int32_t pixels = 0; pixels < kCacheLineBytes; pixels += 2) {
+    if ((past + pixels * bytesPerPixel) % kCacheLineBytes == 0) return pixels;
+  }
+  return -1;
 }
 
 // Frames whose output is larger than this go out with streaming stores where

@@ -1,11 +1,14 @@
 // The wide RGB kernels, written once over the vector operations of any width
 // (ops_128.h, ops_256.h), with the arithmetic of the MMX packers: every
-// operation works within each 128-bit lane, and only the lane stores cross
-// lanes.
+// operation works within each 128-bit lane, and only the arrangement of a
+// block's samples and the lane stores cross lanes.
 //
-// A block is O::kBytes pixels of a line, 16 per 128-bit lane: lane k holds
-// the luma of pixels 16k to 16k + 15 and, as eight 16-bit lanes, the chroma
-// of those pixels, so that every lane converts its own 16 pixels.
+// A block is O::kBytes pixels of a line, 16 per 128-bit lane: each lane
+// holds the luma of 16 of its pixels and, as eight 16-bit lanes, their
+// chroma, so that every lane converts its own 16 pixels. Which pixels a lane
+// holds is the layout's Order (rgb_layouts.h): in lane order lane k holds
+// pixels 16k to 16k + 15; in quad order the pixels are arranged so that the
+// layout's stores cross no lanes.
 //
 // The channels are those of the MMX packers, clamp(floor((Y' * 16 + term) /
 // 16), 0, 255), with term the blue or red term or the sum of the two green
@@ -51,7 +54,7 @@ namespace {
 // for both pixels of the sample: the parts are 0 to 255, so a part times 257
 // holds it in both bytes of its lane, for pixels 2m and 2m + 1.
 template <class O>
-simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
+[[gnu::always_inline]] inline simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
   using Vec = typename O::Vec;
   const Vec delta = O::template ShiftRightArithmetic16<4>(term);
   const Vec positive = O::Max16(delta, O::Zero());
@@ -66,11 +69,12 @@ struct Deltas {
   simd::SaturatingDelta<O> blue, green, red;
 };
 
-// From the block's U and V samples: centred, (s - 128) * 256 per 16-bit lane,
-// the high half of its product with a coefficient k is floor((s - 128) * k /
-// 256), the term.
+// From the block's U and V samples (in the low 8 bytes of each lane, in the
+// layout's order): centred, (s - 128) * 256 per 16-bit lane, the high half
+// of its product with a coefficient k is floor((s - 128) * k / 256), the
+// term.
 template <class O>
-Deltas<O> DeltasOf(typename O::Half u, typename O::Half v) {
+[[gnu::always_inline]] inline Deltas<O> DeltasOf(typename O::Vec u, typename O::Vec v) {
   using Vec = typename O::Vec;
   const Vec uCentred = O::CentredWords(u);
   const Vec vCentred = O::CentredWords(v);
@@ -91,14 +95,21 @@ struct RgbBlocks {
     explicit Block(SaturatingOffset offset)
         : bright{O::Splat8(offset.add), O::Splat8(offset.subtract)} {}
 
+    using Order = typename LayoutOf<O>::Order;
+
+    // Inlined into every loop of the line helper, whatever the compiler's
+    // size limits: with three loops over the blocks of a line it kept the
+    // chroma terms out of line (about 15 % slower).
     template <class Stores>
-    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+    [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Deltas<O> deltas = DeltasOf<O>(Sources::template Chroma<O>(lines, 0, sample),
-                                           Sources::template Chroma<O>(lines, 1, sample));
+      const Deltas<O> deltas =
+          DeltasOf<O>(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)),
+                      Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)));
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
-        const typename O::Vec luma = bright(Sources::template Luma<O>(lines, i, x));
+        const typename O::Vec luma =
+            bright(Order::Luma(Sources::template Luma<O>(lines, i, x)));
         LayoutOf<O>::template Store<Stores>(
             Channels<O>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)},
             lines.out[i] + out);
@@ -122,15 +133,31 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
                               (static_cast<uint32_t>(high) << 16));
 }
 
+// The bytes 1-2 of every 32-bit lane in both of its 16-bit lanes: a byte
+// shuffle's indices for a 128-bit lane, twice.
+struct MiddleWordsTwice {
+  alignas(32) uint8_t index[32];
+};
+
+constexpr MiddleWordsTwice MakeMiddleWordsTwice() {
+  MiddleWordsTwice shuffle{};
+  for (int i = 0; i < 32; ++i) {
+    shuffle.index[i] = static_cast<uint8_t>((i % 16) / 4 * 4 + 1 + i % 2);
+  }
+  return shuffle;
+}
+
+constexpr MiddleWordsTwice kMiddleWordsTwice = MakeMiddleWordsTwice();
+
 // The same blocks in a standard colour model, with the arithmetic of its
 // scalar twin (rgb_standard.h): the chroma terms of every sample as 32-bit
-// multiply-adds of the centred samples times 256 (as CentredWords gives
-// them) plus 256 times the bias, whose high halves are the terms floored to
-// six fraction bits, each placed in the two 16-bit lanes of its sample's
-// pixels; the luma term of every pixel as the high half of (Y' * 256) *
-// luma; their saturating 16-bit sum shifted down and packed to bytes with
-// the clamp. Blue's coefficient may not fit 16 bits, so it goes as two
-// halves, each paired with the U sample.
+// multiply-adds of the samples as they stand plus the bias less 128 times
+// the coefficients (so k * (s - 128) + bias), whose bits 8 to 23 are the
+// terms floored to six fraction bits, each placed in the two 16-bit lanes of
+// its sample's pixels; the luma term of every pixel as the high half of (Y'
+// * 256) * luma; their saturating 16-bit sum shifted down and packed to
+// bytes with the clamp. Blue's coefficient may not fit 16 bits, so it goes
+// as two halves, each paired with the U sample.
 template <template <class> class LayoutOf, class Sources, bool kBrightens = true>
 struct StandardBlocksOf {
   template <class O>
@@ -144,7 +171,10 @@ struct StandardBlocksOf {
                                           params.colour->blueU - params.colour->blueU / 2))),
           red(O::Splat32(CoefficientPair(0, params.colour->redV))),
           green(O::Splat32(CoefficientPair(params.colour->greenU, params.colour->greenV))),
-          bias(O::Splat32(params.colour->bias * 256)) {}
+          blueBias(O::Splat32(params.colour->bias - 128 * params.colour->blueU)),
+          redBias(O::Splat32(params.colour->bias - 128 * params.colour->redV)),
+          greenBias(O::Splat32(params.colour->bias -
+                               128 * (params.colour->greenU + params.colour->greenV))) {}
 
     // A channel's terms for the pixels of the low and the high half of each
     // lane.
@@ -152,10 +182,26 @@ struct StandardBlocksOf {
       Vec low, high;
     };
 
-    PixelTerms TermsOf(Vec samplesLow, Vec samplesHigh, Vec coefficients) const {
-      return PixelTerms{
-          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesLow, coefficients), bias)),
-          O::HighWordsTwice(O::Add32(O::MultiplyAdd16(samplesHigh, coefficients), bias))};
+    // From the sums of the samples of the low and the high half of each
+    // lane: one byte shuffle each where the set has it, else the terms
+    // narrowed to 16 bits together and each put in two lanes.
+    static PixelTerms TermsTwice(Vec low, Vec high) {
+      if constexpr (O::kHasByteShuffle) {
+        const Vec middle = O::Load(kMiddleWordsTwice.index);
+        return PixelTerms{O::ShuffleBytes(low, middle), O::ShuffleBytes(high, middle)};
+      } else {
+        const Vec terms = O::PackSigned32(O::template ShiftRightArithmetic32<8>(low),
+                                          O::template ShiftRightArithmetic32<8>(high));
+        return PixelTerms{O::InterleaveLow16(terms, terms), O::InterleaveHigh16(terms, terms)};
+      }
+    }
+
+    // The terms of pairs of samples (bytes, each with its partner): widened
+    // to 16-bit lanes, multiplied with a pair of coefficients and summed.
+    static PixelTerms TermsOf(Vec pairs, Vec coefficients, Vec bias) {
+      return TermsTwice(
+          O::Add32(O::MultiplyAdd16(O::InterleaveLow8(pairs, O::Zero()), coefficients), bias),
+          O::Add32(O::MultiplyAdd16(O::InterleaveHigh8(pairs, O::Zero()), coefficients), bias));
     }
 
     static Vec ChannelOf(Vec lumaLow, Vec lumaHigh, const PixelTerms& terms) {
@@ -164,20 +210,23 @@ struct StandardBlocksOf {
           O::template ShiftRightArithmetic16<6>(O::AddSaturated16(lumaHigh, terms.high)));
     }
 
+    using Order = typename LayoutOf<O>::Order;
+
+    // Inlined into every loop of the line helper, whatever the compiler's
+    // size limits: with three loops over the blocks of a line it kept the
+    // chroma terms out of line (about 15 % slower).
     template <class Stores>
-    void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
+    [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
       const ptrdiff_t sample = x >> 1;
-      const Vec u = O::CentredWords(Sources::template Chroma<O>(lines, 0, sample));
-      const Vec v = O::CentredWords(Sources::template Chroma<O>(lines, 1, sample));
-      const Vec uvLow = O::InterleaveLow16(u, v);
-      const Vec uvHigh = O::InterleaveHigh16(u, v);
-      const PixelTerms blueTerms =
-          TermsOf(O::InterleaveLow16(u, u), O::InterleaveHigh16(u, u), blue);
-      const PixelTerms greenTerms = TermsOf(uvLow, uvHigh, green);
-      const PixelTerms redTerms = TermsOf(uvLow, uvHigh, red);
+      const Vec u = Order::Chroma(Sources::template Chroma<O>(lines, 0, sample));
+      const Vec v = Order::Chroma(Sources::template Chroma<O>(lines, 1, sample));
+      const Vec uv = O::InterleaveLow8(u, v);
+      const PixelTerms blueTerms = TermsOf(O::InterleaveLow8(u, u), blue, blueBias);
+      const PixelTerms greenTerms = TermsOf(uv, green, greenBias);
+      const PixelTerms redTerms = TermsOf(uv, red, redBias);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       for (int i = 0; i < Sources::kLines; ++i) {
-        const Vec source = Sources::template Luma<O>(lines, i, x);
+        const Vec source = Order::Luma(Sources::template Luma<O>(lines, i, x));
         const Vec lumaBytes = kBrightens ? bright(source) : source;
         const Vec lumaLow = O::MultiplyHighU16(O::InterleaveLow8(O::Zero(), lumaBytes), luma);
         const Vec lumaHigh = O::MultiplyHighU16(O::InterleaveHigh8(O::Zero(), lumaBytes), luma);
@@ -190,7 +239,7 @@ struct StandardBlocksOf {
     }
 
     simd::SaturatingDelta<O> bright;
-    Vec luma, blue, red, green, bias;
+    Vec luma, blue, red, green, blueBias, redBias, greenBias;
   };
 };
 template <template <class> class LayoutOf, class Sources>

@@ -19,6 +19,29 @@ struct Channels {
   typename O::Vec blue, green, red;
 };
 
+// The order in which a layout takes a block's pixels in the lanes of a
+// vector; the kernels arrange a block's luma (Luma) and its chroma samples
+// (Chroma, from a half) in it before they compute. In lane order lane k
+// holds the block's pixels 16k to 16k + 15 and the layout crosses lanes as
+// it stores.
+template <class O>
+struct LaneOrder {
+  static typename O::Vec Luma(typename O::Vec bytes) { return bytes; }
+  static typename O::Vec Chroma(typename O::Half samples) {
+    return O::SamplesInLaneOrder(samples);
+  }
+};
+
+// In quad order (ops_256.h) the four-byte pixels a layout makes lane by lane
+// come out as consecutive vectors, so its stores cross no lanes.
+template <class O>
+struct QuadOrder {
+  static typename O::Vec Luma(typename O::Vec bytes) { return O::BytesInQuadOrder(bytes); }
+  static typename O::Vec Chroma(typename O::Half samples) {
+    return O::SamplesInQuadOrder(samples);
+  }
+};
+
 // Pixels as blue, green, red, 0: a quarter of each lane's pixels per vector
 // (pixels 0-3, 4-7, 8-11 and 12-15 of a 128-bit lane; 0-1, 2-3, 4-5 and 6-7
 // of a 64-bit register).
@@ -80,19 +103,17 @@ WordHalves<O> WordsOf(const Channels<O>& channels) {
                                              O::InterleaveHigh8(channels.red, zero))};
 }
 
-// The layouts: Store<Stores>(channels, out) writes a block's pixels, those
-// of each lane of O::kLaneBytes pixels one after the other.
+// The layouts: Store<Stores>(channels, out) writes a block's pixels, given
+// in the layout's Order.
 template <class O>
 struct Rgb32Layout {
   static constexpr int32_t kBytesPerPixel = 4;
+  using Order = QuadOrder<O>;
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    constexpr ptrdiff_t kLanePixelBytes = O::kLaneBytes * kBytesPerPixel;
     const PixelQuads<O> pixels = QuadsOf(channels);
-    O::template StoreLanePairs<Stores>(out, pixels.quad[0], pixels.quad[1], kLanePixelBytes);
-    O::template StoreLanePairs<Stores>(out + 2 * O::kLaneBytes, pixels.quad[2], pixels.quad[3],
-                                       kLanePixelBytes);
+    for (int i = 0; i < 4; ++i) Stores::Put(out + i * O::kBytes, pixels.quad[i]);
   }
 };
 
@@ -183,6 +204,7 @@ struct Rgb24ByShifts {
 template <class O>
 struct Rgb24Layout {
   static constexpr int32_t kBytesPerPixel = 3;
+  using Order = LaneOrder<O>;
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     if constexpr (O::kHasByteShuffle) {
@@ -197,6 +219,7 @@ struct Rgb24Layout {
 template <class O, int kGreenBits, int kRedShift>
 struct RgbWordLayout {
   static constexpr int32_t kBytesPerPixel = 2;
+  using Order = LaneOrder<O>;
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {

@@ -14,9 +14,9 @@
 // x (pointer-sized, never negative) with block.template Run<Stores>(lines,
 // x). The BlockShape base below says the rest: a block is Block::kPixels
 // pixels; Block::kUnroll blocks are converted per step of the line loop; with
-// Block::kStreams the leading whole blocks of lines that all start on a cache
-// line go out with streaming stores (core/streaming.h), and the caller ends
-// the frame with a fence.
+// Block::kStreams the whole blocks of lines from the first pixel where they
+// all reach a cache line go out with streaming stores (core/streaming.h), and
+// the caller ends the frame with a fence.
 #ifndef IDSP_SIMD_LINE_H
 #define IDSP_SIMD_LINE_H
 
@@ -112,6 +112,31 @@ void StageBlock(const LineSet<kLuma, kChroma, kOut>& lines, int32_t x, int32_t w
   }
 }
 
+// The pixels from x to lead, fewer than a block, where a whole block from x
+// lies in the line: the block converted from the line's own samples into a
+// local output block, and only the pixels before lead copied out. Cheaper
+// than staging them (no source copies), and the same arithmetic.
+template <class Block, int kLuma, int kChroma, int kOut>
+void RunLeadingPixels(const Block& block, const LineSet<kLuma, kChroma, kOut>& lines, int32_t x,
+                      int32_t lead) {
+  alignas(32) uint8_t out[kOut][Block::kPixels * Block::kOutBytes];
+  LineSet<kLuma, kChroma, kOut> from = lines;
+  for (int i = 0; i < kLuma; ++i) {
+    if (lines.luma[i] != nullptr) from.luma[i] = lines.luma[i] + x;
+  }
+  for (int i = 0; i < kChroma; ++i) {
+    if (lines.chroma[i] != nullptr) from.chroma[i] = lines.chroma[i] + x / 2;
+  }
+  for (int i = 0; i < kOut; ++i) from.out[i] = lines.out[i] != nullptr ? out[i] : nullptr;
+  block.template Run<OrdinaryStores<typename Block::Ops>>(from, 0);
+  const int32_t outBytes = block.OutBytes();
+  for (int i = 0; i < kOut; ++i) {
+    if (lines.out[i] == nullptr) continue;
+    memcpy(lines.out[i] + static_cast<ptrdiff_t>(x) * outBytes, out[i],
+           static_cast<size_t>(lead - x) * outBytes);
+  }
+}
+
 // The end of a line from pixel x, less than a block of the widths before O:
 // one block of O where it fits, then on with the narrower widths; the last
 // width stages what is left. Kept out of the line loop, which most widths
@@ -130,6 +155,20 @@ template <template <class> class Block, class Params, class Lines, class O, clas
   }
 }
 
+// The leading pixels before every output line of a set reaches a cache line
+// together (core/streaming.h), or -1 when they do not.
+template <int kOut>
+int32_t StreamingLead(uint8_t* const (&out)[kOut], int32_t bytesPerPixel) {
+  int32_t lead = -1;
+  for (const uint8_t* line : out) {
+    if (line == nullptr) continue;
+    const int32_t own = PixelsBeforeCacheLine(line, bytesPerPixel);
+    if (own < 0 || (lead >= 0 && own != lead)) return -1;
+    lead = own;
+  }
+  return lead;
+}
+
 // One line set of width pixels with the kernel Block on Wide, the line ends
 // on the Narrower widths (or staged on Wide). The parameters are small and go
 // by value: a reference would keep them in memory for the line-end call.
@@ -144,11 +183,16 @@ void ConvertLine(const Lines& lines, int32_t width, Params params) {
   // to its row pointers without widening them first.
   ptrdiff_t x = 0;
   if constexpr (WideBlock::kStreams) {
-    bool stream = true;
-    for (uint8_t* line : local.out) stream = stream && (line == nullptr || StartsCacheLine(line));
-    if (stream) {
-      x = RunBlocks<StreamingStores<Wide>>(
-          block, local, x, StreamedPixels(width, WideBlock::kPixels, WideBlock::kOutBytes));
+    const int32_t lead = StreamingLead(local.out, block.OutBytes());
+    const int32_t streamed =
+        lead < 0 ? 0 : StreamedPixels(width - lead, WideBlock::kPixels, block.OutBytes());
+    if (streamed > 0) {
+      // The leading pixels: whole blocks where they fit, then one more whose
+      // pixels from lead on are left to the streamed blocks (the line holds
+      // a whole block from there, as it holds lead and a streamed step).
+      x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, lead);
+      if (x < lead) RunLeadingPixels(block, local, static_cast<int32_t>(x), lead);
+      x = RunBlocks<StreamingStores<Wide>>(block, local, lead, lead + streamed);
     }
   }
   x = RunBlocks<OrdinaryStores<Wide>>(block, local, x, width);

@@ -92,14 +92,12 @@ struct Ops128 {
   // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
   // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
-  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes: one
-  // byte shuffle with SSSE3, two word shuffles without.
-  static Vec HighWordsTwice(Vec a) {
-#ifdef __SSSE3__
-    return _mm_shuffle_epi8(a, _mm_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2, 3, 2));
-#else
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xF5), 0xF5);
-#endif
+  // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
+  // 128-bit lane.
+  static Vec PackSigned32(Vec a, Vec b) { return _mm_packs_epi32(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic32(Vec a) {
+    return _mm_srai_epi32(a, kBits);
   }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {
@@ -137,10 +135,16 @@ struct Ops128 {
 
   // The bytes of two halves interleaved, a0 b0 a1 b1 ..., in lane order.
   static Vec InterleaveHalves(Half a, Half b) { return _mm_unpacklo_epi8(a, b); }
-  // Each chroma sample s of a half as (s - 128) * 256 in a 16-bit lane: the
-  // top bit flipped makes the signed byte s - 128, and placed above a zero
-  // byte it is multiplied by 256.
-  static Vec CentredWords(Half samples) {
+  // The chroma samples of a half in the low 8 bytes, in the order of the
+  // pixels they serve, and a block's bytes in quad order: one lane, so every
+  // order is the order in memory (ops_256.h says what the orders are).
+  static Vec SamplesInLaneOrder(Half samples) { return samples; }
+  static Vec SamplesInQuadOrder(Half samples) { return samples; }
+  static Vec BytesInQuadOrder(Vec a) { return a; }
+  // Each chroma sample s of the low 8 bytes as (s - 128) * 256 in a 16-bit
+  // lane: the top bit flipped makes the signed byte s - 128, and placed above
+  // a zero byte it is multiplied by 256.
+  static Vec CentredWords(Vec samples) {
     return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
 

@@ -1,8 +1,9 @@
 // The vector operations of ops_128.h on 256-bit AVX2 registers: the same
 // names, two 128-bit lanes per register. Every operation but the loads of
-// halves and the lane stores works within each lane, as AVX2's integer
-// instructions do, so a kernel written for both widths gives the same bytes
-// on either: lane k of a block holds what a 128-bit block would at k * 16.
+// halves, the reorderings of a block's bytes and samples and the lane stores
+// works within each lane, as AVX2's integer instructions do, so a kernel
+// written for both widths gives the same bytes on either: in lane order lane
+// k of a block holds what a 128-bit block would at k * 16.
 // Internal linkage throughout, as in ops_128.h.
 #ifndef IDSP_SIMD_OPS_256_H
 #define IDSP_SIMD_OPS_256_H
@@ -80,11 +81,12 @@ struct Ops256 {
   // Signed 16-bit lanes to unsigned bytes with saturation, a's first, within
   // each 128-bit lane.
   static Vec PackUnsigned16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
-  // The high 16 bits of each 32-bit lane in both of its 16-bit lanes.
-  static Vec HighWordsTwice(Vec a) {
-    return _mm256_shuffle_epi8(a, _mm256_set_epi8(15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6, 3, 2,
-                                                  3, 2, 15, 14, 15, 14, 11, 10, 11, 10, 7, 6, 7, 6,
-                                                  3, 2, 3, 2));
+  // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
+  // 128-bit lane.
+  static Vec PackSigned32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  template <int kBits>
+  static Vec ShiftRightArithmetic32(Vec a) {
+    return _mm256_srai_epi32(a, kBits);
   }
   template <int kBits>
   static Vec ShiftRightArithmetic16(Vec a) {
@@ -124,12 +126,35 @@ struct Ops256 {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(a, b)),
                                    _mm_unpackhi_epi8(a, b), 1);
   }
-  // Each chroma sample s of a half as (s - 128) * 256 in a 16-bit lane,
-  // samples 0-7 in lane 0 and 8-15 in lane 1: widened to 16 bits, moved into
-  // the high byte, and the top bit flipped.
-  static Vec CentredWords(Half samples) {
-    return _mm256_xor_si256(_mm256_slli_epi16(_mm256_cvtepu8_epi16(samples), 8),
-                            _mm256_set1_epi16(-32768));
+  // The chroma samples of a half in the low 8 bytes of each lane (the high 8
+  // bytes are not used), in the order of the pixels they serve. In lane
+  // order lane k holds samples 8k to 8k + 7.
+  static Vec SamplesInLaneOrder(Half samples) {
+    return _mm256_permute4x64_epi64(_mm256_castsi128_si256(samples), 0x10);
+  }
+  // Quad order, for the pixels of a block whose bytes are in quad order
+  // (BytesInQuadOrder): lane 0 holds samples 0-1, 4-5, 8-9 and 12-13, lane 1
+  // the others.
+  static Vec SamplesInQuadOrder(Half samples) {
+    return _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(samples),
+        _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 6, 7, 10,
+                         11, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1));
+  }
+  // A block's bytes in quad order: lane 0 holds bytes 0-3, 8-11, 16-19 and
+  // 24-27, lane 1 bytes 4-7, 12-15, 20-23 and 28-31. Four-byte pixels made
+  // from them lane by lane (four per lane and vector) then come out as
+  // consecutive vectors, pixels 0-7, 8-15, and so on: the lanes are crossed
+  // once, here, and not at every store.
+  static Vec BytesInQuadOrder(Vec a) {
+    return _mm256_permutevar8x32_epi32(a, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  }
+  // Each chroma sample s in the low 8 bytes of a lane (SamplesIn...Order) as
+  // (s - 128) * 256 in a 16-bit lane: the top bit flipped makes the signed
+  // byte s - 128, and placed above a zero byte it is multiplied by 256.
+  static Vec CentredWords(Vec samples) {
+    return _mm256_unpacklo_epi8(_mm256_setzero_si256(),
+                                _mm256_xor_si256(samples, _mm256_set1_epi8(-128)));
   }
 
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
