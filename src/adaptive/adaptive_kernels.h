@@ -43,7 +43,19 @@ struct AdaptiveBlock {
     Vec Clamp(Vec spatial) const { return O::MinU8(O::MaxU8(spatial, low), high); }
   };
 
-  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x) {
+  // The temporal prediction and how much the picture changes around it.
+  struct Change {
+    Vec d, change;
+    Vec still;  // all ones where nothing changes
+    // Nothing changes anywhere in the block, and that was measured: every
+    // sample is d (the comb check and the spatial prediction need not be
+    // formed).
+    bool Unchanged(const InterpolationRows& rows) const {
+      return !rows.motionUnknown && O::AllSet(still);
+    }
+  };
+
+  [[gnu::always_inline]] static Change ChangeAt(const InterpolationRows& rows, ptrdiff_t x) {
     const Vec c = At(rows.above, x);
     const Vec e = At(rows.below, x);
     const Vec before = At(rows.before, x);
@@ -57,6 +69,14 @@ struct AdaptiveBlock {
     // larger of them less their rounded average.
     const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
     const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
+    return Change{d, change, O::Equal8(change, O::Zero())};
+  }
+
+  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x,
+                                              const Change& measured) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec d = measured.d;
     const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
     const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
     // d beyond both c and e: by how much it exceeds the larger of them or
@@ -69,9 +89,9 @@ struct AdaptiveBlock {
                  O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
     // The comb check only where something changes (or nothing could be
     // measured): still samples stay d.
-    const Vec still = O::Equal8(change, O::Zero());
-    const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
+    const Vec measuredStill = rows.motionUnknown ? O::Zero() : measured.still;
     const Vec comb = O::AndNot(measuredStill, O::Or(overBoth, underBoth));
+    const Vec change = measured.change;
     const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
     return Range{O::SubtractSaturatedU8(d, motion), O::AddSaturatedU8(d, motion)};
   }
@@ -87,7 +107,12 @@ struct LumaBlock : AdaptiveBlock<O> {
   static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
 
   [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
-    const typename Base::Range range = Base::RangeAt(rows, x);
+    const typename Base::Change change = Base::ChangeAt(rows, x);
+    if (change.Unchanged(rows)) {
+      O::Store(out + x, change.d);
+      return;
+    }
+    const typename Base::Range range = Base::RangeAt(rows, x, change);
     if (range.Still()) {
       O::Store(out + x, range.low);
       return;
@@ -124,7 +149,12 @@ struct ChromaBlock : AdaptiveBlock<O> {
   };
 
   [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
-    const typename Base::Range range = Base::RangeAt(rows, x);
+    const typename Base::Change change = Base::ChangeAt(rows, x);
+    if (change.Unchanged(rows)) {
+      O::Store(out + x, change.d);
+      return;
+    }
+    const typename Base::Range range = Base::RangeAt(rows, x, change);
     if (range.Still()) {
       O::Store(out + x, range.low);
       return;
