@@ -55,6 +55,25 @@ struct AdaptiveBlock {
     }
   };
 
+  // Whether nothing changes anywhere in the block (as Change::Unchanged),
+  // by equalities alone, which cost about half what measuring the change
+  // does: the rows of the output field's parity equal at t-2, t and t+2,
+  // and the other field's samples before and after t at most 1 apart. The
+  // temporal prediction is d.
+  [[gnu::always_inline]] static bool UnchangedAt(const InterpolationRows& rows, ptrdiff_t x,
+                                                 Vec& d) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec before = At(rows.before, x);
+    const Vec after = At(rows.after, x);
+    d = O::Average(before, after);
+    const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
+    const Vec equal =
+        O::And(O::And(O::Equal8(At(rows.earlierAbove, x), c), O::Equal8(At(rows.earlierBelow, x), e)),
+               O::And(O::Equal8(At(rows.laterAbove, x), c), O::Equal8(At(rows.laterBelow, x), e)));
+    return !rows.motionUnknown && O::AllSet(O::And(equal, O::Equal8(halfStep, O::Zero())));
+  }
+
   [[gnu::always_inline]] static Change ChangeAt(const InterpolationRows& rows, ptrdiff_t x) {
     const Vec c = At(rows.above, x);
     const Vec e = At(rows.below, x);
@@ -106,22 +125,31 @@ struct LumaBlock : AdaptiveBlock<O> {
 
   static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
 
-  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+  // Returns whether nothing changed in the block; expectUnchanged (that
+  // nothing changed in the block before) tries the cheaper test first.
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged) {
+    Vec d;
+    if (expectUnchanged && Base::UnchangedAt(rows, x, d)) {
+      O::Store(out + x, d);
+      return true;
+    }
     const typename Base::Change change = Base::ChangeAt(rows, x);
     if (change.Unchanged(rows)) {
       O::Store(out + x, change.d);
-      return;
+      return true;
     }
     const typename Base::Range range = Base::RangeAt(rows, x, change);
     if (range.Still()) {
       O::Store(out + x, range.low);
-      return;
+      return false;
     }
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
     const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
     O::Store(out + x, range.Clamp(filtered));
+    return false;
   }
 };
 
@@ -148,16 +176,24 @@ struct ChromaBlock : AdaptiveBlock<O> {
     Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
   };
 
-  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
+  // Returns whether nothing changed in the block; expectUnchanged (that
+  // nothing changed in the block before) tries the cheaper test first.
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged) {
+    Vec d;
+    if (expectUnchanged && Base::UnchangedAt(rows, x, d)) {
+      O::Store(out + x, d);
+      return true;
+    }
     const typename Base::Change change = Base::ChangeAt(rows, x);
     if (change.Unchanged(rows)) {
       O::Store(out + x, change.d);
-      return;
+      return true;
     }
     const typename Base::Range range = Base::RangeAt(rows, x, change);
     if (range.Still()) {
       O::Store(out + x, range.low);
-      return;
+      return false;
     }
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
@@ -175,6 +211,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     O::Store(out + x, range.Clamp(prediction));
+    return false;
   }
 };
 
@@ -231,7 +268,7 @@ template <class Block, class O>
       stage(&InterpolationRows::below);
     }
   }
-  Block::Run(stagedRows, 0, result);
+  Block::Run(stagedRows, 0, result, false);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
   memcpy(out + x, result, static_cast<size_t>(count));
 }
@@ -256,10 +293,13 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
     FetchAhead(local, x);
     StageBlock<RowBlock, O>(local, x, samples, out);
   }
+  // Where one block is unchanged the next one mostly is too (a still
+  // picture, a still background): the cheaper test goes first there.
+  bool unchanged = false;
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
     // Samples 64 apart: every cache line of a row once.
     if (x % 64 < O::kBytes) FetchAhead(local, x);
-    RowBlock::Run(local, x, out);
+    unchanged = RowBlock::Run(local, x, out, unchanged);
   }
   for (; x < samples; x += O::kBytes) {
     FetchAhead(local, x);
