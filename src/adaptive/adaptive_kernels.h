@@ -249,6 +249,13 @@ template <class Block, class O>
   constexpr int32_t kReach = Block::kReach;
   constexpr int32_t kSpan = O::kBytes + 2 * kReach;
   constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
+  // Whether anything changes is measured on the block's own samples: where
+  // they lie inside the row and nothing changes, no row needs staging.
+  typename O::Vec d;
+  if (x + O::kBytes <= samples && Block::UnchangedAt(rows, x, d)) {
+    O::Store(out + x, d);
+    return;
+  }
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
   InterpolationRows stagedRows = rows;
