@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "adaptive/adaptive_converter.h"
 #include "bench_case.h"
 #include "core/converter.h"
 #include "core/factory.h"
@@ -22,8 +23,9 @@
 namespace idsp_bench {
 namespace {
 
-// Every class is timed with a brightness offset; the plain planar classes
-// also without one, the pure copy that libyuv's I420Copy and memcpy do.
+// Every class is timed with a brightness offset; the plain and field
+// separating planar classes also without one, the pure copy that libyuv's
+// I420Copy and memcpy do (field separation moves the same bytes).
 constexpr ProcParams kParams = {/*lumaOffset=*/16, /*interlaced=*/0};
 constexpr ProcParams kCopyParams = {/*lumaOffset=*/0, /*interlaced=*/0};
 // A standard colour model is timed as the baselines convert: no brightness.
@@ -48,6 +50,47 @@ class ConverterJob : public Job {
   Frames frames_;
   std::unique_ptr<CIdsp> converter_;
   int32_t dstStride_;
+  ProcParams params_;
+};
+
+// An adaptive converter as the factory makes it under a ceiling, deinterlacing
+// each frame of the rotation with the frames before and after it as its
+// neighbours (the frame itself where the rotation holds one, warm), through
+// the image API's whole-frame call.
+class AdaptiveJob : public Job {
+ public:
+  AdaptiveJob(const Frames& frames, uint32_t format, idsp::IsaCeiling ceiling,
+              const ProcParams& params)
+      : frames_(frames), params_(params) {
+    idsp::CpuInfo cpu{};
+    idsp::DetectCpu(&cpu);
+    CIdsp* made = nullptr;
+    if (idsp::CreateConverterOfKind(format, idsp::ConverterKind::kAdaptive, cpu, ceiling,
+                                    idsp::ColourModel::kDefault, &made) != 0) {
+      throw std::runtime_error("the factory made no adaptive converter");
+    }
+    converter_.reset(static_cast<idsp::AdaptiveConverter*>(made));
+  }
+  void Run(size_t index) override {
+    const size_t count = frames_.length;
+    const idsp::FieldPlanes previous = PlanesOf(frames_.Source((index + count - 1) % count));
+    const idsp::FieldPlanes next = PlanesOf(frames_.Source((index + 1) % count));
+    const SourceFrame source = frames_.Source(index);
+    const idsp::Frame frame = idsp::DescribeFrame(
+        idsp::ProcessLayoutOf(*converter_->Plain().output), frames_.Destination(index),
+        frames_.size.width, source.y, source.u, source.v, source.stride, frames_.size.width,
+        frames_.size.height, &params_);
+    converter_->ConvertFields(frame, {&previous, &next, true, 0});
+  }
+
+ private:
+  static idsp::FieldPlanes PlanesOf(const SourceFrame& source) {
+    const ptrdiff_t chromaPitch = source.stride >> 1;
+    return {{source.y, source.stride}, {source.u, chromaPitch}, {source.v, chromaPitch}};
+  }
+
+  Frames frames_;
+  std::unique_ptr<idsp::AdaptiveConverter> converter_;
   ProcParams params_;
 };
 
@@ -89,6 +132,7 @@ const char* KindName(idsp::ConverterKind kind) {
     case idsp::ConverterKind::kPlain: return "plain";
     case idsp::ConverterKind::kFields: return "fields";
     case idsp::ConverterKind::kDeinterlacing: return "deint";
+    case idsp::ConverterKind::kAdaptive: return "adaptive";
   }
   return "?";
 }
@@ -115,20 +159,45 @@ class CaseList {
     const idsp::ConverterClass& converter = row.converter;
     if (caseNames_.count(converter.construct)) return;
     const std::string isa = IsaName(row.requiredIsa);
-    std::string label = std::string("format=") + code.name + " mode=" + KindName(row.kind) +
-                        " isa=" + isa;
+    const std::string label = std::string("format=") + code.name + " mode=" + KindName(row.kind) +
+                              " isa=" + isa;
+    std::string plain;
     if (row.kind != idsp::ConverterKind::kPlain) {
       const uint32_t plainFormat = code.separatesFieldsOf ? code.separatesFieldsOf : code.code;
-      label += PlainCounterpart(plainFormat, row.requiredIsa, caseNames_);
+      plain = PlainCounterpart(plainFormat, row.requiredIsa, caseNames_);
     }
     // Classes that share a name within one output are told apart by their
     // instruction sets.
     std::string name = converter.name;
     if (!names_.insert(OutputName(*row.output) + ("/" + name)).second) name += "." + isa;
     caseNames_[converter.construct] = name;
-    Push(row, name, label, kParams);
-    if (row.kind == idsp::ConverterKind::kPlain && idsp::IsPlanar(row.output->layout)) {
-      Push(row, name + ".offset0", label + " offset=0", kCopyParams);
+    Push(row, name, label + plain, kParams);
+    // A field separation without brightness is compared with the plain copy without it.
+    if (row.kind != idsp::ConverterKind::kDeinterlacing && idsp::IsPlanar(row.output->layout)) {
+      Push(row, name + ".offset0", label + (plain.empty() ? "" : plain + ".offset0") + " offset=0",
+           kCopyParams);
+    }
+  }
+  // An adaptive class, made under the ceiling of its own instruction sets,
+  // next to the plain and the blending deinterlacing class of its output at
+  // the same level (added before it).
+  void AddAdaptive(const idsp::FormatCode& code, const idsp::FactoryRow& row,
+                   idsp::IsaCeiling ceiling) {
+    const idsp::ConverterClass& converter = row.converter;
+    if (caseNames_.count(converter.construct)) return;
+    const std::string name = converter.name;
+    caseNames_[converter.construct] = name;
+    const idsp::ConverterClass* blend =
+        idsp::ChooseConverterClass(code.code, idsp::kModeDeinterlace, IsaLevel(row.requiredIsa));
+    const auto blendName = blend != nullptr ? caseNames_.find(blend->construct) : caseNames_.end();
+    const std::string label =
+        std::string("format=") + code.name + " mode=adaptive isa=" + IsaName(row.requiredIsa) +
+        PlainCounterpart(code.code, row.requiredIsa, caseNames_) +
+        (blendName != caseNames_.end() ? " blend=" + blendName->second : "");
+    PushAdaptive(row, code.code, ceiling, name, label, kParams);
+    // Planar output without brightness is the kernel's alone.
+    if (idsp::IsPlanar(row.output->layout)) {
+      PushAdaptive(row, code.code, ceiling, name + ".offset0", label + " offset=0", kCopyParams);
     }
   }
   std::vector<BenchCase> Take() { return std::move(cases_); }
@@ -142,6 +211,14 @@ class CaseList {
                                  return std::make_unique<ConverterJob>(frames, converter, params);
                                },
                                "", ""});
+  }
+
+  void PushAdaptive(const idsp::FactoryRow& row, uint32_t format, idsp::IsaCeiling ceiling,
+                    const std::string& name, const std::string& label, const ProcParams& params) {
+    const auto makeJob = [format, ceiling, params](const Frames& frames) -> std::unique_ptr<Job> {
+      return std::make_unique<AdaptiveJob>(frames, format, ceiling, params);
+    };
+    cases_.push_back(BenchCase{row.output, name, label, makeJob, "", ""});
   }
 
   std::map<idsp::Construction, std::string> caseNames_;
@@ -213,6 +290,14 @@ std::vector<BenchCase> ConverterCases(uint32_t admittedIsa) {
       for (const idsp::FactoryRow* row : RowsWidestFirst(*code.output, idsp::KindOf(code, mode))) {
         if ((row->requiredIsa & ~usable) == 0) cases.Add(code, *row);
       }
+    }
+  }
+  // The adaptive classes last, each beside the blending class it replaces.
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    if (!idsp::Serves(code, idsp::ConverterKind::kAdaptive)) continue;
+    for (const idsp::FactoryRow* row :
+         RowsWidestFirst(*code.output, idsp::ConverterKind::kAdaptive)) {
+      if ((row->requiredIsa & ~usable) == 0) cases.AddAdaptive(code, *row, CeilingOf(*row));
     }
   }
   return cases.Take();

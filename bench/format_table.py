@@ -4,7 +4,8 @@
 Each converter row shows its time per frame, its output rate, the fastest
 baseline measured on the same output, size and cache state, and the ratio to
 it (above 1 is slower); field-separating and deinterlacing classes also show
-the ratio to their plain class. Baseline rows follow with their own figures.
+the ratio to their plain class, and the adaptive deinterlacing classes the
+ratio to the blending deinterlacing class of their output and level. Baseline rows follow with their own figures.
 A class made for a standard colour model is compared with the baselines of
 the same output and model only (output names such as rgb32.bt709-limited);
 zimg writes planar RGB only, so it has an output of its own (gbrp.MODEL) and
@@ -78,8 +79,8 @@ def main(argv):
                 best[key] = row
 
     print("| converter | format | mode | size | cache | ms/frame | GB/s "
-          "| best baseline | × baseline | × plain |")
-    print("|---|---|---|---|---|---:|---:|---|---:|---:|")
+          "| best baseline | × baseline | × plain | × blend |")
+    print("|---|---|---|---|---|---:|---:|---|---:|---:|---:|")
     # Converters first, then baselines, within each size and cache state.
     sections = {}
     for row in rows:
@@ -95,11 +96,13 @@ def main(argv):
         plain = by_key.get((row["output"], label.get("plain"), row["size"], row["cache"]))
         if plain is not None:
             plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
+        blend = by_key.get((row["output"], label.get("blend"), row["size"], row["cache"]))
+        blend_ratio = f"{row['ms'] / blend['ms']:.2f}" if blend is not None else ""
         fmt = format_name(row["output"], label)
         mode = "bound" if row["bound"] else "baseline" if row["baseline"] else label.get("mode", "")
         print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
               f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "
-              f"| {plain_ratio} |")
+              f"| {plain_ratio} | {blend_ratio} |")
     return 0
 
 

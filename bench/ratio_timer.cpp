@@ -109,11 +109,38 @@ struct Case {
   size_t outputBytes;
   idsp_converter* converter;  // null for memcpy
   double fastest;
+  bool adaptive;  // idsp_process_fields with the frames around the source as its neighbours
 };
 
 struct Frames {
   Rotation sources, copySources, destinations;
 };
+
+constexpr size_t kLumaBytes = static_cast<size_t>(kWidth) * kHeight;
+
+// Source frame index of the rotation as an image.
+idsp_const_image SourceImage(const Frames& frames, size_t index) {
+  const uint8_t* y = frames.sources[index]->data();
+  return {{y, y + kLumaBytes, y + kLumaBytes + kLumaBytes / 4}, {kWidth, kWidth / 2, kWidth / 2}};
+}
+
+// Deinterlaces frame index with the frames before and after it in the
+// rotation (itself, warm) into a whole frame of the output.
+void RunAdaptive(const Case& job, const Frames& frames, size_t index) {
+  const size_t count = frames.sources.size();
+  const idsp_const_image previous = SourceImage(frames, (index + count - 1) % count);
+  const idsp_const_image current = SourceImage(frames, index);
+  const idsp_const_image next = SourceImage(frames, (index + 1) % count);
+  const idsp_field_source fields{&previous, &current, &next, IDSP_FIELD_ORDER_TOP_FIRST, 0};
+  uint8_t* dst = frames.destinations[index]->data();
+  const bool planar = job.outputBytes == kSourceBytes;
+  const int32_t pitch = static_cast<int32_t>(job.outputBytes / kHeight);
+  const idsp_image image =
+      planar ? idsp_image{{dst, dst + kLumaBytes, dst + kLumaBytes + kLumaBytes / 4},
+                          {kWidth, kWidth / 2, kWidth / 2}}
+             : idsp_image{{dst, nullptr, nullptr}, {pitch, 0, 0}};
+  idsp_process_fields(job.converter, &image, &fields, kWidth, kHeight, &kParams);
+}
 
 void RunOnce(const Case& job, const Frames& frames, size_t index) {
   uint8_t* dst = frames.destinations[index]->data();
@@ -121,11 +148,14 @@ void RunOnce(const Case& job, const Frames& frames, size_t index) {
     memcpy(dst, frames.copySources[index]->data(), job.outputBytes);
     return;
   }
-  const uint8_t* y = frames.sources[index]->data();
-  const uint8_t* u = y + static_cast<size_t>(kWidth) * kHeight;
-  const uint8_t* v = u + static_cast<size_t>(kWidth) * kHeight / 4;
+  if (job.adaptive) {
+    RunAdaptive(job, frames, index);
+    return;
+  }
+  const idsp_const_image source = SourceImage(frames, index);
   // Planar pitches count bytes and packed ones pixels: both are the width.
-  idsp_process(job.converter, dst, kWidth, y, u, v, kWidth, kWidth, kHeight, &kParams);
+  idsp_process(job.converter, dst, kWidth, source.data[0], source.data[1], source.data[2], kWidth,
+               kWidth, kHeight, &kParams);
 }
 
 // The mean time of one conversion over a batch, in milliseconds.
@@ -144,6 +174,7 @@ const char* ModeName(const idsp::FormatCode& code, uint32_t mode) {
     case idsp::ConverterKind::kPlain: return "plain";
     case idsp::ConverterKind::kFields: return "fields";
     case idsp::ConverterKind::kDeinterlacing: return "deint";
+    case idsp::ConverterKind::kAdaptive: return "adaptive";
   }
   return "?";
 }
@@ -171,7 +202,7 @@ std::vector<Case> MakeCases() {
     if (copy != cases.end()) {
       copy->outputs.push_back(output);
     } else {
-      cases.push_back({{output}, "memcpy", "", "baseline", "", bytes, nullptr, 0});
+      cases.push_back({{output}, "memcpy", "", "baseline", "", bytes, nullptr, 0, false});
     }
   }
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
@@ -186,8 +217,26 @@ std::vector<Case> MakeCases() {
           continue;
         }
         cases.push_back({{output}, name, code.name, ModeName(code, mode), ceiling.name,
-                         OutputBytes(*code.output), converter, 0});
+                         OutputBytes(*code.output), converter, 0, false});
       }
+    }
+  }
+  // The adaptive classes, each under the narrowest ceiling that gives it.
+  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+    if (!idsp::Serves(code, idsp::ConverterKind::kAdaptive)) continue;
+    const std::string output = OutputName(*code.output);
+    for (const Ceiling& ceiling : ceilings) {
+      const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, ceiling.value,
+                                 IDSP_COLOUR_DEFAULT};
+      idsp_converter* converter = nullptr;
+      if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
+      const std::string name = idsp_class_name(converter);
+      if (!seen.insert(output + "/" + name).second) {
+        idsp_destroy(converter);
+        continue;
+      }
+      cases.push_back({{output}, name, code.name, "adaptive", ceiling.name,
+                       OutputBytes(*code.output), converter, 0, true});
     }
   }
   return cases;

@@ -22,6 +22,9 @@ struct Api {
   int32_t(IDSP_C_CALL* create_with_options)(uint32_t, const idsp_options*, idsp_converter**);
   int32_t(IDSP_C_CALL* process_image)(idsp_converter*, const idsp_image*, const idsp_const_image*,
                                       int32_t, int32_t, const idsp_params*);
+  int32_t(IDSP_C_CALL* process_fields)(idsp_converter*, const idsp_image*,
+                                       const idsp_field_source*, int32_t, int32_t,
+                                       const idsp_params*);
 };
 
 static int failures = 0;
@@ -62,6 +65,7 @@ static int LoadApi(struct Api* api) {
   IDSP_LOAD(version, "idsp_version");
   IDSP_LOAD(create_with_options, "idsp_create_with_options");
   IDSP_LOAD(process_image, "idsp_process_image");
+  IDSP_LOAD(process_fields, "idsp_process_fields");
   return 1;
 }
 
@@ -216,6 +220,50 @@ static void ConvertsImagesOfAnyPitch(const struct Api* api) {
   CHECK(converter == NULL);
 }
 
+/* An adaptive converter: a frame without neighbours, top field first, field
+ * 0, as idsp_process_image converts it; the field source checked. */
+static void DeinterlacesFields(const struct Api* api) {
+  enum { kWidth = 6, kHeight = 5, kChromaWidth = 3, kChromaRows = 3 };
+  uint8_t y[kWidth * kHeight], u[kChromaWidth * kChromaRows], v[kChromaWidth * kChromaRows];
+  uint8_t fields[kWidth * kHeight * 4], image[kWidth * kHeight * 4];
+  const idsp_options options = {sizeof(idsp_options), IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO,
+                                IDSP_COLOUR_BT709_LIMITED};
+  const idsp_params params = {5, 0};
+  const idsp_const_image src = {{y, u, v}, {kWidth, kChromaWidth, kChromaWidth}};
+  const idsp_image fieldsImage = {{fields, NULL, NULL}, {4 * kWidth, 0, 0}};
+  const idsp_image imageImage = {{image, NULL, NULL}, {4 * kWidth, 0, 0}};
+  idsp_field_source source = {NULL, &src, NULL, IDSP_FIELD_ORDER_TOP_FIRST, 0};
+  idsp_converter* converter = NULL;
+  idsp_converter* plain = NULL;
+  size_t i;
+  for (i = 0; i < sizeof y; ++i) y[i] = (uint8_t)(37 * i + 16);
+  for (i = 0; i < sizeof u; ++i) u[i] = (uint8_t)(90 + 7 * i), v[i] = (uint8_t)(200 - 9 * i);
+  CHECK(api->create_with_options(IDSP_FORMAT_RGB32, &options, &converter) == IDSP_S_OK);
+  if (converter == NULL) return;
+  CHECK(strstr(api->class_name(converter), "CRgb32AdaptiveConverter") != NULL);
+  CHECK(api->class_id(converter) == 0xE436EBBEu);
+  memset(fields, 0xEE, sizeof fields);
+  memset(image, 0x11, sizeof image);
+  CHECK(api->process_fields(converter, &fieldsImage, &source, kWidth, kHeight, &params) ==
+        IDSP_S_OK);
+  CHECK(api->process_image(converter, &imageImage, &src, kWidth, kHeight, &params) == IDSP_S_OK);
+  CHECK(memcmp(fields, image, sizeof fields) == 0);
+  source.field = 2;
+  CHECK(api->process_fields(converter, &fieldsImage, &source, kWidth, kHeight, &params) ==
+        IDSP_E_INVALIDARG);
+  source.field = 1;
+  source.current = NULL;
+  CHECK(api->process_fields(converter, &fieldsImage, &source, kWidth, kHeight, &params) ==
+        IDSP_E_POINTER);
+  source.current = &src;
+  CHECK(api->create(IDSP_FORMAT_RGB32, IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO, &plain) == IDSP_S_OK);
+  CHECK(strstr(api->class_name(plain), "Adaptive") == NULL);
+  CHECK(api->process_fields(plain, &fieldsImage, &source, kWidth, kHeight, &params) ==
+        IDSP_E_INVALIDARG);
+  api->destroy(plain);
+  api->destroy(converter);
+}
+
 int main(void) {
   struct Api api;
   if (!LoadApi(&api)) return 1;
@@ -224,5 +272,6 @@ int main(void) {
   RejectsBadArguments(&api);
   DescribesTheProcessorAndVersion(&api);
   ConvertsImagesOfAnyPitch(&api);
+  DeinterlacesFields(&api);
   return failures == 0 ? 0 : 1;
 }

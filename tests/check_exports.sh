@@ -26,7 +26,7 @@ for symbol in "${required[@]}"; do
 done
 # The C interface, exactly these names.
 c_api=(idsp_create idsp_process idsp_class_id idsp_class_name idsp_destroy idsp_get_cpu_info
-       idsp_version idsp_create_with_options idsp_process_image)
+       idsp_version idsp_create_with_options idsp_process_image idsp_process_fields)
 for symbol in "${c_api[@]}"; do
   grep -qx "$symbol" <<<"$exports" || fail "$library does not export $symbol"
 done

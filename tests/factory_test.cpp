@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/factory.h"
 #include "core/factory_table.h"
@@ -35,6 +36,9 @@ const Request kServed[] = {
     {idsp::kFormatYv12, 0, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 3, kMmx, "CYv12ConverterMmx", idsp::kFormatYv12},
     {idsp::kFormatYv12, 0xFFFFFFFFu, kScalar, "CYv12Converter", idsp::kFormatYv12},
+    // The image API's adaptive mode is plain to CreateInstance.
+    {idsp::kFormatYv12, 4, kAvx2, "CYv12ConverterAvx2", idsp::kFormatYv12},
+    {idsp::kFormatRgb32, 4, kSse2, "CRgb32ConverterSse2", idsp::kFormatRgb32},
     {idsp::kFormatYv12, 0, 1u << 25, "CYv12Converter", idsp::kFormatYv12},  // SSE alone
     {idsp::kFormatI420, 2, kAvx2, "CIyuvDeintConverterAvx2", idsp::kClassIyuvDeint},
     {idsp::kFormatIyuv, 2, kSse2, "CIyuvDeintConverterSse2", idsp::kClassIyuvDeint},
@@ -326,9 +330,15 @@ TEST(FactoryRows, GiveEachOutputAndKindOneRowPerLevelDownToScalar) {
 // Every row is compared byte for byte with something: a root with its
 // reference model (the family tests run every root that has one), any other
 // row with the row it widens (the wide-class tests run every such row), which
-// must write the same output and kind with narrower instruction sets.
+// must write the same output and kind with narrower instruction sets. The
+// adaptive rows are roots without a model: adaptive_converter_test compares
+// each with its kernel's scalar twin followed by its plain converter.
 TEST(FactoryRows, EveryRowHasAModelOrAWidenedRow) {
   for (const FactoryRow& row : idsp::FactoryRows()) {
+    if (IsAdaptive(row)) {
+      EXPECT_TRUE(IsRoot(row)) << RowName(row);
+      continue;
+    }
     if (IsRoot(row)) {
       EXPECT_NE(ModelOfRow(row), nullptr)
           << RowName(row) << " has neither a model nor a widened row";
@@ -354,26 +364,49 @@ const FactoryRow* RowOf(const idsp::ConverterClass* converter) {
 // processor with exactly the instruction sets up to the row's level, and on
 // one with every set under the ceiling of that level. A request's output and
 // kind are those of the row it gets on a processor without SIMD, so every
-// accepted code and mode is tried and none is assumed.
+// accepted code and mode (and the adaptive kind, which only the image API's
+// options ask for) is tried and none is assumed.
 TEST(FactoryRows, EachRowIsChosenAtItsOwnLevel) {
   const idsp::CpuInfo everySet = CpuWith(kAvx2);
   std::set<const FactoryRow*> served;
+  // A request by CreateInstance's mode, or (without one) by kind.
+  struct KindRequest {
+    std::string name;
+    idsp::ConverterKind kind;
+    bool byMode;
+    uint32_t mode;
+  };
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
-    for (uint32_t mode : {0u, 1u, idsp::kModeDeinterlace, 3u}) {
-      const FactoryRow* scalar =
-          RowOf(idsp::ChooseConverterClass(code.code, mode, idsp::kIsaNone));
-      ASSERT_NE(scalar, nullptr) << code.name << " mode " << mode;
+    std::vector<KindRequest> requests;
+    for (uint32_t mode : {0u, 1u, idsp::kModeDeinterlace, 3u, 4u}) {
+      requests.push_back({"mode " + std::to_string(mode), idsp::KindOf(code, mode), true, mode});
+    }
+    if (idsp::Serves(code, idsp::ConverterKind::kAdaptive)) {
+      requests.push_back({"adaptive", idsp::ConverterKind::kAdaptive, false, 0});
+    }
+    for (const KindRequest& request : requests) {
+      const auto choose = [&](uint32_t usable) {
+        return request.byMode ? idsp::ChooseConverterClass(code.code, request.mode, usable)
+                              : idsp::ChooseConverterClassOfKind(code.code, request.kind, usable);
+      };
+      const auto create = [&](idsp::IsaCeiling ceiling, CIdsp** instance) {
+        return request.byMode ? idsp::CreateConverter(code.code, request.mode, everySet, ceiling,
+                                                      instance)
+                              : idsp::CreateConverterOfKind(code.code, request.kind, everySet,
+                                                            ceiling, idsp::ColourModel::kDefault,
+                                                            instance);
+      };
+      const FactoryRow* scalar = RowOf(choose(idsp::kIsaNone));
+      ASSERT_NE(scalar, nullptr) << code.name << " " << request.name;
       for (const FactoryRow& row : idsp::FactoryRows()) {
         if (row.output != scalar->output || row.kind != scalar->kind) continue;
-        SCOPED_TRACE(RowName(row) + " for " + code.name + " mode " + std::to_string(mode));
+        SCOPED_TRACE(RowName(row) + " for " + code.name + " " + request.name);
         const uint32_t level = idsp::UsableIsa(CpuWith(FeaturesUpTo(row.requiredIsa)));
-        EXPECT_EQ(idsp::ChooseConverterClass(code.code, mode, level), &row.converter);
+        EXPECT_EQ(choose(level), &row.converter);
         const idsp::IsaCeiling ceiling = CeilingAt(row.requiredIsa);
-        EXPECT_EQ(
-            idsp::ChooseConverterClass(code.code, mode, idsp::UsableIsa(everySet, ceiling)),
-            &row.converter);
+        EXPECT_EQ(choose(idsp::UsableIsa(everySet, ceiling)), &row.converter);
         CIdsp* instance = nullptr;
-        ASSERT_EQ(idsp::CreateConverter(code.code, mode, everySet, ceiling, &instance), 0);
+        ASSERT_EQ(create(ceiling, &instance), 0);
         const std::unique_ptr<CIdsp> made(instance);
         EXPECT_EQ(ClassNameOf(*made), row.converter.name);
         EXPECT_EQ(made->GetClassID(), MakeRowConverter(row)->GetClassID());

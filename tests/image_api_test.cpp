@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/formats.h"
 #include "idsp/idsp_c.h"
 #include "support/guarded_buffer.h"
+#include "support/plane_images.h"
 #include "support/reference_whole_frame.h"
 
 namespace idsp_test {
@@ -64,118 +64,6 @@ const std::pair<int32_t, int32_t> kSizes[] = {
     {1, 1},  {2, 2},  {3, 3},  {1, 6},   {6, 1},  {7, 4},  {5, 7},   {4, 5},
     {9, 10}, {15, 6}, {16, 2}, {17, 14}, {31, 5}, {33, 9}, {65, 18}, {66, 3}};
 
-// How a host lays its planes out, as pitches for planes of the given bytes per
-// line; a negative pitch is a bottom-up plane.
-struct PitchLayout {
-  const char* name;
-  int32_t (*sourcePitch)(int32_t plane, int32_t rowBytes);
-  int32_t (*destinationPitch)(int32_t plane, int32_t rowBytes);
-};
-
-int32_t Tight(int32_t, int32_t rowBytes) { return rowBytes; }
-// Each plane's pitch rounded up to 64 on its own (width 1080: 1088 and 576).
-int32_t Aligned(int32_t, int32_t rowBytes) { return (rowBytes + 63) & ~63; }
-// Odd pitches, the chroma pitch not half the luma pitch.
-int32_t Skewed(int32_t plane, int32_t rowBytes) { return rowBytes + (plane == 0 ? 3 : 7); }
-int32_t BottomUp(int32_t plane, int32_t rowBytes) { return -Skewed(plane, rowBytes); }
-
-const PitchLayout kLayouts[] = {{"tight", &Tight, &Tight},
-                                {"aligned", &Aligned, &Aligned},
-                                {"skewed", &Skewed, &Skewed},
-                                {"bottom_up", &Aligned, &BottomUp},
-                                {"bottom_up_source", &BottomUp, &Tight}};
-
-// A plane in a guarded buffer of its own: rows lines of rowBytes at pitch,
-// line 0 at the top of the picture.
-class Plane {
- public:
-  Plane(int32_t rowBytes, int32_t rows, int32_t pitch)
-      : rowBytes_(rowBytes),
-        rows_(rows),
-        pitch_(pitch),
-        buffer_(rows > 0 ? static_cast<size_t>(rows - 1) * (pitch < 0 ? -pitch : pitch) + rowBytes
-                         : 0) {}
-  uint8_t* Line(int32_t line) const { return origin() + static_cast<ptrdiff_t>(line) * pitch_; }
-  uint8_t* origin() const {
-    return buffer_.data() + (pitch_ < 0 ? static_cast<ptrdiff_t>(rows_ - 1) * -pitch_ : 0);
-  }
-  int32_t pitch() const { return pitch_; }
-  int32_t rowBytes() const { return rowBytes_; }
-  int32_t rows() const { return rows_; }
-  void Fill(uint8_t value) { memset(buffer_.data(), value, buffer_.size()); }
-  const GuardedBuffer& buffer() const { return buffer_; }
-  // The lines, top to bottom.
-  PlaneBytes Lines() const {
-    PlaneBytes lines;
-    for (int32_t line = 0; line < rows_; ++line) {
-      lines.insert(lines.end(), Line(line), Line(line) + rowBytes_);
-    }
-    return lines;
-  }
-
- private:
-  int32_t rowBytes_, rows_, pitch_;
-  GuardedBuffer buffer_;
-};
-
-// A whole image: its planes, each in its own buffer.
-struct Image {
-  std::vector<Plane> planes;
-  idsp_image Writable() const {
-    idsp_image image{};
-    for (size_t i = 0; i < planes.size(); ++i) {
-      image.data[i] = planes[i].origin();
-      image.pitch[i] = planes[i].pitch();
-    }
-    return image;
-  }
-  idsp_const_image Readable() const {
-    idsp_const_image image{};
-    for (size_t i = 0; i < planes.size(); ++i) {
-      image.data[i] = planes[i].origin();
-      image.pitch[i] = planes[i].pitch();
-    }
-    return image;
-  }
-};
-
-Image SourceImage(int32_t width, int32_t height, const PitchLayout& layout, uint32_t seed) {
-  std::mt19937 random(seed);
-  Image image;
-  for (int32_t plane = 0; plane < 3; ++plane) {
-    const int32_t rowBytes = plane == 0 ? width : (width + 1) / 2;
-    const int32_t rows = plane == 0 ? height : (height + 1) / 2;
-    image.planes.emplace_back(rowBytes, rows, layout.sourcePitch(plane, rowBytes));
-    for (size_t i = 0; i < image.planes.back().buffer().size(); ++i) {
-      image.planes.back().buffer().data()[i] = static_cast<uint8_t>(random());
-    }
-  }
-  return image;
-}
-
-Image DestinationImage(const idsp::FormatDescriptor& output, int32_t width, int32_t height,
-                       const PitchLayout& layout) {
-  Image image;
-  for (const LineShape& shape : OutputLines(output, width, height)) {
-    image.planes.emplace_back(
-        shape.rowBytes, shape.rows,
-        layout.destinationPitch(static_cast<int32_t>(image.planes.size()), shape.rowBytes));
-  }
-  return image;
-}
-
-// Whether every byte of the plane outside its lines still holds fill.
-bool PaddingHolds(const Plane& plane, uint8_t fill) {
-  const uint8_t* bytes = plane.buffer().data();
-  for (size_t i = 0; i < plane.buffer().size(); ++i) {
-    const ptrdiff_t fromOrigin = bytes + i - plane.origin();
-    const ptrdiff_t magnitude = plane.pitch() < 0 ? -plane.pitch() : plane.pitch();
-    const ptrdiff_t inLine = ((fromOrigin % magnitude) + magnitude) % magnitude;
-    if (inLine >= plane.rowBytes() && bytes[i] != fill) return false;
-  }
-  return true;
-}
-
 class ImageApi : public ::testing::TestWithParam<Request> {
  protected:
   void SetUp() override {
@@ -204,7 +92,7 @@ std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
 TEST_P(ImageApi, GivesTheWholeFrameOfProcessInEveryLayout) {
   for (const auto& size : kSizes) {
     const int32_t width = size.first, height = size.second;
-    for (const PitchLayout& layout : kLayouts) {
+    for (const PitchLayout& layout : kPitchLayouts) {
       for (const idsp_params params :
            {idsp_params{0, 0}, idsp_params{-40, 1}, idsp_params{300, 0}}) {
         const Image source = SourceImage(width, height, layout, 31 * width + height);
@@ -225,7 +113,7 @@ TEST_P(ImageApi, GivesTheWholeFrameOfProcessInEveryLayout) {
           for (size_t plane = 0; plane < expected.size(); ++plane) {
             EXPECT_EQ(destination.planes[plane].Lines(), expected[plane])
                 << where << " plane " << plane << " fill " << int{fill};
-            EXPECT_TRUE(PaddingHolds(destination.planes[plane], fill))
+            EXPECT_TRUE(destination.planes[plane].PaddingHolds(fill))
                 << where << " plane " << plane;
           }
         }
@@ -238,9 +126,9 @@ TEST_P(ImageApi, GivesTheWholeFrameOfProcessInEveryLayout) {
 // in memory.
 TEST_P(ImageApi, BottomUpIsTheTopDownPictureFlipped) {
   const int32_t width = 9, height = 6;
-  const Image source = SourceImage(width, height, kLayouts[0], 5);
-  Image down = DestinationImage(output(), width, height, kLayouts[0]);
-  const PitchLayout tightBottomUp{"tight_bottom_up", &Tight,
+  const Image source = SourceImage(width, height, kPitchLayouts[0], 5);
+  Image down = DestinationImage(output(), width, height, kPitchLayouts[0]);
+  const PitchLayout tightBottomUp{"tight_bottom_up", &TightPitch,
                                   [](int32_t, int32_t rowBytes) { return -rowBytes; }};
   Image up = DestinationImage(output(), width, height, tightBottomUp);
   const idsp_params params{10, 0};
@@ -311,10 +199,10 @@ const ArgumentError kArgumentErrors[] = {
 // arguments unspoilt convert.
 TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
   const int32_t width = 7, height = 5;
-  const Image source = SourceImage(width, height, kLayouts[0], 9);
+  const Image source = SourceImage(width, height, kPitchLayouts[0], 9);
   const idsp_params params{0, 0};
   for (const ArgumentError& error : kArgumentErrors) {
-    Image destination = DestinationImage(output(), width, height, kLayouts[0]);
+    Image destination = DestinationImage(output(), width, height, kPitchLayouts[0]);
     for (Plane& plane : destination.planes) plane.Fill(0x5A);
     idsp_image dst = destination.Writable();
     idsp_const_image src = source.Readable();
@@ -329,7 +217,7 @@ TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
       EXPECT_EQ(0, memcmp(plane.buffer().data(), untouched.data(), untouched.size())) << error.what;
     }
   }
-  const Image destination = DestinationImage(output(), width, height, kLayouts[0]);
+  const Image destination = DestinationImage(output(), width, height, kPitchLayouts[0]);
   const idsp_image dst = destination.Writable();
   const idsp_const_image src = source.Readable();
   EXPECT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params), IDSP_S_OK);

@@ -71,7 +71,9 @@ const FactoryRow& ScalarRowOf(const FactoryRow& row) {
   return *scalar.front();
 }
 
-bool IsWiderRgbRow(const FactoryRow& row) { return WritesRgb(row) && !IsScalar(row); }
+bool IsWiderRgbRow(const FactoryRow& row) {
+  return WritesRgb(row) && !IsScalar(row) && !IsAdaptive(row);
+}
 
 // Every class of a format and kind writes its scalar twin's bytes for every
 // standard model, on the kit's cases under guard pages: widths around every

@@ -30,11 +30,18 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
+// The last three are frames whose planar output is above 8 MiB, which the
+// planar copy and field classes write with streaming stores
+// (core/streaming.h): joined planes, lines that all start on a cache line,
+// and lines that mostly do not.
 TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
   ExpectMatchesConverter(*converter_, *widened_, extent(),
                          {{1921, 1081, 1922, 1925, 0, 0},
                           {1920, 1080, 1920, 1920, -45, 1},
-                          {1920, 1082, 1984, 1952, 30, 1}});
+                          {1920, 1082, 1984, 1952, 30, 1},
+                          {2560, 2200, 2560, 2560, 0, 0},
+                          {2560, 2200, 2560, 2624, 0, 0},
+                          {2561, 2201, 2562, 2600, -45, 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, WideClassTest,

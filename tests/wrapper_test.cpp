@@ -42,6 +42,40 @@ TEST(Wrapper, ConvertsAsTheCCallsDo) {
   idsp_destroy(direct);
 }
 
+// ProcessFields is idsp_process_fields; an adaptive converter's Process is
+// its frame alone, top field first, field 0.
+TEST(Wrapper, DeinterlacesFieldsAsTheCCallDoes) {
+  const SmallFrame current, next;
+  idsp::Converter converter;
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO,
+                                    IDSP_COLOUR_DEFAULT, &converter),
+            IDSP_S_OK);
+  const idsp_const_image currentImage = current.Image(), nextImage = next.Image();
+  const idsp_params params{-9, 0};
+  uint8_t wrapped[24], called[24], alone[24], lone[24];  // 3 lines of 2 pixel pairs
+  const auto image = [](uint8_t* out) { return idsp_image{{out, nullptr, nullptr}, {8, 0, 0}}; };
+  const idsp_field_source fields{nullptr, &currentImage, &nextImage,
+                                 IDSP_FIELD_ORDER_BOTTOM_FIRST, 1};
+  EXPECT_EQ(converter.ProcessFields(image(wrapped), fields, 3, 3, params), IDSP_S_OK);
+  const idsp_image calledImage = image(called);
+  EXPECT_EQ(idsp_process_fields(converter.get(), &calledImage, &fields, 3, 3, &params),
+            IDSP_S_OK);
+  EXPECT_EQ(0, memcmp(wrapped, called, sizeof wrapped));
+  const idsp_field_source noNeighbours{nullptr, &currentImage, nullptr,
+                                       IDSP_FIELD_ORDER_TOP_FIRST, 0};
+  EXPECT_EQ(converter.ProcessFields(image(alone), noNeighbours, 3, 3, params), IDSP_S_OK);
+  EXPECT_EQ(converter.Process(image(lone), currentImage, 3, 3, params), IDSP_S_OK);
+  EXPECT_EQ(0, memcmp(alone, lone, sizeof alone));
+
+  idsp::Converter plain;
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
+                                    &plain),
+            IDSP_S_OK);
+  EXPECT_EQ(plain.ProcessFields(image(wrapped), fields, 3, 3, params), IDSP_E_INVALIDARG);
+  EXPECT_EQ(idsp::Converter().ProcessFields(image(wrapped), fields, 3, 3, params),
+            IDSP_E_POINTER);
+}
+
 TEST(Wrapper, OwnsOneConverterAndMovesIt) {
   idsp::Converter first;
   const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_SCALAR, IDSP_COLOUR_DEFAULT};

@@ -25,7 +25,9 @@ std::vector<const FactoryRow*> DeintRoots() {
   return Yuy2Roots(idsp::ConverterKind::kDeinterlacing);
 }
 std::vector<const FactoryRow*> AllRoots() {
-  return RowsWhere([](const FactoryRow& row) { return IsRoot(row) && WritesYuy2(row); });
+  return RowsWhere([](const FactoryRow& row) {
+    return IsRoot(row) && WritesYuy2(row) && !IsAdaptive(row);
+  });
 }
 
 class Yuy2Test : public ::testing::TestWithParam<const FactoryRow*> {};

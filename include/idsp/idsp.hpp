@@ -38,7 +38,8 @@ class Converter {
     *converter = std::move(made);
     return status;
   }
-  // The same from the options' fields: mode (IDSP_MODE_DEINTERLACE or 0),
+  // The same from the options' fields: mode (IDSP_MODE_DEINTERLACE,
+  // IDSP_MODE_ADAPTIVE or 0),
   // ceiling (IDSP_ISA_*), colour model (IDSP_COLOUR_*).
   static int32_t Create(uint32_t format, uint32_t mode, int32_t isaCeiling, int32_t colour,
                         Converter* converter) {
@@ -51,6 +52,12 @@ class Converter {
   int32_t Process(const idsp_image& dst, const idsp_const_image& src, int32_t width,
                   int32_t height, const idsp_params& params = idsp_params{0, 0}) const {
     return idsp_process_image(handle_, &dst, &src, width, height, &params);
+  }
+  // Deinterlaces src.current with its neighbours and converts the result
+  // (idsp_process_fields); an adaptive converter (IDSP_MODE_ADAPTIVE) only.
+  int32_t ProcessFields(const idsp_image& dst, const idsp_field_source& src, int32_t width,
+                        int32_t height, const idsp_params& params = idsp_params{0, 0}) const {
+    return idsp_process_fields(handle_, &dst, &src, width, height, &params);
   }
 
   explicit operator bool() const noexcept { return handle_ != nullptr; }

@@ -8,9 +8,10 @@
  * IDSP_E_INVALIDARG for an unknown format code or an invalid argument,
  * IDSP_E_OUTOFMEMORY when the converter cannot be allocated.
  *
- * The image calls (idsp_create_with_options, idsp_process_image) take every
- * plane with a pitch of its own and write whole frames; idsp_create and
- * idsp_process are the CIdsp contract as it always was.
+ * The image calls (idsp_create_with_options, idsp_process_image,
+ * idsp_process_fields) take every plane with a pitch of its own and write
+ * whole frames; idsp_create and idsp_process are the CIdsp contract as it
+ * always was.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
@@ -52,8 +53,16 @@ extern "C" {
 #define IDSP_FORMAT_RGB24 0xE436EB7Du  /* blue, green, red */
 #define IDSP_FORMAT_RGB32 0xE436EB7Eu  /* blue, green, red, fourth byte */
 
-/* The mode that asks for the deinterlacing converter; any other is plain. */
+/* The mode that asks for the deinterlacing converter, a 1-2-1 vertical blend
+ * within the frame; idsp_create takes any other as plain. */
 #define IDSP_MODE_DEINTERLACE 2u
+/* The mode that asks idsp_create_with_options for the motion-adaptive
+ * deinterlacing converter (see idsp_process_fields); idsp_create takes it as
+ * plain, as it always has. */
+#define IDSP_MODE_ADAPTIVE 4u /* motion-adaptive deinterlacing over neighbouring frames */
+
+#define IDSP_FIELD_ORDER_TOP_FIRST 0
+#define IDSP_FIELD_ORDER_BOTTOM_FIRST 1
 
 /* The widest instruction set a converter may use (a ceiling: the processor
  * must still offer it). New sets are added at the end with higher values, so
@@ -115,7 +124,10 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32
 /* Converts one frame; the arguments are those of CIdsp::Process. dst_stride
  * counts bytes for planar output (chroma planes at dst_stride >> 1) and pixels
  * for packed output; the source chroma planes use src_stride >> 1. Rejects
- * null pointers and negative sizes, and strides shorter than a line. */
+ * null pointers and negative sizes, and strides shorter than a line. An
+ * adaptive converter deinterlaces the frame as idsp_process_image does and
+ * writes what the plain converter's idsp_process writes for the result (or
+ * returns IDSP_E_OUTOFMEMORY, writing nothing). */
 IDSP_C_API int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* dst,
                                             int32_t dst_stride, const uint8_t* src_y,
                                             const uint8_t* src_u, const uint8_t* src_v,
@@ -123,7 +135,11 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* 
                                             const idsp_params* params);
 
 /* The converter's class ID (the output code, altered for the deinterlacing and
- * field-separating variants), or 0 for a null converter. */
+ * field-separating variants), or 0 for a null converter. The adaptive
+ * converters (IDSP_MODE_ADAPTIVE) raise the first byte of the output code by
+ * 4 for YUV and by 0x40 for RGB: YV12 0x3231565D ("]V12"), I420 and IYUV
+ * 0x5655594D ("MYUV"), YUY2 0x3259555D ("]UY2"), RGB565 0xE436EBBB, RGB555
+ * 0xE436EBBC, RGB24 0xE436EBBD, RGB32 0xE436EBBE. */
 IDSP_C_API uint32_t IDSP_C_CALL idsp_class_id(const idsp_converter* converter);
 
 /* The name of the converter's class, e.g. "CYv12ConverterMmx"; "" for null. */
@@ -138,7 +154,7 @@ IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
  * it does not know are all zero. The first version has the four fields below. */
 typedef struct idsp_options {
   uint32_t size;
-  uint32_t mode;       /* IDSP_MODE_DEINTERLACE, or 0 for the plain converter */
+  uint32_t mode;       /* IDSP_MODE_DEINTERLACE or IDSP_MODE_ADAPTIVE, or 0 for plain */
   int32_t isa_ceiling; /* IDSP_ISA_* */
   int32_t colour;      /* IDSP_COLOUR_*: the colour model of RGB output */
 } idsp_options;
@@ -164,10 +180,20 @@ typedef struct idsp_const_image {
   int32_t pitch[3];
 } idsp_const_image;
 
+/* The frames one deinterlaced output frame is made from. */
+typedef struct idsp_field_source {
+  const idsp_const_image* previous; /* the frame before current; null at a stream's start */
+  const idsp_const_image* current;
+  const idsp_const_image* next;     /* the frame after current; null at a stream's end */
+  int32_t field_order;              /* IDSP_FIELD_ORDER_* */
+  int32_t field; /* 0: the output frame at the time of current's first field, 1: its second's */
+} idsp_field_source;
+
 /* Creates a converter for format as options ask; *converter is set to the new
  * converter, or to null on failure. IDSP_E_POINTER for null options or
  * converter; IDSP_E_INVALIDARG for an unknown format, mode, ceiling or colour
- * model, or a size that does not describe the structure. */
+ * model, a size that does not describe the structure, or IDSP_MODE_ADAPTIVE
+ * for a field-separating format (L420, LYUV, "\V12"). */
 IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
                                                         idsp_converter** converter);
 
@@ -181,10 +207,34 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const i
  * call. IDSP_E_POINTER for a null converter, image or params;
  * IDSP_E_INVALIDARG, with nothing written, for a negative size or one above
  * 65536, a null plane the format uses, a pitch shorter in magnitude than a
- * line of its plane, or a plane spanning 2^31 bytes or more. */
+ * line of its plane, or a plane spanning 2^31 bytes or more.
+ * An adaptive converter (IDSP_MODE_ADAPTIVE) takes src as a frame without
+ * neighbours, top field first, and writes its first field's time: the
+ * output of idsp_process_fields for { null, src, null, top first, 0 }, and
+ * its IDSP_E_OUTOFMEMORY. */
 IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,
                                                   const idsp_const_image* src, int32_t width,
                                                   int32_t height, const idsp_params* params);
+
+/* Deinterlaces current (with its neighbours) and converts the result into dst, as
+ * idsp_process_image would convert the deinterlaced I420 frame with the plain converter of
+ * the format: the same bytes, in one pass. The converter comes from
+ * idsp_create_with_options with mode IDSP_MODE_ADAPTIVE (formats I420, IYUV, YV12, YUY2,
+ * RGB32, RGB24, RGB565, RGB555; brightness and colour models as the plain converter).
+ * Neighbours have current's size and their own pitches. Errors as idsp_process_image, plus
+ * IDSP_E_INVALIDARG for a converter of another mode, a field order or field out of range.
+ * A null previous or next is a stream's end: the deinterlacer uses what it has. The
+ * chroma rows of every source frame alternate between the fields whatever
+ * params->interlaced says (it is not read), and the deinterlaced frame is
+ * converted as a progressive one (interlaced 0). Field rate is two calls per
+ * source frame, field 0 then field 1. IDSP_E_POINTER for a null converter,
+ * dst, src, src->current or params; IDSP_E_OUTOFMEMORY when the small buffer
+ * of a band of lines cannot be allocated; nothing is written on any error.
+ * One converter may serve several threads at once. */
+IDSP_C_API int32_t IDSP_C_CALL idsp_process_fields(idsp_converter* converter,
+                                                   const idsp_image* dst,
+                                                   const idsp_field_source* src, int32_t width,
+                                                   int32_t height, const idsp_params* params);
 
 /* Detects the processor into *info. */
 IDSP_C_API int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info);

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "adaptive/adaptive_converter.h"
 #include "core/converter.h"
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
@@ -14,7 +15,9 @@
 struct idsp_converter {
   CIdsp* converter;
   const char* className;
+  // For an adaptive converter, its plain converter's.
   idsp::ImageConverter image;
+  idsp::AdaptiveConverter* adaptive;  // null for every other kind
 };
 
 namespace idsp {
@@ -43,26 +46,43 @@ bool LineFits(int32_t stride, int32_t width) {
 }
 
 // The converter of a request, with what the image calls need to know of it.
-int32_t CreateHandle(uint32_t format, uint32_t mode, int32_t isaCeiling, ColourModel model,
+int32_t CreateHandle(uint32_t format, ConverterKind kind, int32_t isaCeiling, ColourModel model,
                      idsp_converter** converter) {
   *converter = nullptr;
   if (!IsIsaCeiling(isaCeiling)) return IDSP_E_INVALIDARG;
   const IsaCeiling ceiling = static_cast<IsaCeiling>(isaCeiling);
   CpuInfo cpu;
   DetectCpu(&cpu);
-  const ConverterClass* chosen = ChooseConverterClass(format, mode, UsableIsa(cpu, ceiling));
+  const ConverterClass* chosen =
+      ChooseConverterClassOfKind(format, kind, UsableIsa(cpu, ceiling));
   if (chosen == nullptr) return IDSP_E_INVALIDARG;
-  idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name, {}};
+  idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name, {}, nullptr};
   if (handle == nullptr) return IDSP_E_OUTOFMEMORY;
-  const int32_t result = CreateConverter(format, mode, cpu, ceiling, model, &handle->converter);
+  const int32_t result =
+      CreateConverterOfKind(format, kind, cpu, ceiling, model, &handle->converter);
   if (result != IDSP_S_OK) {
     delete handle;
     return result;
   }
-  handle->image =
-      DescribeImageConverter(static_cast<CIdspConverter*>(handle->converter), format, mode);
+  CIdspConverter* made = static_cast<CIdspConverter*>(handle->converter);
+  if (kind == ConverterKind::kAdaptive) {
+    handle->adaptive = static_cast<AdaptiveConverter*>(made);
+    handle->image = handle->adaptive->Plain();
+  } else {
+    handle->image = DescribeImageConverter(made, format, kind);
+  }
   *converter = handle;
   return IDSP_S_OK;
+}
+
+// The kind the options' mode asks for; false for a mode they do not know.
+bool OptionsKind(const FormatCode& code, uint32_t mode, ConverterKind* kind) {
+  switch (mode) {
+    case 0:
+    case IDSP_MODE_DEINTERLACE: *kind = KindOf(code, mode); return true;
+    case IDSP_MODE_ADAPTIVE: *kind = ConverterKind::kAdaptive; return true;
+  }
+  return false;
 }
 
 // The first version of idsp_options is the one this library knows.
@@ -77,6 +97,12 @@ bool ReadableOptions(const idsp_options& options) {
     if (bytes[at] != 0) return false;
   }
   return true;
+}
+
+FieldPlanes PlanesOf(const idsp_const_image& image) {
+  return {{image.data[0], image.pitch[0]},
+          {image.data[1], image.pitch[1]},
+          {image.data[2], image.pitch[2]}};
 }
 
 // The frame of an image call: source planes Y, U, V; planar destination
@@ -103,6 +129,17 @@ Frame DescribeImage(const FormatDescriptor& output, const idsp_image& dst,
                params.interlaced != 0};
 }
 
+// Whether a neighbour, when there is one, holds a frame of width x height.
+bool IsReadableNeighbour(const idsp_const_image* neighbour, int32_t width, int32_t height) {
+  if (neighbour == nullptr) return true;
+  const FieldPlanes planes = PlanesOf(*neighbour);
+  return IsReadableSource(planes.y, planes.u, planes.v, width, height);
+}
+
+int32_t StatusOf(int32_t converterStatus) {
+  return converterStatus == E_OUTOFMEMORY ? IDSP_E_OUTOFMEMORY : IDSP_S_OK;
+}
+
 }  // namespace
 
 }  // namespace idsp
@@ -112,7 +149,11 @@ extern "C" {
 int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32_t isa_ceiling,
                                 idsp_converter** converter) {
   if (converter == nullptr) return IDSP_E_POINTER;
-  return idsp::CreateHandle(format, mode, isa_ceiling, idsp::ColourModel::kDefault, converter);
+  // An unknown code has no row of any kind.
+  const idsp::FormatCode* code = idsp::FindFormatCode(format);
+  const idsp::ConverterKind kind =
+      code != nullptr ? idsp::KindOf(*code, mode) : idsp::ConverterKind::kPlain;
+  return idsp::CreateHandle(format, kind, isa_ceiling, idsp::ColourModel::kDefault, converter);
 }
 
 int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
@@ -121,8 +162,10 @@ int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options
   *converter = nullptr;
   if (options == nullptr) return IDSP_E_POINTER;
   if (!idsp::ReadableOptions(*options)) return IDSP_E_INVALIDARG;
-  if (options->mode != 0 && options->mode != IDSP_MODE_DEINTERLACE) return IDSP_E_INVALIDARG;
-  return idsp::CreateHandle(format, options->mode, options->isa_ceiling,
+  const idsp::FormatCode* code = idsp::FindFormatCode(format);
+  idsp::ConverterKind kind;
+  if (code == nullptr || !idsp::OptionsKind(*code, options->mode, &kind)) return IDSP_E_INVALIDARG;
+  return idsp::CreateHandle(format, kind, options->isa_ceiling,
                             static_cast<idsp::ColourModel>(options->colour), converter);
 }
 
@@ -135,8 +178,41 @@ int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_ima
   const idsp::ImageConverter& image = converter->image;
   const idsp::Frame frame = idsp::DescribeImage(*image.output, *dst, *src, width, height, *params);
   if (!idsp::IsConvertibleImage(image, frame)) return IDSP_E_INVALIDARG;
+  if (converter->adaptive != nullptr) {
+    return idsp::StatusOf(converter->adaptive->ConvertFields(frame, idsp::kLoneFrame));
+  }
   idsp::ConvertWholeFrame(image, frame);
   return IDSP_S_OK;
+}
+
+int32_t IDSP_C_CALL idsp_process_fields(idsp_converter* converter, const idsp_image* dst,
+                                        const idsp_field_source* src, int32_t width,
+                                        int32_t height, const idsp_params* params) {
+  if (converter == nullptr || dst == nullptr || src == nullptr || src->current == nullptr ||
+      params == nullptr) {
+    return IDSP_E_POINTER;
+  }
+  const bool knownOrder = src->field_order == IDSP_FIELD_ORDER_TOP_FIRST ||
+                          src->field_order == IDSP_FIELD_ORDER_BOTTOM_FIRST;
+  if (converter->adaptive == nullptr || !knownOrder || (src->field != 0 && src->field != 1)) {
+    return IDSP_E_INVALIDARG;
+  }
+  const idsp::ImageConverter& image = converter->image;
+  const idsp::Frame frame =
+      idsp::DescribeImage(*image.output, *dst, *src->current, width, height, *params);
+  if (!idsp::IsConvertibleImage(image, frame) ||
+      !idsp::IsReadableNeighbour(src->previous, width, height) ||
+      !idsp::IsReadableNeighbour(src->next, width, height)) {
+    return IDSP_E_INVALIDARG;
+  }
+  const idsp::FieldPlanes previous =
+      src->previous != nullptr ? idsp::PlanesOf(*src->previous) : idsp::FieldPlanes{};
+  const idsp::FieldPlanes next =
+      src->next != nullptr ? idsp::PlanesOf(*src->next) : idsp::FieldPlanes{};
+  const idsp::FieldChoice choice{src->previous != nullptr ? &previous : nullptr,
+                                 src->next != nullptr ? &next : nullptr,
+                                 src->field_order == IDSP_FIELD_ORDER_TOP_FIRST, src->field};
+  return idsp::StatusOf(converter->adaptive->ConvertFields(frame, choice));
 }
 
 int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* dst, int32_t dst_stride,

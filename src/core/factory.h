@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "core/colour_model.h"
+#include "core/formats.h"
 #include "core/instruction_sets.h"
 #include "cpu/cpu_info.h"
 #include "idsp/idsp.h"
@@ -33,6 +34,10 @@ struct ConverterClass {
 // The class of the (format, mode) pair for a set of usable instruction sets,
 // or null when the format is unknown.
 const ConverterClass* ChooseConverterClass(uint32_t format, uint32_t mode, uint32_t usableIsa);
+// The same for a kind of converter (KindOf gives CreateInstance's), or null
+// when the format is unknown or no row of the kind writes its output.
+const ConverterClass* ChooseConverterClassOfKind(uint32_t format, ConverterKind kind,
+                                                 uint32_t usableIsa);
 
 using ConverterAllocator = void* (*)(size_t size);
 
@@ -49,6 +54,12 @@ int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaC
 // names none).
 int32_t CreateConverter(uint32_t format, uint32_t mode, const CpuInfo& cpu, IsaCeiling ceiling,
                         ColourModel model, CIdsp** instance, ConverterAllocator allocate = nullptr);
+// The same for a kind of converter. An adaptive converter holds the plain
+// converter of its format that the same processor, ceiling and colour model
+// get, allocated the same way.
+int32_t CreateConverterOfKind(uint32_t format, ConverterKind kind, const CpuInfo& cpu,
+                              IsaCeiling ceiling, ColourModel model, CIdsp** instance,
+                              ConverterAllocator allocate = nullptr);
 
 // Destroys the converter *instance holds, if any, and nulls the pointer.
 void ReleaseInstance(CIdsp** instance);

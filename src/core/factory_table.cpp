@@ -1,5 +1,6 @@
 #include "core/factory_table.h"
 
+#include "adaptive/adaptive_converter.h"
 #include "planar/planar_copy.h"
 #include "planar/planar_deint.h"
 #include "planar/planar_fields.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr ConverterKind kPlain = ConverterKind::kPlain;
 constexpr ConverterKind kFields = ConverterKind::kFields;
 constexpr ConverterKind kDeint = ConverterKind::kDeinterlacing;
+constexpr ConverterKind kAdaptive = ConverterKind::kAdaptive;
 
 constexpr Construction kRoot = nullptr;
 template <class Widened>
@@ -139,6 +141,42 @@ constexpr FactoryRow kFactoryRows[] = {
      kWidens<CRgb555DeintConverterSse>},
     {IDSP_CONVERTER_CLASS(CRgb555DeintConverterAvx2), &kRgb555Output, kDeint, kIsaAvx2,
      kWidens<CRgb555DeintConverterSse>},
+
+    // The adaptive classes hold the plain converter of their output that the
+    // same ceiling gets, so a class's bytes depend on the ceiling it was made
+    // under: each is a root, compared with its kernel's scalar twin followed
+    // by its plain converter (tests/adaptive_converter_test.cpp).
+    {IDSP_CONVERTER_CLASS(CYv12AdaptiveConverter), &kYv12Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12AdaptiveConverterSse2), &kYv12Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CYv12AdaptiveConverterAvx2), &kYv12Output, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CIyuvAdaptiveConverter), &kIyuvOutput, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvAdaptiveConverterSse2), &kIyuvOutput, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CIyuvAdaptiveConverterAvx2), &kIyuvOutput, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CYuy2AdaptiveConverter), &kYuy2Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2AdaptiveConverterSse2), &kYuy2Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CYuy2AdaptiveConverterAvx2), &kYuy2Output, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CRgb32AdaptiveConverter), &kRgb32Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32AdaptiveConverterSse2), &kRgb32Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb32AdaptiveConverterAvx2), &kRgb32Output, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CRgb24AdaptiveConverter), &kRgb24Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24AdaptiveConverterSse2), &kRgb24Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb24AdaptiveConverterAvx2), &kRgb24Output, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CRgb565AdaptiveConverter), &kRgb565Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565AdaptiveConverterSse2),
+     &kRgb565Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb565AdaptiveConverterAvx2),
+     &kRgb565Output, kAdaptive, kIsaAvx2, kRoot},
+
+    {IDSP_CONVERTER_CLASS(CRgb555AdaptiveConverter), &kRgb555Output, kAdaptive, kIsaNone, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555AdaptiveConverterSse2),
+     &kRgb555Output, kAdaptive, kIsaSse2, kRoot},
+    {IDSP_CONVERTER_CLASS(CRgb555AdaptiveConverterAvx2),
+     &kRgb555Output, kAdaptive, kIsaAvx2, kRoot},
 };
 
 }  // namespace

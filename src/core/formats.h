@@ -54,8 +54,10 @@ constexpr int32_t PackedBytesPerPixel(const FormatDescriptor& format) {
 }
 
 // What a converter does on the way: copy (or pack) the frame, write each
-// plane's two fields one after the other, or deinterlace.
-enum class ConverterKind : uint8_t { kPlain, kFields, kDeinterlacing };
+// plane's two fields one after the other, deinterlace within the frame, or
+// deinterlace motion-adaptively over the neighbouring frames (a kind only the
+// image API's options ask for: CreateInstance's modes never reach it).
+enum class ConverterKind : uint8_t { kPlain, kFields, kDeinterlacing, kAdaptive };
 
 // A format code CreateInstance accepts, and the output it asks for.
 struct FormatCode {
@@ -93,10 +95,17 @@ constexpr const FormatCode* FindFormatCode(uint32_t code) {
   return nullptr;
 }
 
-// The kind of converter a request for an accepted code asks for.
+// The kind of converter a CreateInstance request for an accepted code asks
+// for.
 constexpr ConverterKind KindOf(const FormatCode& format, uint32_t mode) {
   if (format.separatesFieldsOf != 0) return ConverterKind::kFields;
   return mode == kModeDeinterlace ? ConverterKind::kDeinterlacing : ConverterKind::kPlain;
+}
+
+// Whether a code asks for converters of a kind: a field-separating code for
+// the field-separating ones alone, any other code for every other kind.
+constexpr bool Serves(const FormatCode& format, ConverterKind kind) {
+  return (format.separatesFieldsOf != 0) == (kind == ConverterKind::kFields);
 }
 
 }  // namespace idsp

@@ -26,6 +26,20 @@ static constexpr int32_t GreatestCommonDivisor(int32_t a, int32_t b) {
   return b == 0 ? a : GreatestCommonDivisor(b, a % b);
 }
 
+// Frames whose output is larger than this go out with streaming stores where
+// a walk has streaming kernels for them, whole or line by line (the rule
+// above still decides which bytes of a line stream). Such a frame and its
+// source fill most of a last-level cache, so ordinary stores only push the
+// source out and read every output line in first; a smaller output is worth
+// keeping in the cache for whoever reads it next. Field separation measured
+// at 3840x2160 (12 MB) 0.6-0.9x the time of ordinary stores in the cache and
+// out of it; at 1920x1080 (3 MB) 1.2-1.5x in the cache, 0.75x out of it.
+constexpr int64_t kStreamedOutputBytes = int64_t{8} << 20;
+
+static inline bool StreamsPastCache(int64_t outputBytes) {
+  return outputBytes > kStreamedOutputBytes;
+}
+
 // The leading pixels of a line of width pixels that a line starting on a
 // cache line may stream: whole blocks of blockPixels pixels of bytesPerPixel
 // bytes, as many as fill whole cache lines.

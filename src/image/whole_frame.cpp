@@ -132,11 +132,12 @@ bool LeavesFourthByte(CIdspConverter& converter) {
 
 }  // namespace
 
-ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format, uint32_t mode) {
+ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format,
+                                      ConverterKind kind) {
   const FormatCode& code = *FindFormatCode(format);
   const bool fourthByte =
       code.output->layout == PixelLayout::kRgb32 && LeavesFourthByte(*converter);
-  return {converter, code.output, KindOf(code, mode), fourthByte};
+  return {converter, code.output, kind, fourthByte};
 }
 
 int32_t OutputPlaneCount(const FormatDescriptor& output) { return output.planeCount; }
@@ -151,18 +152,21 @@ PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32
   return {lineBytes, height};
 }
 
-bool IsConvertibleImage(const ImageConverter& image, const Frame& frame) {
-  if (frame.width < 0 || frame.height < 0 || frame.width > kMaxImageSide ||
-      frame.height > kMaxImageSide) {
-    return false;
-  }
-  const SourcePlane sources[] = {frame.y, frame.u, frame.v};
+bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePlane& v,
+                      int32_t width, int32_t height) {
+  if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  const SourcePlane sources[] = {y, u, v};
   for (int32_t plane = 0; plane < 3; ++plane) {
     if (!FitsPlane(sources[plane].data, sources[plane].pitch,
-                   SourcePlaneShape(plane, frame.width, frame.height))) {
+                   SourcePlaneShape(plane, width, height))) {
       return false;
     }
   }
+  return true;
+}
+
+bool IsConvertibleImage(const ImageConverter& image, const Frame& frame) {
+  if (!IsReadableSource(frame.y, frame.u, frame.v, frame.width, frame.height)) return false;
   const DestinationPlane destinations[] = {frame.luma, frame.uDestination, frame.vDestination};
   for (int32_t plane = 0; plane < OutputPlaneCount(*image.output); ++plane) {
     if (!FitsPlane(destinations[plane].data, destinations[plane].pitch,

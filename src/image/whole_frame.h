@@ -37,8 +37,9 @@ struct ImageConverter {
   bool leavesFourthByte;  // RGB32: the class leaves the fourth byte as it was
 };
 
-// The converter of a request the factory served for format and mode.
-ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format, uint32_t mode);
+// The converter the factory made for format and kind.
+ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format,
+                                      ConverterKind kind);
 
 // Bytes of one line and lines of each plane of the output, in Frame order
 // (luma, then the planes that receive U and V); a packed output has one.
@@ -55,6 +56,9 @@ PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32
 // least a line of its plane in magnitude without the plane spanning more
 // than kMaxPlaneSpan bytes.
 bool IsConvertibleImage(const ImageConverter& image, const Frame& frame);
+// The same for source planes Y, U, V alone.
+bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePlane& v,
+                      int32_t width, int32_t height);
 
 // Converts a frame that IsConvertibleImage accepts, writing every sample of
 // the output and nothing else.

@@ -2,8 +2,9 @@
 
 namespace idsp {
 
-void CopyPlanarFrame(const PlaneKernels& kernels, const Frame& frame) {
+void CopyPlanarFrame(const PlaneKernels& frameKernels, const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
+  const PlaneKernels& kernels = KernelsForFrame(frameKernels, frame);
   const int32_t chromaWidth = frame.width >> 1;
   const int32_t chromaHeight = frame.height >> 1;
   CopyBrightened(
@@ -14,6 +15,7 @@ void CopyPlanarFrame(const PlaneKernels& kernels, const Frame& frame) {
                        frame.u.pitch, chromaWidth, chromaHeight}));
   kernels.copy(Joined({frame.vDestination.data, frame.vDestination.pitch, frame.v.data,
                        frame.v.pitch, chromaWidth, chromaHeight}));
+  Finish(kernels);
 }
 
 }  // namespace idsp

@@ -29,7 +29,7 @@ struct CopyBlock : PlaneBlock<O> {
   explicit CopyBlock(int32_t) {}
   template <class Stores>
   void Run(const PlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, O::Load(lines.luma[0] + x));
+    Stores::Put(lines.out[0] + x, O::Load(lines.luma[0] + x));
   }
 };
 
@@ -38,9 +38,20 @@ struct BrightenBlock : PlaneBlock<O> {
   explicit BrightenBlock(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
   template <class Stores>
   void Run(const PlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, bright(O::Load(lines.luma[0] + x)));
+    Stores::Put(lines.out[0] + x, bright(O::Load(lines.luma[0] + x)));
   }
   simd::SaturatingDelta<O> bright;
+};
+
+// Block<O> with its whole blocks streamed where a line starts on a cache
+// line (simd/line.h).
+template <template <class> class Block>
+struct Streamed {
+  template <class O>
+  struct Of : Block<O> {
+    using Block<O>::Block;
+    static constexpr bool kStreams = true;
+  };
 };
 
 template <class O>
@@ -65,6 +76,13 @@ struct BrightBlendBlock : BrightenBlock<O> {
   }
 };
 
+template <class Wide, class...>
+struct WidestOfList {
+  using Type = Wide;
+};
+template <class... Widths>
+using WidestOf = typename WidestOfList<Widths...>::Type;
+
 template <class... Widths>
 struct Kernels {
   template <template <class> class Block>
@@ -77,7 +95,17 @@ struct Kernels {
     }
   }
 
-  static void Copy(const PlaneRun& run) { RunPlane<CopyBlock>(run, 0); }
+  // Lines of kStringMoveBytes or more by string moves (planar_rows.h).
+  template <template <class> class Block>
+  static void CopyLines(const PlaneRun& run) {
+    if (run.width >= kStringMoveBytes) {
+      CopyPlaneByStringMoves(run);
+    } else {
+      RunPlane<Block>(run, 0);
+    }
+  }
+
+  static void Copy(const PlaneRun& run) { CopyLines<CopyBlock>(run); }
 
   static void Brighten(const PlaneRun& run, int32_t lumaOffset) {
     RunPlane<BrightenBlock>(run, lumaOffset);
@@ -104,7 +132,17 @@ struct Kernels {
     }
   }
 
-  static constexpr PlaneKernels kTable{&CopyPlaneByStringMoves, &Brighten, &BlendInterior};
+  static void CopyStreaming(const PlaneRun& run) {
+    CopyLines<Streamed<CopyBlock>::template Of>(run);
+  }
+
+  static void BrightenStreaming(const PlaneRun& run, int32_t lumaOffset) {
+    RunPlane<Streamed<BrightenBlock>::template Of>(run, lumaOffset);
+  }
+
+  static constexpr PlaneKernels kStreamingTable{&CopyStreaming, &BrightenStreaming, &BlendInterior,
+                                                nullptr, &WidestOf<Widths...>::Fence};
+  static constexpr PlaneKernels kTable{&Copy, &Brighten, &BlendInterior, &kStreamingTable, nullptr};
 };
 
 }  // namespace

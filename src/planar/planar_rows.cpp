@@ -7,18 +7,6 @@
 namespace idsp {
 namespace {
 
-void BrightenPlane(const PlaneRun& run, int32_t lumaOffset) {
-  const int32_t offset = LimitLumaOffset(lumaOffset);
-  uint8_t* dst = run.dst;
-  const uint8_t* src = run.src;
-  // The width is read once: stores through dst could alias run, and a bound
-  // reloaded on every sample keeps the compiler from vectorising the loop.
-  const int32_t width = run.width;
-  for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
-    for (int32_t x = 0; x < width; ++x) dst[x] = Brighten(src[x], offset);
-  }
-}
-
 // The offset as a clamp and a wrapping add on bytes: clamp(x + offset, 0, 255)
 // equals clamp(x, low, high) + offset with low = max(-offset, 0) and high =
 // min(255 - offset, 255), and the sum never leaves 0 to 255.
@@ -37,6 +25,20 @@ struct ByteOffset {
     return static_cast<uint8_t>((belowHigh < low ? low : belowHigh) + add);
   }
 };
+
+// In byte operations the compiler vectorises without widening: the 16-bit
+// form took 1.2-1.4x the time of a field separation by line pairs.
+void BrightenPlane(const PlaneRun& run, int32_t lumaOffset) {
+  const ByteOffset bright(LimitLumaOffset(lumaOffset));
+  uint8_t* dst = run.dst;
+  const uint8_t* src = run.src;
+  // The width is read once: stores through dst could alias run, and a bound
+  // reloaded on every sample keeps the compiler from vectorising the loop.
+  const int32_t width = run.width;
+  for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+    for (int32_t x = 0; x < width; ++x) dst[x] = bright(src[x]);
+  }
+}
 
 // One output line from three source lines: (p + 2m + q + 2) >> 2 of the
 // brightened samples. It is computed as (floor((p + q) / 2) + m + 1) >> 1,
@@ -90,6 +92,7 @@ void CopyPlaneByStringMoves(const PlaneRun& run) {
   }
 }
 
-const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines};
+const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines, nullptr,
+                                       nullptr};
 
 }  // namespace idsp

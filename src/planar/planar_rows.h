@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "core/frame.h"
+#include "core/streaming.h"
 
 namespace idsp {
 
@@ -34,6 +35,12 @@ struct PlaneKernels {
   // samples. SIMD: (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1), each term
   // truncated, brightened once (255 lines blend to 253).
   void (*blendInterior)(const PlaneRun& run, int32_t lumaOffset);
+  // The same kernels with streaming stores, for frames whose output goes
+  // past the cache (core/streaming.h); null where the set has none.
+  const PlaneKernels* streaming;
+  // What ends a frame converted with these kernels: the fence after
+  // streaming stores, or null for nothing.
+  void (*finish)();
 };
 
 extern const PlaneKernels kScalarPlaneKernels;
@@ -46,13 +53,15 @@ extern const PlaneKernels kAvx2PlaneKernels;
 
 // The scalar copy: the C library's memcpy per line.
 void CopyPlane(const PlaneRun& run);
-// The wide sets' copy: lines of kStringMoveBytes or more (in practice the
+// The wide sets copy lines of kStringMoveBytes or more (in practice the
 // planes whose lines follow each other, joined) by the processor's string
 // move (REP MOVSB), which the processors with those sets run at full speed
-// with ordinary stores; shorter lines by memcpy, whose small copies beat the
-// string move's start. glibc's memcpy streams a large block past the cache,
-// which measured slower both warm and cold: a frame of joined planes took
-// 1.1-2.4x the time at 3840x2160 and 1.0-1.25x at 1080p.
+// with ordinary stores; glibc's memcpy measured slower on such blocks both
+// warm and cold: a frame of joined planes took 1.1-2.4x the time at
+// 3840x2160 and 1.0-1.25x at 1080p. Shorter lines go by vector loads and
+// stores: the string move's start costs too much on them, and memcpy itself
+// takes the string move from about 2 KB (field separation at 3840x2160 took
+// 1.3x the time of the vector copy with memcpy per line).
 constexpr int32_t kStringMoveBytes = 64 * 1024;
 void CopyPlaneByStringMoves(const PlaneRun& run);
 
@@ -73,6 +82,19 @@ inline void CopyBrightened(const PlaneKernels& kernels, const PlaneRun& run, int
   } else {
     kernels.brighten(Joined(run), lumaOffset);
   }
+}
+
+// The kernels for a frame of width x height pixels, which the copy and field
+// walks write 1.5 bytes a pixel of: the streaming ones when that goes past the
+// cache and the set has them. The walk ends the frame with Finish on what
+// this returned.
+inline const PlaneKernels& KernelsForFrame(const PlaneKernels& kernels, const Frame& frame) {
+  const int64_t outputBytes = int64_t{frame.width} * frame.height * 3 / 2;
+  return kernels.streaming != nullptr && StreamsPastCache(outputBytes) ? *kernels.streaming
+                                                                       : kernels;
+}
+inline void Finish(const PlaneKernels& kernels) {
+  if (kernels.finish != nullptr) kernels.finish();
 }
 
 // The walks. The copy: luma brightened, (height >> 1) chroma rows of

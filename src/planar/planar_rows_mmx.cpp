@@ -24,6 +24,6 @@ void BlendInteriorMmx(const PlaneRun& run, int32_t lumaOffset) {
 
 }  // namespace
 
-const PlaneKernels kMmxPlaneKernels{&CopyMmx, &BrightenMmx, &BlendInteriorMmx};
+const PlaneKernels kMmxPlaneKernels{&CopyMmx, &BrightenMmx, &BlendInteriorMmx, nullptr, nullptr};
 
 }  // namespace idsp

@@ -23,10 +23,17 @@ namespace {
 template <class O>
 constexpr int kLumaVectors = O::kBytes == 8 ? 2 : 1;
 
+// A single line of 128-bit blocks runs two blocks a step: 4-10 % faster in
+// the cache for the SSE2 class, which packs line by line. MMX measured 1.15x
+// slower so out of the cache at 720x576, AVX2 the same either way.
+template <class O, SectionShape kShape>
+constexpr int kBlocksPerStep = O::kBytes == 16 && kShape == SectionShape::kSingleLine ? 2 : 1;
+
 template <SectionShape kShape, bool kStream>
 struct SectionBlocks {
   template <class O>
-  struct Block : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, 1, kStream> {
+  struct Block
+      : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, kBlocksPerStep<O, kShape>, kStream> {
     using Vec = typename O::Vec;
     using Half = typename O::Half;
     static constexpr int kVectors = kLumaVectors<O>;
@@ -120,25 +127,17 @@ struct Yuy2KernelsOf {
         section, width, lumaOffset);
   }
 
-  static constexpr Yuy2Kernels Pack(void (*finish)()) {
-    return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>, nullptr,
-             nullptr, nullptr},
-            finish};
-  }
-  // Line by line only. On frames that are not in the cache, pairs keep six
-  // streams of memory going at once instead of four: the AVX2, MMX and
-  // scalar kernels took up to twice as long on them at 720 and 1080 lines,
-  // and in the cache gained nothing from them but a tenth for MMX. The SSE2
-  // kernel keeps its pairs: a fifth faster in the cache, although also about
-  // twice as slow out of it.
-  static constexpr Yuy2Kernels PackLineByLine(void (*finish)()) {
-    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, finish};
+  static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
+    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr},
+            finish,
+            streaming};
   }
   static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
     return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
              &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,
              &Convert<SectionShape::kLastPair>},
-            finish};
+            finish,
+            nullptr};
   }
 };
 

@@ -158,12 +158,15 @@ void ConvertSection(const Yuy2Section& section, int32_t width, int32_t lumaOffse
 
 // Line by line, as the AVX2 kernels (yuy2_kernels.h).
 const Yuy2Kernels kScalarYuy2Pack{
-    {&ConvertSection<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr}, nullptr};
+    {&ConvertSection<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr},
+    nullptr,
+    nullptr};
 
 const Yuy2Kernels kScalarYuy2Deint{
     {&ConvertSection<SectionShape::kSingleLine>, &ConvertSection<SectionShape::kCopiedPair>,
      &ConvertSection<SectionShape::kFirstPair>, &ConvertSection<SectionShape::kInteriorPair>,
      &ConvertSection<SectionShape::kLastPair>},
+    nullptr,
     nullptr};
 
 }  // namespace idsp

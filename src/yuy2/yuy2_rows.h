@@ -46,16 +46,21 @@ constexpr bool ChromaIsBlended(SectionShape shape) { return shape == SectionShap
 using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
 
 // The kernels of one class, by section shape (the plain walk uses
-// kSingleLine, and kCopiedPair where the table has one), and what ends a frame: emptying the MMX
-// state, or the fence after streaming stores (null for none).
+// kSingleLine only), and what ends a frame: emptying the MMX state, or the
+// fence after streaming stores (null for none).
 struct Yuy2Kernels {
   SectionKernel section[kSectionShapes];
   void (*finish)();
+  // The same kernels with streaming stores, for frames whose output goes
+  // past the cache (core/streaming.h); null where there are none.
+  const Yuy2Kernels* streaming;
 };
 
 // Chroma rows repeated. Scalar: pixel pairs, and whole runs of 32 pixels in
 // the compiler's portable vectors. MMX: blocks of 16 pixels; SSE2 and AVX2 the
-// same arithmetic on blocks of 16 and 32 pixels.
+// same arithmetic on blocks of 16 and 32 pixels, frames of more than 8 MiB
+// streamed (3840x2160 in 0.6-0.8x the time of ordinary stores; at 1920x1080
+// 0.7x out of the cache but 1.3-1.5x in it).
 extern const Yuy2Kernels kScalarYuy2Pack;
 extern const Yuy2Kernels kMmxYuy2Pack;
 extern const Yuy2Kernels kSse2Yuy2Pack;
@@ -73,9 +78,11 @@ extern const Yuy2Kernels kAvx2Yuy2Deint;
 
 // The walks; dstStride counts pixels of 2 bytes, and a negative height
 // converts the same frame as the positive one, top line first.
-// Plain: every line with the chroma row the siting rule gives it; with a
-// kCopiedPair kernel, the two lines of a row of progressive chroma in one
-// section.
+// Plain: line by line, every line with the chroma row the siting rule gives
+// it, with the streaming kernels where the frame goes past the cache. Two
+// lines of a chroma row in one section (its chroma loaded once) kept six
+// memory streams going instead of four and took up to twice as long on
+// frames out of the cache, for at most a tenth gained in it.
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 // Deinterlacing: the first and the last line copied, every line between them
 // blended; line pair k takes chroma row k, blended with its neighbours when

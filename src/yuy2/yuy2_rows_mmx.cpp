@@ -3,7 +3,6 @@
 
 namespace idsp {
 
-const Yuy2Kernels kMmxYuy2Pack =
-    Yuy2KernelsOf<false, simd::Ops64>::PackLineByLine(&simd::Ops64::Finish);
+const Yuy2Kernels kMmxYuy2Pack = Yuy2KernelsOf<false, simd::Ops64>::Pack(&simd::Ops64::Finish);
 
 }  // namespace idsp

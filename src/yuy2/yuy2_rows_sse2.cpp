@@ -3,7 +3,13 @@
 
 namespace idsp {
 
-const Yuy2Kernels kSse2Yuy2Pack = Yuy2KernelsOf<false, simd::Ops128>::Pack(nullptr);
+namespace {
+constexpr Yuy2Kernels kStreamingPack =
+    Yuy2KernelsOf<true, simd::Ops128>::Pack(&simd::Ops128::Fence);
+}  // namespace
+
+const Yuy2Kernels kSse2Yuy2Pack =
+    Yuy2KernelsOf<false, simd::Ops128>::Pack(nullptr, &kStreamingPack);
 const Yuy2Kernels kSse2Yuy2Deint =
     Yuy2KernelsOf<true, simd::Ops128>::Deinterlace(&simd::Ops128::Fence);
 

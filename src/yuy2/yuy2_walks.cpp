@@ -1,4 +1,5 @@
 #include "core/chroma_siting.h"
+#include "core/streaming.h"
 #include "yuy2/yuy2_rows.h"
 
 namespace idsp {
@@ -9,13 +10,6 @@ namespace {
 int32_t LineCount(int32_t height) {
   return height < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(height)) : height;
 }
-
-// The widest lines the plain walk converts two at a time, where the kernels
-// have a pair kernel. Beyond it, pairs measured slower than single lines, up
-// to twice as slow at 3840 pixels (equal at 2304 and 2560, 6-15 % faster at
-// 720 to 2176 on frames in the cache), although a pair loads and interleaves
-// its chroma once.
-constexpr int32_t kPairedLinesMaxWidth = 2048;
 
 void Finish(const Yuy2Kernels& kernels) {
   if (kernels.finish != nullptr) kernels.finish();
@@ -41,31 +35,18 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
 
 }  // namespace
 
-void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
+  const int64_t outputBytes = int64_t{4} * ((int64_t{frame.width} + 1) / 2) * lines;
+  const Yuy2Kernels& kernels = frameKernels.streaming != nullptr && StreamsPastCache(outputBytes)
+                                   ? *frameKernels.streaming
+                                   : frameKernels;
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
-  const SectionKernel pair = kernels.section[static_cast<int>(SectionShape::kCopiedPair)];
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
   Yuy2Section section{};
-  int32_t line = 0;
   if (frame.width > 0) {
-    // Progressive chroma: both lines of a pair take the same row, and one
-    // kernel call converts them together.
-    const bool paired = pair != nullptr && !frame.interlaced && frame.width <= kPairedLinesMaxWidth;
-    for (; paired && line + 1 < lines; line += 2) {
-      const int32_t row = line >> 1;
-      section.luma[1] = LineOf(frame.y, line);
-      section.luma[2] = LineOf(frame.y, line + 1);
-      section.chroma[kURows + 1] = LineOf(frame.u, row);
-      section.chroma[kVRows + 1] = LineOf(frame.v, row);
-      section.out[0] = LineOf(frame.luma, line);
-      section.out[1] = LineOf(frame.luma, line + 1);
-      pair(section, frame.width, frame.lumaOffset);
-    }
-    section.luma[2] = nullptr;
-    section.out[1] = nullptr;
-    for (; line < lines; ++line) {
+    for (int32_t line = 0; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
       section.luma[1] = LineOf(frame.y, line);
       section.chroma[kURows + 1] = LineOf(frame.u, row);

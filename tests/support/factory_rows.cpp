@@ -43,6 +43,7 @@ ReferenceModel PlanarModel(const FactoryRow& row) {
     case ConverterKind::kDeinterlacing:
       if (IsScalar(row)) return yv12 ? &ModelYv12Deint : &ModelIyuvDeint;
       return yv12 ? &ModelYv12DeintMmx : &ModelIyuvDeintMmx;
+    case ConverterKind::kAdaptive: return nullptr;
   }
   return nullptr;
 }
@@ -53,6 +54,7 @@ ReferenceModel Yuy2Model(const FactoryRow& row) {
     case ConverterKind::kFields: return nullptr;
     case ConverterKind::kDeinterlacing:
       return IsScalar(row) ? &ModelYuy2DeintScalar : &ModelYuy2DeintSse;
+    case ConverterKind::kAdaptive: return nullptr;
   }
   return nullptr;
 }
@@ -67,6 +69,7 @@ ReferenceModel RgbModelOf(const FactoryRow& row) {
     case ConverterKind::kDeinterlacing:
       return IsScalar(row) ? RgbDeintModel<DeintVariant::kScalar>(layout)
                            : RgbDeintModel<DeintVariant::kSimd>(layout);
+    case ConverterKind::kAdaptive: return nullptr;
   }
   return nullptr;
 }

@@ -33,6 +33,11 @@ inline bool WritesYuy2(const FactoryRow& row) {
   return row.output->layout == idsp::PixelLayout::kYuy2;
 }
 inline bool WritesRgb(const FactoryRow& row) { return idsp::IsRgb(row.output->layout); }
+// The adaptive rows' classes work only as the factory makes them, holding
+// their plain converter; adaptive_converter_test checks them.
+inline bool IsAdaptive(const FactoryRow& row) {
+  return row.kind == idsp::ConverterKind::kAdaptive;
+}
 
 // A played processor that offers every instruction set up to the widest one
 // of isa and none above it, and the ceiling that admits exactly those sets.
@@ -50,7 +55,7 @@ ExtentOf ExtentOfRow(const FactoryRow& row);
 
 // The reference model of the row's output, kind and arithmetic (the scalar
 // classes round and blend differently from the SIMD ones); null where the
-// kit has none.
+// kit has none (the adaptive rows).
 ReferenceModel ModelOfRow(const FactoryRow& row);
 
 RgbLayout RgbLayoutOf(const idsp::FormatDescriptor& output);

@@ -1,0 +1,129 @@
+// The motion-adaptive deinterlacing converters: the field-band kernel of an
+// instruction set (adaptive/adaptive_rows.h) fused with the plain converter
+// of the output format. A frame is deinterlaced a band of lines at a time
+// into a small I420 buffer, and each band is converted by the plain
+// converter while it is still in the cache, so the output is exactly that of
+// the plain converter on the whole deinterlaced frame, in one pass. Planar
+// output without brightness is the deinterlaced frame itself, which the
+// kernel then writes straight into the destination.
+#ifndef IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
+#define IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
+
+#include <stdint.h>
+
+#include "adaptive/adaptive_rows.h"
+#include "core/converter.h"
+#include "core/formats.h"
+#include "core/frame.h"
+#include "image/whole_frame.h"
+
+namespace idsp {
+
+// Class IDs: the output code with its first byte raised by 4 for the YUV
+// outputs (the deinterlacing classes raise it by 2, the field-separating
+// codes by 3) and by 0x40 for RGB (the deinterlacing classes by 0x20).
+constexpr uint32_t kClassYv12Adaptive = 0x3231565D;  // "]V12"
+constexpr uint32_t kClassIyuvAdaptive = 0x5655594D;  // "MYUV"
+constexpr uint32_t kClassYuy2Adaptive = 0x3259555D;  // "]UY2"
+constexpr uint32_t kClassRgb565Adaptive = 0xE436EBBB;
+constexpr uint32_t kClassRgb555Adaptive = 0xE436EBBC;
+constexpr uint32_t kClassRgb24Adaptive = 0xE436EBBD;
+constexpr uint32_t kClassRgb32Adaptive = 0xE436EBBE;
+
+// Besides the frame a call converts (its current frame): its neighbours, the
+// field order and the field whose time the output frame has.
+struct FieldChoice {
+  const FieldPlanes* previous;  // null at a stream's start
+  const FieldPlanes* next;      // null at a stream's end
+  bool topFieldFirst;
+  int32_t field;  // 0 or 1
+};
+
+// What the frame calls (Process, ConvertImage) deinterlace: the frame alone,
+// top field first, at its first field's time.
+inline constexpr FieldChoice kLoneFrame{nullptr, nullptr, true, 0};
+
+// Where CIdsp::Process of the plain converters of output puts its frame:
+// planar chroma planes after the luma plane, packed pixels at dstStride
+// pixels.
+OutputLayout ProcessLayoutOf(const FormatDescriptor& output);
+
+class AdaptiveConverter : public CIdspConverter {
+ public:
+  AdaptiveConverter(const AdaptiveConverter&) = delete;
+  AdaptiveConverter& operator=(const AdaptiveConverter&) = delete;
+  ~AdaptiveConverter() override;
+
+  // CIdsp's frame contract for kLoneFrame: what the plain converter's
+  // Process writes for the deinterlaced frame, in its destination layout.
+  // The frame is taken as interlaced whatever params say, and the
+  // deinterlaced frame is progressive. Returns 0, or E_OUTOFMEMORY with
+  // nothing written when the band buffer cannot be allocated.
+  int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
+                  const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
+                  const ProcParams* params) override;
+  int32_t ConvertImage(const Frame& frame) override;
+
+  // The image API: frame.y, u and v the current frame, deinterlaced with
+  // choice's neighbours, and written as ConvertWholeFrame writes it with the
+  // plain converter (every sample, odd sizes completed from the deinterlaced
+  // frame). frame.interlaced is not read. The same returns as Process.
+  int32_t ConvertFields(const Frame& frame, const FieldChoice& choice) const;
+
+  // Takes over the plain converter of the output format, which the factory
+  // makes for the same ceiling and colour model; once, before the object is
+  // handed out.
+  void Adopt(CIdspConverter* plainConverter, const ImageConverter& plainImage);
+  // The plain converter, with what the image API knows of its output.
+  const ImageConverter& Plain() const { return plain; }
+
+ protected:
+  AdaptiveConverter(FieldBandKernel bandKernel, uint32_t adaptiveClassId);
+
+ private:
+  template <class ConvertBand>
+  int32_t Walk(const Frame& frame, const FieldChoice& choice, ConvertBand convertBand) const;
+  void DeinterlaceInto(const Frame& frame, const FieldChoice& choice) const;
+
+  FieldBandKernel kernel;
+  ImageConverter plain{};  // owns plain.converter
+};
+
+template <FieldBandKernel kKernel, uint32_t kClassId>
+class AdaptiveConverterWith : public AdaptiveConverter {
+ public:
+  AdaptiveConverterWith() : AdaptiveConverter(kKernel, kClassId) {}
+};
+
+}  // namespace idsp
+
+// One class per output and kernel: the scalar kernel below SSE2, the SSE2
+// kernel up to SSSE3, the AVX2 kernel above.
+#define IDSP_ADAPTIVE_CLASS(Name, kernel, classId) \
+  class Name final : public idsp::AdaptiveConverterWith<&idsp::kernel, idsp::classId> {}
+
+IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverter, DeinterlaceFieldBandScalar, kClassYv12Adaptive);
+IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassYv12Adaptive);
+IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassYv12Adaptive);
+IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverter, DeinterlaceFieldBandScalar, kClassIyuvAdaptive);
+IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassIyuvAdaptive);
+IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassIyuvAdaptive);
+IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverter, DeinterlaceFieldBandScalar, kClassYuy2Adaptive);
+IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassYuy2Adaptive);
+IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassYuy2Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb32Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb32Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb32Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb24Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb24Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb24Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb565Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb565Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb565Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb555Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb555Adaptive);
+IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb555Adaptive);
+
+#undef IDSP_ADAPTIVE_CLASS
+
+#endif  // IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
