@@ -68,9 +68,11 @@ struct AdaptiveBlock {
     const Vec after = At(rows.after, x);
     d = O::Average(before, after);
     const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
-    const Vec equal =
-        O::And(O::And(O::Equal8(At(rows.earlierAbove, x), c), O::Equal8(At(rows.earlierBelow, x), e)),
-               O::And(O::Equal8(At(rows.laterAbove, x), c), O::Equal8(At(rows.laterBelow, x), e)));
+    const Vec earlierEqual =
+        O::And(O::Equal8(At(rows.earlierAbove, x), c), O::Equal8(At(rows.earlierBelow, x), e));
+    const Vec laterEqual =
+        O::And(O::Equal8(At(rows.laterAbove, x), c), O::Equal8(At(rows.laterBelow, x), e));
+    const Vec equal = O::And(earlierEqual, laterEqual);
     return !rows.motionUnknown && O::AllSet(O::And(equal, O::Equal8(halfStep, O::Zero())));
   }
 
@@ -89,6 +91,33 @@ struct AdaptiveBlock {
     const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
     const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
     return Change{d, change, O::Equal8(change, O::Zero())};
+  }
+
+  enum class Motion { kUnchanged, kStill, kMoving };
+  // The block where its temporal prediction is all it is: kUnchanged where
+  // nothing changes, kStill where nothing moves though something changes;
+  // both write the block. kMoving leaves the block to the spatial
+  // prediction, clamped to range. expectUnchanged tries the cheaper test
+  // for no change first.
+  [[gnu::always_inline]] static Motion TemporalAt(const InterpolationRows& rows, ptrdiff_t x,
+                                                  uint8_t* out, bool expectUnchanged,
+                                                  Range& range) {
+    Vec d;
+    if (expectUnchanged && UnchangedAt(rows, x, d)) {
+      O::Store(out + x, d);
+      return Motion::kUnchanged;
+    }
+    const Change change = ChangeAt(rows, x);
+    if (change.Unchanged(rows)) {
+      O::Store(out + x, change.d);
+      return Motion::kUnchanged;
+    }
+    range = RangeAt(rows, x, change);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return Motion::kStill;
+    }
+    return Motion::kMoving;
   }
 
   [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x,
@@ -129,21 +158,9 @@ struct LumaBlock : AdaptiveBlock<O> {
   // nothing changed in the block before) tries the cheaper test first.
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
                                          bool expectUnchanged) {
-    Vec d;
-    if (expectUnchanged && Base::UnchangedAt(rows, x, d)) {
-      O::Store(out + x, d);
-      return true;
-    }
-    const typename Base::Change change = Base::ChangeAt(rows, x);
-    if (change.Unchanged(rows)) {
-      O::Store(out + x, change.d);
-      return true;
-    }
-    const typename Base::Range range = Base::RangeAt(rows, x, change);
-    if (range.Still()) {
-      O::Store(out + x, range.low);
-      return false;
-    }
+    typename Base::Range range;
+    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
@@ -180,21 +197,9 @@ struct ChromaBlock : AdaptiveBlock<O> {
   // nothing changed in the block before) tries the cheaper test first.
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
                                          bool expectUnchanged) {
-    Vec d;
-    if (expectUnchanged && Base::UnchangedAt(rows, x, d)) {
-      O::Store(out + x, d);
-      return true;
-    }
-    const typename Base::Change change = Base::ChangeAt(rows, x);
-    if (change.Unchanged(rows)) {
-      O::Store(out + x, change.d);
-      return true;
-    }
-    const typename Base::Range range = Base::RangeAt(rows, x, change);
-    if (range.Still()) {
-      O::Store(out + x, range.low);
-      return false;
-    }
+    typename Base::Range range;
+    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
