@@ -43,7 +43,40 @@ struct AdaptiveBlock {
     Vec Clamp(Vec spatial) const { return O::MinU8(O::MaxU8(spatial, low), high); }
   };
 
-  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x) {
+  // The temporal prediction and how much the picture changes around it.
+  struct Change {
+    Vec d, change;
+    Vec still;  // all ones where nothing changes
+    // Nothing changes anywhere in the block, and that was measured: every
+    // sample is d (the comb check and the spatial prediction need not be
+    // formed).
+    bool Unchanged(const InterpolationRows& rows) const {
+      return !rows.motionUnknown && O::AllSet(still);
+    }
+  };
+
+  // Whether nothing changes anywhere in the block (as Change::Unchanged),
+  // by equalities alone, which cost about half what measuring the change
+  // does: the rows of the output field's parity equal at t-2, t and t+2,
+  // and the other field's samples before and after t at most 1 apart. The
+  // temporal prediction is d.
+  [[gnu::always_inline]] static bool UnchangedAt(const InterpolationRows& rows, ptrdiff_t x,
+                                                 Vec& d) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec before = At(rows.before, x);
+    const Vec after = At(rows.after, x);
+    d = O::Average(before, after);
+    const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
+    const Vec earlierEqual =
+        O::And(O::Equal8(At(rows.earlierAbove, x), c), O::Equal8(At(rows.earlierBelow, x), e));
+    const Vec laterEqual =
+        O::And(O::Equal8(At(rows.laterAbove, x), c), O::Equal8(At(rows.laterBelow, x), e));
+    const Vec equal = O::And(earlierEqual, laterEqual);
+    return !rows.motionUnknown && O::AllSet(O::And(equal, O::Equal8(halfStep, O::Zero())));
+  }
+
+  [[gnu::always_inline]] static Change ChangeAt(const InterpolationRows& rows, ptrdiff_t x) {
     const Vec c = At(rows.above, x);
     const Vec e = At(rows.below, x);
     const Vec before = At(rows.before, x);
@@ -57,6 +90,41 @@ struct AdaptiveBlock {
     // larger of them less their rounded average.
     const Vec halfStep = O::SubtractSaturatedU8(O::MaxU8(before, after), d);
     const Vec change = O::MaxU8(halfStep, O::MaxU8(earlier, later));
+    return Change{d, change, O::Equal8(change, O::Zero())};
+  }
+
+  enum class Motion { kUnchanged, kStill, kMoving };
+  // The block where its temporal prediction is all it is: kUnchanged where
+  // nothing changes, kStill where nothing moves though something changes;
+  // both write the block. kMoving leaves the block to the spatial
+  // prediction, clamped to range. expectUnchanged tries the cheaper test
+  // for no change first.
+  [[gnu::always_inline]] static Motion TemporalAt(const InterpolationRows& rows, ptrdiff_t x,
+                                                  uint8_t* out, bool expectUnchanged,
+                                                  Range& range) {
+    Vec d;
+    if (expectUnchanged && UnchangedAt(rows, x, d)) {
+      O::Store(out + x, d);
+      return Motion::kUnchanged;
+    }
+    const Change change = ChangeAt(rows, x);
+    if (change.Unchanged(rows)) {
+      O::Store(out + x, change.d);
+      return Motion::kUnchanged;
+    }
+    range = RangeAt(rows, x, change);
+    if (range.Still()) {
+      O::Store(out + x, range.low);
+      return Motion::kStill;
+    }
+    return Motion::kMoving;
+  }
+
+  [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x,
+                                              const Change& measured) {
+    const Vec c = At(rows.above, x);
+    const Vec e = At(rows.below, x);
+    const Vec d = measured.d;
     const Vec b = O::Average(At(rows.beforeAbove, x), At(rows.afterAbove, x));
     const Vec f = O::Average(At(rows.beforeBelow, x), At(rows.afterBelow, x));
     // d beyond both c and e: by how much it exceeds the larger of them or
@@ -69,9 +137,9 @@ struct AdaptiveBlock {
                  O::MaxU8(O::SubtractSaturatedU8(c, b), O::SubtractSaturatedU8(e, f)));
     // The comb check only where something changes (or nothing could be
     // measured): still samples stay d.
-    const Vec still = O::Equal8(change, O::Zero());
-    const Vec measuredStill = rows.motionUnknown ? O::Zero() : still;
+    const Vec measuredStill = rows.motionUnknown ? O::Zero() : measured.still;
     const Vec comb = O::AndNot(measuredStill, O::Or(overBoth, underBoth));
+    const Vec change = measured.change;
     const Vec motion = O::MaxU8(O::Add16(Half(change), Quarter(change)), comb);
     return Range{O::SubtractSaturatedU8(d, motion), O::AddSaturatedU8(d, motion)};
   }
@@ -86,17 +154,19 @@ struct LumaBlock : AdaptiveBlock<O> {
 
   static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
 
-  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
-    const typename Base::Range range = Base::RangeAt(rows, x);
-    if (range.Still()) {
-      O::Store(out + x, range.low);
-      return;
-    }
+  // Returns whether nothing changed in the block; expectUnchanged (that
+  // nothing changed in the block before) tries the cheaper test first.
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged) {
+    typename Base::Range range;
+    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
     const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
     O::Store(out + x, range.Clamp(filtered));
+    return false;
   }
 };
 
@@ -123,12 +193,13 @@ struct ChromaBlock : AdaptiveBlock<O> {
     Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
   };
 
-  [[gnu::always_inline]] static void Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out) {
-    const typename Base::Range range = Base::RangeAt(rows, x);
-    if (range.Still()) {
-      O::Store(out + x, range.low);
-      return;
-    }
+  // Returns whether nothing changed in the block; expectUnchanged (that
+  // nothing changed in the block before) tries the cheaper test first.
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged) {
+    typename Base::Range range;
+    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
@@ -145,6 +216,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     O::Store(out + x, range.Clamp(prediction));
+    return false;
   }
 };
 
@@ -182,6 +254,13 @@ template <class Block, class O>
   constexpr int32_t kReach = Block::kReach;
   constexpr int32_t kSpan = O::kBytes + 2 * kReach;
   constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
+  // Whether anything changes is measured on the block's own samples: where
+  // they lie inside the row and nothing changes, no row needs staging.
+  typename O::Vec d;
+  if (x + O::kBytes <= samples && Block::UnchangedAt(rows, x, d)) {
+    O::Store(out + x, d);
+    return;
+  }
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
   InterpolationRows stagedRows = rows;
@@ -201,7 +280,7 @@ template <class Block, class O>
       stage(&InterpolationRows::below);
     }
   }
-  Block::Run(stagedRows, 0, result);
+  Block::Run(stagedRows, 0, result, false);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
   memcpy(out + x, result, static_cast<size_t>(count));
 }
@@ -226,10 +305,13 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
     FetchAhead(local, x);
     StageBlock<RowBlock, O>(local, x, samples, out);
   }
+  // Where one block is unchanged the next one mostly is too (a still
+  // picture, a still background): the cheaper test goes first there.
+  bool unchanged = false;
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
     // Samples 64 apart: every cache line of a row once.
     if (x % 64 < O::kBytes) FetchAhead(local, x);
-    RowBlock::Run(local, x, out);
+    unchanged = RowBlock::Run(local, x, out, unchanged);
   }
   for (; x < samples; x += O::kBytes) {
     FetchAhead(local, x);
