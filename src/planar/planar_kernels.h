@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "core/streaming.h"
 #include "planar/planar_rows.h"
 #include "simd/line.h"
 #include "simd/pixel_ops.h"
@@ -54,27 +55,61 @@ struct Streamed {
   };
 };
 
-template <class O>
-struct BlendBlock : PlaneBlock<O> {
-  explicit BlendBlock(int32_t) {}
-  template <class Stores>
-  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, Blend(lines, x));
-  }
-  static typename O::Vec Blend(const BlendedPlaneLine& lines, ptrdiff_t x) {
-    return simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
-                                 O::Load(lines.luma[2] + x));
-  }
+// What a blend block is built from: the brightness offset, and the source
+// line whose bytes the next output line reads first (the one below the
+// current one's lower neighbour, or that neighbour on the last line).
+struct BlendStep {
+  int32_t lumaOffset;
+  const uint8_t* ahead;
 };
 
-template <class O>
-struct BrightBlendBlock : BrightenBlock<O> {
-  using BrightenBlock<O>::BrightenBlock;
-  template <class Stores>
-  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, this->bright(BlendBlock<O>::Blend(lines, x)));
-  }
+// Which way the brightness offset moves the samples. One of the two
+// saturating steps of an offset is always empty, so a blend block takes only
+// the other one (the blend is the heavier part of the line and leaves the
+// processor little room for a step that changes nothing).
+enum class OffsetSign { kNone, kRaise, kLower };
+
+constexpr OffsetSign SignOf(int32_t lumaOffset) {
+  const int32_t limited = LimitLumaOffset(lumaOffset);
+  return limited > 0 ? OffsetSign::kRaise : (limited < 0 ? OffsetSign::kLower : OffsetSign::kNone);
+}
+
+// The blend of a block, then brightened. Each step of the line loop asks for
+// the cache lines under it in the line ahead: the lines above and at the
+// output line are still in the cache from the lines before, so the line
+// below is the only one read from memory, and without the hint the processor
+// fetched it late.
+template <OffsetSign kSign, bool kStream>
+struct BlendBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, O::kBytes, 1, 4, kStream> {
+    using Vec = typename O::Vec;
+    explicit Block(BlendStep step) : ahead(step.ahead) {
+      const SaturatingOffset split = SplitLumaOffset(step.lumaOffset);
+      offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
+    }
+    void Ahead(ptrdiff_t x) const {
+      constexpr int32_t kStepBytes = PlaneBlock<O>::kUnroll * O::kBytes;
+      for (int32_t at = 0; at < kStepBytes; at += kCacheLineBytes) O::Prefetch(ahead + x + at);
+    }
+    template <class Stores>
+    void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
+      Vec blend = simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
+                                        O::Load(lines.luma[2] + x));
+      if constexpr (kSign == OffsetSign::kRaise) blend = O::AddSaturatedU8(blend, offset);
+      if constexpr (kSign == OffsetSign::kLower) blend = O::SubtractSaturatedU8(blend, offset);
+      Stores::Put(lines.out[0] + x, blend);
+    }
+    const uint8_t* ahead;
+    Vec offset;
+  };
 };
+
+// The deinterlacers stream planes of this many bytes or more. The rule is
+// the plane's, as the filter sees one plane at a time: a 3840x2160 luma
+// plane (8.3 MB) blended a quarter faster streamed, warm and cold, where a
+// 1920x1080 one (2.1 MB) took 1.5x the time in the cache.
+constexpr int64_t kStreamedPlaneBytes = int64_t{6} << 20;
 
 template <class Wide, class...>
 struct WidestOfList {
@@ -117,19 +152,40 @@ struct Kernels {
     uint8_t* dst = run.dst;
     const uint8_t* src = run.src;
     for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+      const uint8_t* below = src + run.srcPitch;
+      const BlendStep step{lumaOffset, line + 1 < run.lines ? below + run.srcPitch : below};
       simd::ConvertLine<Block, Widths...>(
-          BlendedPlaneLine{{src - run.srcPitch, src, src + run.srcPitch}, {}, {dst}}, run.width,
-          lumaOffset);
+          BlendedPlaneLine{{src - run.srcPitch, src, below}, {}, {dst}}, run.width, step);
     }
   }
 
-  // No brightness pass at all at offset 0.
-  static void BlendInterior(const PlaneRun& run, int32_t lumaOffset) {
-    if (LimitLumaOffset(lumaOffset) == 0) {
-      RunInterior<BlendBlock>(run, lumaOffset);
-    } else {
-      RunInterior<BrightBlendBlock>(run, lumaOffset);
+  template <bool kStream>
+  static void BlendWith(const PlaneRun& run, int32_t lumaOffset) {
+    switch (SignOf(lumaOffset)) {
+      case OffsetSign::kNone:
+        RunInterior<BlendBlocks<OffsetSign::kNone, kStream>::template Block>(run, lumaOffset);
+        break;
+      case OffsetSign::kRaise:
+        RunInterior<BlendBlocks<OffsetSign::kRaise, kStream>::template Block>(run, lumaOffset);
+        break;
+      case OffsetSign::kLower:
+        RunInterior<BlendBlocks<OffsetSign::kLower, kStream>::template Block>(run, lumaOffset);
+        break;
     }
+  }
+
+  // Large planes stream their whole blocks; the MMX kernels have no
+  // streaming store.
+  static void BlendInterior(const PlaneRun& run, int32_t lumaOffset) {
+    using Wide = WidestOf<Widths...>;
+    if constexpr (Wide::kBytes >= 16) {
+      if (int64_t{run.width} * run.lines >= kStreamedPlaneBytes) {
+        BlendWith<true>(run, lumaOffset);
+        Wide::Fence();
+        return;
+      }
+    }
+    BlendWith<false>(run, lumaOffset);
   }
 
   static void CopyStreaming(const PlaneRun& run) {
