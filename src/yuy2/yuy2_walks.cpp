@@ -33,14 +33,19 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
       {LineOf(frame.luma, top), top + 1 < lines ? LineOf(frame.luma, top + 1) : nullptr}};
 }
 
+// The kernels for a frame of width pixels and the given line count: the
+// streaming ones when its output goes past the cache and the table has them.
+const Yuy2Kernels& KernelsForFrame(const Yuy2Kernels& kernels, int32_t width, int32_t lines) {
+  const int64_t outputBytes = int64_t{4} * ((int64_t{width} + 1) / 2) * lines;
+  return kernels.streaming != nullptr && StreamsPastCache(outputBytes) ? *kernels.streaming
+                                                                       : kernels;
+}
+
 }  // namespace
 
 void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const int64_t outputBytes = int64_t{4} * ((int64_t{frame.width} + 1) / 2) * lines;
-  const Yuy2Kernels& kernels = frameKernels.streaming != nullptr && StreamsPastCache(outputBytes)
-                                   ? *frameKernels.streaming
-                                   : frameKernels;
+  const Yuy2Kernels& kernels = KernelsForFrame(frameKernels, frame.width, lines);
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
@@ -61,8 +66,9 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // The first line pair, then every interior pair, then the last pair, each
 // written in one pass. A frame of odd height ends with its last line on its
 // own; frames of one or two lines are copied.
-void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
+  const Yuy2Kernels& kernels = KernelsForFrame(frameKernels, frame.width, lines);
   const auto run = [&](SectionShape shape, int32_t top) {
     kernels.section[static_cast<int>(shape)](DeinterlacingSection(frame, lines, top), frame.width,
                                              frame.lumaOffset);
