@@ -56,11 +56,12 @@ struct Streamed {
 };
 
 // What a blend block is built from: the brightness offset, and the source
-// line whose bytes the next output line reads first (the one below the
-// current one's lower neighbour, or that neighbour on the last line).
+// bytes the next output line reads first (the line below the current one's
+// lower neighbour, or that neighbour on the last line), aheadBytes of them.
 struct BlendStep {
   int32_t lumaOffset;
   const uint8_t* ahead;
+  ptrdiff_t aheadBytes;
 };
 
 // Which way the brightness offset moves the samples. One of the two
@@ -84,12 +85,13 @@ struct BlendBlocks {
   template <class O>
   struct Block : simd::BlockShape<O, O::kBytes, 1, 4, kStream> {
     using Vec = typename O::Vec;
-    explicit Block(BlendStep step) : ahead(step.ahead) {
+    explicit Block(BlendStep step) : ahead(step.ahead), aheadBytes(step.aheadBytes) {
       const SaturatingOffset split = SplitLumaOffset(step.lumaOffset);
       offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
     }
     void Ahead(ptrdiff_t x) const {
       constexpr int32_t kStepBytes = PlaneBlock<O>::kUnroll * O::kBytes;
+      if (x + kStepBytes > aheadBytes) return;
       for (int32_t at = 0; at < kStepBytes; at += kCacheLineBytes) O::Prefetch(ahead + x + at);
     }
     template <class Stores>
@@ -101,6 +103,7 @@ struct BlendBlocks {
       Stores::Put(lines.out[0] + x, blend);
     }
     const uint8_t* ahead;
+    ptrdiff_t aheadBytes;
     Vec offset;
   };
 };
@@ -146,16 +149,30 @@ struct Kernels {
     RunPlane<BrightenBlock>(run, lumaOffset);
   }
 
+  // Lines that follow each other without a gap in the source and in the
+  // destination go as one line (Joined): the samples above and below each
+  // sample are then one pitch before and after it in that line too, so the
+  // bytes are the same, and the line ends (a call, narrower blocks, a staged
+  // tail) come once per plane instead of once per line.
   template <template <class> class Block>
   static void RunInterior(const PlaneRun& run, int32_t lumaOffset) {
     if (run.width <= 0) return;
-    uint8_t* dst = run.dst;
-    const uint8_t* src = run.src;
-    for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
-      const uint8_t* below = src + run.srcPitch;
-      const BlendStep step{lumaOffset, line + 1 < run.lines ? below + run.srcPitch : below};
-      simd::ConvertLine<Block, Widths...>(
-          BlendedPlaneLine{{src - run.srcPitch, src, below}, {}, {dst}}, run.width, step);
+    const PlaneRun joined = Joined(run);
+    const ptrdiff_t pitch = run.srcPitch;
+    const bool isJoined = joined.lines != run.lines;
+    uint8_t* dst = joined.dst;
+    const uint8_t* src = joined.src;
+    for (int32_t line = 0; line < joined.lines;
+         ++line, dst += joined.dstPitch, src += joined.srcPitch) {
+      const uint8_t* below = src + pitch;
+      // The line after the last lower neighbour is outside the plane: the
+      // last line reads ahead in its own lower neighbour, and a joined line
+      // stops a line short.
+      const BlendStep step =
+          isJoined ? BlendStep{lumaOffset, below + pitch, joined.width - run.width}
+                   : BlendStep{lumaOffset, line + 1 < run.lines ? below + pitch : below, run.width};
+      simd::ConvertLine<Block, Widths...>(BlendedPlaneLine{{src - pitch, src, below}, {}, {dst}},
+                                          joined.width, step);
     }
   }
 
