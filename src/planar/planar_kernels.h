@@ -158,22 +158,42 @@ struct Kernels {
   static void RunInterior(const PlaneRun& run, int32_t lumaOffset) {
     if (run.width <= 0) return;
     const PlaneRun joined = Joined(run);
-    const ptrdiff_t pitch = run.srcPitch;
-    const bool isJoined = joined.lines != run.lines;
-    uint8_t* dst = joined.dst;
-    const uint8_t* src = joined.src;
-    for (int32_t line = 0; line < joined.lines;
-         ++line, dst += joined.dstPitch, src += joined.srcPitch) {
-      const uint8_t* below = src + pitch;
-      // The line after the last lower neighbour is outside the plane: the
-      // last line reads ahead in its own lower neighbour, and a joined line
-      // stops a line short.
-      const BlendStep step =
-          isJoined ? BlendStep{lumaOffset, below + pitch, joined.width - run.width}
-                   : BlendStep{lumaOffset, line + 1 < run.lines ? below + pitch : below, run.width};
-      simd::ConvertLine<Block, Widths...>(BlendedPlaneLine{{src - pitch, src, below}, {}, {dst}},
-                                          joined.width, step);
+    if (joined.lines != run.lines) {
+      BlendJoined<Block>(joined, run.srcPitch, lumaOffset);
+      return;
     }
+    uint8_t* dst = run.dst;
+    const uint8_t* src = run.src;
+    for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+      const uint8_t* below = src + run.srcPitch;
+      // The last line reads ahead in its own lower neighbour: the line after
+      // that is outside the plane.
+      const BlendStep step{lumaOffset, line + 1 < run.lines ? below + run.srcPitch : below,
+                           run.width};
+      simd::ConvertLine<Block, Widths...>(
+          BlendedPlaneLine{{src - run.srcPitch, src, below}, {}, {dst}}, run.width, step);
+    }
+  }
+
+  // A joined run, its bytes before the first cache line of the output on
+  // their own, so that the blocks of the rest neither load nor store across
+  // cache lines (of 720-byte lines, every other block did) and may stream;
+  // it reads ahead until a line before the end of the plane.
+  template <template <class> class Block>
+  static void BlendJoined(const PlaneRun& joined, ptrdiff_t pitch, int32_t lumaOffset) {
+    const auto blend = [&](int32_t from, int32_t bytes) {
+      const uint8_t* src = joined.src + from;
+      const uint8_t* below = src + pitch;
+      simd::ConvertLine<Block, Widths...>(
+          BlendedPlaneLine{{src - pitch, src, below}, {}, {joined.dst + from}}, bytes,
+          BlendStep{lumaOffset, below + pitch, joined.width - from - pitch});
+    };
+    const int32_t misalignment =
+        static_cast<int32_t>(reinterpret_cast<uintptr_t>(joined.dst) % kCacheLineBytes);
+    const int32_t toCacheLine = misalignment == 0 ? 0 : kCacheLineBytes - misalignment;
+    const int32_t head = toCacheLine < joined.width ? toCacheLine : joined.width;
+    if (head > 0) blend(0, head);
+    if (joined.width > head) blend(head, joined.width - head);
   }
 
   template <bool kStream>
