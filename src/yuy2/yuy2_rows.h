@@ -70,8 +70,7 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
 // byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
 // AVX2: the SSE arithmetic on blocks of 16 and 32 pixels, frames of more than
-// 8 MiB streamed as the plain ones (streaming at 1920x1080 put them at 1.5-2.0x
-// the plain class's time in the cache, against 1.1-1.3x with ordinary stores).
+// 2 MiB streamed (yuy2_walks.cpp).
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
 extern const Yuy2Kernels kSse2Yuy2Deint;
