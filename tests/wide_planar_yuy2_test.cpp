@@ -30,10 +30,12 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
-// The last three are frames whose planar output is above 8 MiB, which the
-// planar copy and field classes write with streaming stores
-// (core/streaming.h): joined planes, lines that all start on a cache line,
-// and lines that mostly do not.
+// The 2560x2200 frames have a planar output above 8 MiB, which the planar
+// copy and field classes write with streaming stores (core/streaming.h):
+// joined planes, lines that all start on a cache line, and lines that mostly
+// do not. The 3840x2160 ones are large enough for the deinterlacers to
+// stream too: lines on cache lines, and lines of which only some start on
+// one.
 TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
   ExpectMatchesConverter(*converter_, *widened_, extent(),
                          {{1921, 1081, 1922, 1925, 0, 0},
@@ -41,7 +43,9 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
                           {1920, 1082, 1984, 1952, 30, 1},
                           {2560, 2200, 2560, 2560, 0, 0},
                           {2560, 2200, 2560, 2624, 0, 0},
-                          {2561, 2201, 2562, 2600, -45, 1}});
+                          {2561, 2201, 2562, 2600, -45, 1},
+                          {3840, 2160, 3840, 3840, 20, 0},
+                          {3841, 2161, 3872, 3880, -30, 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, WideClassTest,

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "core/brightness.h"
+#include "core/streaming.h"
 #include "planar/planar_rows.h"
 #include "simd/line.h"
 #include "simd/pixel_ops.h"
@@ -54,27 +55,64 @@ struct Streamed {
   };
 };
 
-template <class O>
-struct BlendBlock : PlaneBlock<O> {
-  explicit BlendBlock(int32_t) {}
-  template <class Stores>
-  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, Blend(lines, x));
-  }
-  static typename O::Vec Blend(const BlendedPlaneLine& lines, ptrdiff_t x) {
-    return simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
-                                 O::Load(lines.luma[2] + x));
-  }
+// What a blend block is built from: the brightness offset, and the source
+// bytes the next output line reads first (the line below the current one's
+// lower neighbour, or that neighbour on the last line), aheadBytes of them.
+struct BlendStep {
+  int32_t lumaOffset;
+  const uint8_t* ahead;
+  ptrdiff_t aheadBytes;
 };
 
-template <class O>
-struct BrightBlendBlock : BrightenBlock<O> {
-  using BrightenBlock<O>::BrightenBlock;
-  template <class Stores>
-  void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
-    O::Store(lines.out[0] + x, this->bright(BlendBlock<O>::Blend(lines, x)));
-  }
+// Which way the brightness offset moves the samples. One of the two
+// saturating steps of an offset is always empty, so a blend block takes only
+// the other one (the blend is the heavier part of the line and leaves the
+// processor little room for a step that changes nothing).
+enum class OffsetSign { kNone, kRaise, kLower };
+
+constexpr OffsetSign SignOf(int32_t lumaOffset) {
+  const int32_t limited = LimitLumaOffset(lumaOffset);
+  return limited > 0 ? OffsetSign::kRaise : (limited < 0 ? OffsetSign::kLower : OffsetSign::kNone);
+}
+
+// The blend of a block, then brightened. Each step of the line loop asks for
+// the cache lines under it in the line ahead: the lines above and at the
+// output line are still in the cache from the lines before, so the line
+// below is the only one read from memory, and without the hint the processor
+// fetched it late.
+template <OffsetSign kSign, bool kStream>
+struct BlendBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, O::kBytes, 1, 4, kStream> {
+    using Vec = typename O::Vec;
+    explicit Block(BlendStep step) : ahead(step.ahead), aheadBytes(step.aheadBytes) {
+      const SaturatingOffset split = SplitLumaOffset(step.lumaOffset);
+      offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
+    }
+    void Ahead(ptrdiff_t x) const {
+      constexpr int32_t kStepBytes = PlaneBlock<O>::kUnroll * O::kBytes;
+      if (x + kStepBytes > aheadBytes) return;
+      for (int32_t at = 0; at < kStepBytes; at += kCacheLineBytes) O::Prefetch(ahead + x + at);
+    }
+    template <class Stores>
+    void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
+      Vec blend = simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
+                                        O::Load(lines.luma[2] + x));
+      if constexpr (kSign == OffsetSign::kRaise) blend = O::AddSaturatedU8(blend, offset);
+      if constexpr (kSign == OffsetSign::kLower) blend = O::SubtractSaturatedU8(blend, offset);
+      Stores::Put(lines.out[0] + x, blend);
+    }
+    const uint8_t* ahead;
+    ptrdiff_t aheadBytes;
+    Vec offset;
+  };
 };
+
+// The deinterlacers stream planes of this many bytes or more. The rule is
+// the plane's, as the filter sees one plane at a time: a 3840x2160 luma
+// plane (8.3 MB) blended a quarter faster streamed, warm and cold, where a
+// 1920x1080 one (2.1 MB) took 1.5x the time in the cache.
+constexpr int64_t kStreamedPlaneBytes = int64_t{6} << 20;
 
 template <class Wide, class...>
 struct WidestOfList {
@@ -111,25 +149,80 @@ struct Kernels {
     RunPlane<BrightenBlock>(run, lumaOffset);
   }
 
+  // Lines that follow each other without a gap in the source and in the
+  // destination go as one line (Joined): the samples above and below each
+  // sample are then one pitch before and after it in that line too, so the
+  // bytes are the same, and the line ends (a call, narrower blocks, a staged
+  // tail) come once per plane instead of once per line.
   template <template <class> class Block>
   static void RunInterior(const PlaneRun& run, int32_t lumaOffset) {
     if (run.width <= 0) return;
+    const PlaneRun joined = Joined(run);
+    if (joined.lines != run.lines) {
+      BlendJoined<Block>(joined, run.srcPitch, lumaOffset);
+      return;
+    }
     uint8_t* dst = run.dst;
     const uint8_t* src = run.src;
     for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
+      const uint8_t* below = src + run.srcPitch;
+      // The last line reads ahead in its own lower neighbour: the line after
+      // that is outside the plane.
+      const BlendStep step{lumaOffset, line + 1 < run.lines ? below + run.srcPitch : below,
+                           run.width};
       simd::ConvertLine<Block, Widths...>(
-          BlendedPlaneLine{{src - run.srcPitch, src, src + run.srcPitch}, {}, {dst}}, run.width,
-          lumaOffset);
+          BlendedPlaneLine{{src - run.srcPitch, src, below}, {}, {dst}}, run.width, step);
     }
   }
 
-  // No brightness pass at all at offset 0.
-  static void BlendInterior(const PlaneRun& run, int32_t lumaOffset) {
-    if (LimitLumaOffset(lumaOffset) == 0) {
-      RunInterior<BlendBlock>(run, lumaOffset);
-    } else {
-      RunInterior<BrightBlendBlock>(run, lumaOffset);
+  // A joined run, its bytes before the first cache line of the output on
+  // their own, so that the blocks of the rest neither load nor store across
+  // cache lines (of 720-byte lines, every other block did) and may stream;
+  // it reads ahead until a line before the end of the plane.
+  template <template <class> class Block>
+  static void BlendJoined(const PlaneRun& joined, ptrdiff_t pitch, int32_t lumaOffset) {
+    const auto blend = [&](int32_t from, int32_t bytes) {
+      const uint8_t* src = joined.src + from;
+      const uint8_t* below = src + pitch;
+      simd::ConvertLine<Block, Widths...>(
+          BlendedPlaneLine{{src - pitch, src, below}, {}, {joined.dst + from}}, bytes,
+          BlendStep{lumaOffset, below + pitch, joined.width - from - pitch});
+    };
+    const int32_t misalignment =
+        static_cast<int32_t>(reinterpret_cast<uintptr_t>(joined.dst) % kCacheLineBytes);
+    const int32_t toCacheLine = misalignment == 0 ? 0 : kCacheLineBytes - misalignment;
+    const int32_t head = toCacheLine < joined.width ? toCacheLine : joined.width;
+    if (head > 0) blend(0, head);
+    if (joined.width > head) blend(head, joined.width - head);
+  }
+
+  template <bool kStream>
+  static void BlendWith(const PlaneRun& run, int32_t lumaOffset) {
+    switch (SignOf(lumaOffset)) {
+      case OffsetSign::kNone:
+        RunInterior<BlendBlocks<OffsetSign::kNone, kStream>::template Block>(run, lumaOffset);
+        break;
+      case OffsetSign::kRaise:
+        RunInterior<BlendBlocks<OffsetSign::kRaise, kStream>::template Block>(run, lumaOffset);
+        break;
+      case OffsetSign::kLower:
+        RunInterior<BlendBlocks<OffsetSign::kLower, kStream>::template Block>(run, lumaOffset);
+        break;
     }
+  }
+
+  // Large planes stream their whole blocks; the MMX kernels have no
+  // streaming store.
+  static void BlendInterior(const PlaneRun& run, int32_t lumaOffset) {
+    using Wide = WidestOf<Widths...>;
+    if constexpr (Wide::kBytes >= 16) {
+      if (int64_t{run.width} * run.lines >= kStreamedPlaneBytes) {
+        BlendWith<true>(run, lumaOffset);
+        Wide::Fence();
+        return;
+      }
+    }
+    BlendWith<false>(run, lumaOffset);
   }
 
   static void CopyStreaming(const PlaneRun& run) {

@@ -67,8 +67,10 @@ void CopyPlaneByStringMoves(const PlaneRun& run);
 
 // Lines that follow each other without a gap in the source and in the
 // destination as one line, which the kernels run without a line end per
-// line (the bytes are the same either way); other runs as they are.
-inline PlaneRun Joined(const PlaneRun& run) {
+// line (the bytes are the same either way); other runs as they are. Static:
+// the SIMD kernels use it too, and every file keeps its own copy, built with
+// its own flags.
+static inline PlaneRun Joined(const PlaneRun& run) {
   const bool contiguous = run.dstPitch == run.width && run.srcPitch == run.width;
   if (!contiguous || run.lines < 2 || int64_t{run.width} * run.lines > INT32_MAX) return run;
   return PlaneRun{run.dst, run.dstPitch * run.lines, run.src, run.srcPitch * run.lines,

@@ -43,6 +43,10 @@ struct BlockShape {
   static constexpr int kUnroll = kBlocksPerStep;
   static constexpr bool kStreams = kStreamsWholeBlocks;
   static constexpr int32_t OutBytes() { return kOutBytes; }
+  // Called before each step of kUnroll whole blocks with the step's first
+  // pixel (not before the blocks that end a line): a kernel that hints the
+  // processor at the source bytes it will need next hides this with its own.
+  void Ahead(ptrdiff_t) const {}
 };
 
 // How a block's vectors reach the output: ordinary stores, or streaming
@@ -74,10 +78,14 @@ template <class Stores, class Block, class Lines>
   constexpr int32_t kGroupPixels = Block::kUnroll * Block::kPixels;
   if constexpr (Block::kUnroll > 1) {
     for (; end - x >= kGroupPixels; x += kGroupPixels) {
+      block.Ahead(x);
       RunBlockGroup<Block::kUnroll, Stores>(block, lines, x);
     }
   }
-  for (; end - x >= Block::kPixels; x += Block::kPixels) block.template Run<Stores>(lines, x);
+  for (; end - x >= Block::kPixels; x += Block::kPixels) {
+    if constexpr (Block::kUnroll == 1) block.Ahead(x);
+    block.template Run<Stores>(lines, x);
+  }
   return x;
 }
 

@@ -50,6 +50,11 @@ struct Ops128 {
     _mm_stream_si128(reinterpret_cast<Vec*>(at), value);
   }
   static void Fence() { _mm_sfence(); }
+  // A hint to bring the cache line of at into every level of the cache; it
+  // reads nothing and never faults.
+  static void Prefetch(const uint8_t* at) {
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+  }
 
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Splat8(uint8_t value) { return _mm_set1_epi8(static_cast<char>(value)); }

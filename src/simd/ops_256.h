@@ -42,6 +42,11 @@ struct Ops256 {
     _mm256_stream_si256(reinterpret_cast<Vec*>(at), value);
   }
   static void Fence() { _mm_sfence(); }
+  // A hint to bring the cache line of at into every level of the cache; it
+  // reads nothing and never faults.
+  static void Prefetch(const uint8_t* at) {
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+  }
 
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Splat8(uint8_t value) { return _mm256_set1_epi8(static_cast<char>(value)); }

@@ -42,6 +42,14 @@ struct Ops64 {
   }
   static void Store(void* at, Vec value) { memcpy(at, &value, sizeof value); }
   static void Finish() { _mm_empty(); }
+  // The prefetch hint came with SSE; the MMX kernels go without it.
+  static void Prefetch(const void* at) {
+#ifdef __SSE__
+    _mm_prefetch(static_cast<const char*>(at), _MM_HINT_T0);
+#else
+    static_cast<void>(at);
+#endif
+  }
 
   static Vec Zero() { return _mm_setzero_si64(); }
   static Vec Splat8(uint8_t value) { return _mm_set1_pi8(static_cast<char>(value)); }

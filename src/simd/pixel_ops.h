@@ -47,14 +47,15 @@ T NestedAverage(T outer, T own, T ownAndOther) {
 // (min(m + 1, 255) >> 1), each term truncated (255 lines blend to 253). It is
 // formed from the rounding byte average, which adds in nine bits: p & 0xFC
 // and q & 0xFC are multiples of 4, so their average 2 * ((p >> 2) + (q >> 2))
-// is exact and even; with the middle term's even part min(m + 1, 255) & 0xFE
-// the second average is exact too, and halves the sum back to the three terms.
+// is exact and even. Averaged with that even sum, min(m, 254) gives the
+// middle term: its rounding adds 1 to an even m, which the halving drops
+// again (m / 2), and to an odd m, which it carries ((m + 1) / 2); 255 is
+// taken as 254, whose half, 127, is min(256, 255) >> 1.
 template <class O>
 typename O::Vec QuarterBlend(typename O::Vec p, typename O::Vec m, typename O::Vec q) {
   const typename O::Vec quarterMask = O::Splat8(0xFC);
   const typename O::Vec outerTwice = O::Average(O::And(p, quarterMask), O::And(q, quarterMask));
-  const typename O::Vec middleEven = O::And(O::AddSaturatedU8(m, O::Splat8(1)), O::Splat8(0xFE));
-  return O::Average(outerTwice, middleEven);
+  return O::Average(outerTwice, O::MinU8(m, O::Splat8(254)));
 }
 
 // The same blend on MMX registers, which have no byte average: each term

@@ -132,12 +132,13 @@ struct Yuy2KernelsOf {
             finish,
             streaming};
   }
-  static constexpr Yuy2Kernels Deinterlace(void (*finish)()) {
+  static constexpr Yuy2Kernels Deinterlace(void (*finish)(),
+                                           const Yuy2Kernels* streaming = nullptr) {
     return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
              &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,
              &Convert<SectionShape::kLastPair>},
             finish,
-            nullptr};
+            streaming};
   }
 };
 

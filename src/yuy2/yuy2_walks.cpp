@@ -33,14 +33,31 @@ Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top)
       {LineOf(frame.luma, top), top + 1 < lines ? LineOf(frame.luma, top + 1) : nullptr}};
 }
 
+int64_t OutputBytes(int32_t width, int32_t lines) {
+  return int64_t{4} * ((int64_t{width} + 1) / 2) * lines;
+}
+
+// The kernels for a frame: the streaming ones where streams says and the
+// table has them.
+const Yuy2Kernels& KernelsForFrame(const Yuy2Kernels& kernels, bool streams) {
+  return kernels.streaming != nullptr && streams ? *kernels.streaming : kernels;
+}
+
+// The deinterlacer streams smaller frames than the plain walk: its line
+// pairs keep six streams of memory going, and ordinary stores add the reads
+// of two output lines to them. At 1920x1080 (4.1 MB) it took 0.16 ms
+// streamed against 0.31 with ordinary stores out of the cache, and
+// 1.29-1.39x against 1.25-1.27x the plain class's time in it; at 720x576
+// (0.8 MB) ordinary stores were faster out of the cache (0.060 against
+// 0.077 ms) and level in it.
+constexpr int64_t kDeinterlacedStreamedBytes = int64_t{2} << 20;
+
 }  // namespace
 
 void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const int64_t outputBytes = int64_t{4} * ((int64_t{frame.width} + 1) / 2) * lines;
-  const Yuy2Kernels& kernels = frameKernels.streaming != nullptr && StreamsPastCache(outputBytes)
-                                   ? *frameKernels.streaming
-                                   : frameKernels;
+  const Yuy2Kernels& kernels =
+      KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
@@ -61,8 +78,10 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // The first line pair, then every interior pair, then the last pair, each
 // written in one pass. A frame of odd height ends with its last line on its
 // own; frames of one or two lines are copied.
-void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame) {
+void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
+  const Yuy2Kernels& kernels = KernelsForFrame(
+      frameKernels, OutputBytes(frame.width, lines) > kDeinterlacedStreamedBytes);
   const auto run = [&](SectionShape shape, int32_t top) {
     kernels.section[static_cast<int>(shape)](DeinterlacingSection(frame, lines, top), frame.width,
                                              frame.lumaOffset);
