@@ -5,7 +5,7 @@
 //
 // A row runs its whole blocks in place where the block and the samples it
 // reaches to either side lie inside the row; the others (the first and last
-// blocks of a chroma row, the last partial block of a luma row) are staged:
+// blocks of a chroma row, a luma row shorter than a block) are staged:
 // the samples they would read outside the row come from local rows, the
 // row's first and last sample repeated beyond its ends as the scalar twin
 // reads them, the very same block code runs there, and only the row's own
@@ -312,6 +312,15 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
     // Samples 64 apart: every cache line of a row once.
     if (x % 64 < O::kBytes) FetchAhead(local, x);
     unchanged = RowBlock::Run(local, x, out, unchanged);
+  }
+  // A block that reads nothing beside its own samples ends a row of at
+  // least a block in place, on the row's last samples: the ones it shares
+  // with the block before come out the same again. Staged, the last partial
+  // luma block of every row nearly doubled the work of a 720-sample row.
+  if (kReach == 0 && x < samples && samples >= O::kBytes) {
+    FetchAhead(local, samples - 1);
+    RowBlock::Run(local, samples - O::kBytes, out, false);
+    return;
   }
   for (; x < samples; x += O::kBytes) {
     FetchAhead(local, x);
