@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <random>
 
 #include "video_sequence.h"
@@ -37,35 +39,36 @@ uint8_t* Allocate(size_t bytes) {
   return memory;
 }
 
-// One kept rotation per role, replaced when a run asks for another shape.
-const Rotation& Keep(std::unique_ptr<Rotation>& slot, size_t bytes, size_t count, bool random) {
-  if (!slot || slot->bytes() != bytes || slot->count() != count) {
-    slot.reset();
-    slot = std::make_unique<Rotation>(bytes, count, random);
-  }
-  return *slot;
+// Every rotation made is kept for the rest of the program, found again by its
+// shape, so that runs taken in any order (the benchmark's random interleaving
+// takes the repetitions of all cases in turn) find their frames made.
+using Shape = std::pair<size_t, size_t>;  // bytes, frames
+std::map<Shape, std::unique_ptr<Rotation>> zeroRotations, randomRotations;
+
+const Rotation& Kept(std::map<Shape, std::unique_ptr<Rotation>>& kept, size_t bytes,
+                     size_t count, bool random) {
+  std::unique_ptr<Rotation>& rotation = kept[{bytes, count}];
+  if (!rotation) rotation = std::make_unique<Rotation>(bytes, count, random);
+  return *rotation;
 }
 
 // A source rotation serves any run that needs no more frames than it holds,
-// so that runs with destinations of other sizes share it.
-template <class Make>
-const Rotation& KeepAtLeast(std::unique_ptr<Rotation>& slot, size_t bytes, size_t count,
-                            Make make) {
-  if (!slot || slot->bytes() != bytes || slot->count() < count) {
-    slot.reset();
-    slot = make();
+// so that runs with destinations of other sizes share it; a run needing more
+// replaces it with a longer one.
+template <class Key, class Make>
+const Rotation& KeptAtLeast(std::map<Key, std::unique_ptr<Rotation>>& kept, const Key& key,
+                            size_t count, Make make) {
+  std::unique_ptr<Rotation>& rotation = kept[key];
+  if (!rotation || rotation->count() < count) {
+    rotation.reset();
+    rotation = make();
   }
-  return *slot;
+  return *rotation;
 }
 
-// The video sequence of one size, kept with the size it was rendered at.
-struct VideoSlot {
-  FrameSize size{0, 0};
-  std::unique_ptr<Rotation> frames;
-};
-
-std::unique_ptr<Rotation> sourceSlot, destinationSlot, copySourceSlot;
-VideoSlot videoSlot;
+// Random sources by frame bytes; the video sequence by frame size.
+std::map<size_t, std::unique_ptr<Rotation>> sourceRotations;
+std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Rotation>> videoRotations;
 
 }  // namespace
 
@@ -174,27 +177,23 @@ Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes) {
   const Rotation* sources;
   if (IsVideo(level)) {
     const size_t count = length + kVideoNeighbours;
-    if (videoSlot.size.width != size.width || videoSlot.size.height != size.height) {
-      videoSlot.frames.reset();
-      videoSlot.size = size;
-    }
-    sources = &KeepAtLeast(videoSlot.frames, sourceBytes, count, [&] {
+    sources = &KeptAtLeast(videoRotations, std::make_pair(size.width, size.height), count, [&] {
       return std::make_unique<Rotation>(
           sourceBytes, count, [size](size_t t, uint8_t* frame) { RenderVideoFrame(size, t, frame); });
     });
   } else {
-    sources = &KeepAtLeast(sourceSlot, sourceBytes, length, [&] {
+    sources = &KeptAtLeast(sourceRotations, sourceBytes, length, [&] {
       return std::make_unique<Rotation>(sourceBytes, length, true);
     });
   }
   // Warm video runs write one destination, as the warm level does.
   const size_t destinationCount = level == Level::kVideo ? 1 : length;
-  const Rotation& destinations = Keep(destinationSlot, destinationBytes, destinationCount, false);
+  const Rotation& destinations = Kept(zeroRotations, destinationBytes, destinationCount, false);
   return Frames{size, level, length, sources, &destinations};
 }
 
 const Rotation& AcquireCopySources(size_t bytes, size_t count) {
-  return Keep(copySourceSlot, bytes, count, true);
+  return Kept(randomRotations, bytes, count, true);
 }
 
 }  // namespace idsp_bench

@@ -72,9 +72,9 @@ bool IsCold(Level level);
 // the last-level cache.
 size_t RotationLength(FrameSize size, Level level, size_t destinationBytes);
 
-// The buffers of one benchmark run. The most recent rotation of each kind is
-// kept, so consecutive runs on the same frames reuse them; a source rotation
-// may hold more frames than a run converts.
+// The buffers of one benchmark run. Every rotation is kept, so later runs on
+// the same frames reuse them; a source rotation may hold more frames than a
+// run converts.
 struct Frames {
   FrameSize size;
   Level level;

@@ -6,7 +6,8 @@ baseline measured on the same output, size and cache state, and the ratio to
 it (above 1 is slower); field-separating and deinterlacing classes also show
 the ratio to their plain class, and the adaptive deinterlacing classes the
 ratio to the blending deinterlacing class of their output and level, on the
-same frames. Baseline rows follow with their own figures; a legend under the
+same frames. A case run several times (--benchmark_repetitions) shows its
+median. Baseline rows follow with their own figures; a legend under the
 table says what the cache levels are.
 A class made for a standard colour model is compared with the baselines of
 the same output and model only (output names such as rgb32.bt709-limited);
