@@ -88,6 +88,7 @@ def main(argv):
             "cache": cache, "label": label,
             "baseline": "baseline" in label or "bound" in label, "bound": "bound" in label,
             "ms": milliseconds(entry), "rate": entry.get("bytes_per_second", 0.0) / 1e9,
+            "order": entry.get("family_index", len(rows)),
         })
     by_key = {(r["output"], r["implementation"], r["size"], r["cache"]): r for r in rows}
     best = {}
@@ -100,11 +101,13 @@ def main(argv):
     print("| converter | format | mode | size | cache | ms/frame | GB/s "
           "| best baseline | × baseline | × plain | × blend |")
     print("|---|---|---|---|---|---:|---:|---|---:|---:|---:|")
-    # Converters first, then baselines, within each size and cache state.
+    # Converters first, then baselines, within each size and cache state, each
+    # in the order the benchmark registered them: the runs of a randomly
+    # interleaved run come in any order.
     sections = {}
-    for row in rows:
+    for row in sorted(rows, key=lambda r: r["order"]):
         sections.setdefault((row["size"], row["cache"]), len(sections))
-    rows.sort(key=lambda r: (sections[(r["size"], r["cache"])], r["baseline"]))
+    rows.sort(key=lambda r: (sections[(r["size"], r["cache"])], r["baseline"], r["order"]))
     for row in rows:
         label = row["label"]
         baseline = best.get((row["output"], row["size"], row["cache"]))
