@@ -32,6 +32,9 @@ struct BenchCase {
   std::string model;
   // What the output is called when not by its format ("gbrp": planar RGB).
   std::string outputName;
+  // Also timed on the video levels: the adaptive classes and the blending
+  // classes they are compared with.
+  bool video = false;
 };
 
 // The output part of a case's name: "rgb32", "planar", "rgb32.bt709-limited".

@@ -6,29 +6,69 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <random>
+
+#include "video_sequence.h"
 
 namespace idsp_bench {
 namespace {
 
 constexpr size_t kAlignment = 64;
 constexpr size_t kFallbackCacheBytes = 32u << 20;
+// The video levels convert the middle frames of a short stretch of the
+// sequence, each between its two neighbours.
+constexpr size_t kWarmVideoFrames = 2;
+constexpr size_t kVideoNeighbours = 2;
+// A cold run's sources and destinations together hold this many last-level
+// caches: a cache that does not evict strictly the least recently used line
+// keeps part of a rotation only twice its size.
+constexpr size_t kColdCaches = 2;
 
 size_t SourceBytes(FrameSize size) {
   const size_t luma = static_cast<size_t>(size.width) * size.height;
   return luma + 2 * (luma / 4);
 }
 
-// One kept rotation per role, replaced when a run asks for another shape.
-const Rotation& Keep(std::unique_ptr<Rotation>& slot, size_t bytes, size_t count, bool random) {
-  if (!slot || slot->bytes() != bytes || slot->count() != count) {
-    slot.reset();
-    slot = std::make_unique<Rotation>(bytes, count, random);
-  }
-  return *slot;
+size_t AllocatedBytes(size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
+
+uint8_t* Allocate(size_t bytes) {
+  auto* memory = static_cast<uint8_t*>(aligned_alloc(kAlignment, AllocatedBytes(bytes)));
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
 }
 
-std::unique_ptr<Rotation> sourceSlot, destinationSlot, copySourceSlot;
+// Every rotation made is kept for the rest of the program, found again by its
+// shape, so that runs taken in any order (the benchmark's random interleaving
+// takes the repetitions of all cases in turn) find their frames made.
+using Shape = std::pair<size_t, size_t>;  // bytes, frames
+std::map<Shape, std::unique_ptr<Rotation>> zeroRotations, randomRotations;
+
+const Rotation& Kept(std::map<Shape, std::unique_ptr<Rotation>>& kept, size_t bytes,
+                     size_t count, bool random) {
+  std::unique_ptr<Rotation>& rotation = kept[{bytes, count}];
+  if (!rotation) rotation = std::make_unique<Rotation>(bytes, count, random);
+  return *rotation;
+}
+
+// A source rotation serves any run that needs no more frames than it holds,
+// so that runs with destinations of other sizes share it; a run needing more
+// replaces it with a longer one.
+template <class Key, class Make>
+const Rotation& KeptAtLeast(std::map<Key, std::unique_ptr<Rotation>>& kept, const Key& key,
+                            size_t count, Make make) {
+  std::unique_ptr<Rotation>& rotation = kept[key];
+  if (!rotation || rotation->count() < count) {
+    rotation.reset();
+    rotation = make();
+  }
+  return *rotation;
+}
+
+// Random sources by frame bytes; the video sequence by frame size.
+std::map<size_t, std::unique_ptr<Rotation>> sourceRotations;
+std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Rotation>> videoRotations;
 
 }  // namespace
 
@@ -47,11 +87,10 @@ size_t OutputBytes(const idsp::FormatDescriptor& output, FrameSize size) {
 void Rotation::Free::operator()(uint8_t* memory) const { free(memory); }
 
 Rotation::Rotation(size_t bytes, size_t count, bool random) : bytes_(bytes) {
-  const size_t allocated = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+  const size_t allocated = AllocatedBytes(bytes);
   std::mt19937 generator(0x1d59u);
   for (size_t i = 0; i < count; ++i) {
-    auto* memory = static_cast<uint8_t*>(aligned_alloc(kAlignment, allocated));
-    if (memory == nullptr) throw std::bad_alloc();
+    uint8_t* memory = Allocate(bytes);
     buffers_.emplace_back(memory);
     if (!random) {
       memset(memory, 0, allocated);
@@ -61,6 +100,16 @@ Rotation::Rotation(size_t bytes, size_t count, bool random) : bytes_(bytes) {
       const uint32_t word = generator();
       memcpy(memory + offset, &word, 4);
     }
+  }
+}
+
+Rotation::Rotation(size_t bytes, size_t count, const std::function<void(size_t, uint8_t*)>& fill)
+    : bytes_(bytes) {
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* memory = Allocate(bytes);
+    buffers_.emplace_back(memory);
+    memset(memory, 0, AllocatedBytes(bytes));
+    fill(i, memory);
   }
 }
 
@@ -75,28 +124,76 @@ size_t LastLevelCacheBytes() {
   return largest != 0 ? largest : kFallbackCacheBytes;
 }
 
-size_t RotationLength(FrameSize size, bool cold) {
-  if (!cold) return 1;
-  const size_t perFrame = SourceBytes(size) + OutputBytes(idsp::kRgb32Output, size);
-  const size_t wanted = 2 * LastLevelCacheBytes();
-  return std::max<size_t>(2, (wanted + perFrame - 1) / perFrame);
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::kWarm: return "warm";
+    case Level::kCold: return "cold";
+    case Level::kVideo: return "video";
+    case Level::kVideoCold: return "video-cold";
+  }
+  return "?";
+}
+
+bool IsVideo(Level level) { return level == Level::kVideo || level == Level::kVideoCold; }
+bool IsCold(Level level) { return level == Level::kCold || level == Level::kVideoCold; }
+
+size_t RotationLength(FrameSize size, Level level, size_t destinationBytes) {
+  if (!IsCold(level)) return IsVideo(level) ? kWarmVideoFrames : 1;
+  const size_t wanted = kColdCaches * LastLevelCacheBytes();
+  // The video levels also read the neighbours of the first and last frames.
+  const size_t extra = IsVideo(level) ? kVideoNeighbours * SourceBytes(size) : 0;
+  const size_t perFrame = SourceBytes(size) + destinationBytes;
+  const size_t frames = wanted > extra ? (wanted - extra + perFrame - 1) / perFrame : 1;
+  return std::max<size_t>(2, frames);
 }
 
 SourceFrame Frames::Source(size_t index) const {
-  const uint8_t* y = sources->at(index);
+  return FrameAt(IsVideo(level) ? index + 1 : index);
+}
+
+SourceFrame Frames::Previous(size_t index) const {
+  return FrameAt(IsVideo(level) ? index : (index + length - 1) % length);
+}
+
+SourceFrame Frames::Next(size_t index) const {
+  return FrameAt(IsVideo(level) ? index + 2 : (index + 1) % length);
+}
+
+SourceFrame Frames::FrameAt(size_t frame) const {
+  const uint8_t* y = sources->at(frame);
   const size_t luma = static_cast<size_t>(size.width) * size.height;
   return SourceFrame{y, y + luma, y + luma + luma / 4, size.width};
 }
 
-Frames AcquireFrames(FrameSize size, bool cold, size_t destinationBytes) {
-  const size_t length = RotationLength(size, cold);
-  const Rotation& sources = Keep(sourceSlot, SourceBytes(size), length, true);
-  const Rotation& destinations = Keep(destinationSlot, destinationBytes, length, false);
-  return Frames{size, length, &sources, &destinations};
+size_t Frames::TouchedBytes() const {
+  const size_t frames = IsVideo(level) ? length + kVideoNeighbours : length;
+  return frames * sources->bytes() +
+         std::min(length, destinations->count()) * destinations->bytes();
+}
+
+Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes) {
+  const size_t length = RotationLength(size, level, destinationBytes);
+  const size_t sourceBytes = SourceBytes(size);
+  const Rotation* sources;
+  if (IsVideo(level)) {
+    const size_t count = length + kVideoNeighbours;
+    sources = &KeptAtLeast(videoRotations, std::make_pair(size.width, size.height), count, [&] {
+      return std::make_unique<Rotation>(
+          sourceBytes, count, [size](size_t t, uint8_t* frame) { RenderVideoFrame(size, t, frame); });
+    });
+  } else {
+    sources = &KeptAtLeast(sourceRotations, sourceBytes, length, [&] {
+      return std::make_unique<Rotation>(sourceBytes, length, true);
+    });
+  }
+  // Warm video runs write one destination, as the warm level does.
+  const size_t destinationCount = level == Level::kVideo ? 1 : length;
+  const Rotation& destinations = Kept(zeroRotations, destinationBytes, destinationCount, false);
+  return Frames{size, level, length, sources, &destinations};
 }
 
 const Rotation& AcquireCopySources(size_t bytes, size_t count) {
-  return Keep(copySourceSlot, bytes, count, true);
+  return Kept(randomRotations, bytes, count, true);
 }
 
 }  // namespace idsp_bench

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@ struct SourceFrame {
   int32_t stride;
 };
 
-// A set of equal buffers, 64-byte aligned, every page touched.
+// A set of equal buffers, 64-byte aligned, every page touched: random bytes,
+// zeros, or what fill writes into buffer index.
 class Rotation {
  public:
   Rotation(size_t bytes, size_t count, bool random);
+  Rotation(size_t bytes, size_t count, const std::function<void(size_t, uint8_t*)>& fill);
   size_t bytes() const { return bytes_; }
   size_t count() const { return buffers_.size(); }
   uint8_t* at(size_t index) const { return buffers_[index].get(); }
@@ -49,23 +52,53 @@ class Rotation {
   std::vector<std::unique_ptr<uint8_t, Free>> buffers_;
 };
 
-// How many frames a rotation holds: one when warm; when cold, enough that the
-// sources and the largest outputs together are twice the last-level cache.
-size_t RotationLength(FrameSize size, bool cold);
+// What a run's frames are, and how they sit in the cache:
+// warm       one random frame, its own neighbours, in the cache after the first call;
+// cold       a rotation of unrelated random frames, each the other's neighbours, that
+//            together with its destinations is at least twice the last-level cache;
+// video      four consecutive frames of a synthetic interlaced sequence (video_sequence.h),
+//            the middle two converted by turns, each with the frames before and after
+//            it as its neighbours: they stay in the cache;
+// video-cold consecutive frames of the same sequence, as many as make sources and
+//            destinations at least twice the last-level cache.
+enum class Level { kWarm, kCold, kVideo, kVideoCold };
 
-// The buffers of one benchmark run. The most recent rotation of each kind is
-// kept, so consecutive runs on the same frames reuse them.
+const char* LevelName(Level level);
+bool IsVideo(Level level);
+bool IsCold(Level level);
+
+// How many frames a run converts in turn: one when warm (two for video); when
+// cold, enough that their sources and destinations together are at least twice
+// the last-level cache.
+size_t RotationLength(FrameSize size, Level level, size_t destinationBytes);
+
+// The buffers of one benchmark run. Every rotation is kept, so later runs on
+// the same frames reuse them; a source rotation may hold more frames than a
+// run converts.
 struct Frames {
   FrameSize size;
-  size_t length;
+  Level level;
+  size_t length;  // the frames converted in turn
   const Rotation* sources;
   const Rotation* destinations;
 
+  // The frame converted at step index, and the frames before and after it in
+  // time (for the random levels, the neighbours in the rotation, the frame
+  // itself when warm).
   SourceFrame Source(size_t index) const;
-  uint8_t* Destination(size_t index) const { return destinations->at(index); }
+  SourceFrame Previous(size_t index) const;
+  SourceFrame Next(size_t index) const;
+  uint8_t* Destination(size_t index) const {
+    return destinations->at(index % destinations->count());
+  }
+  // What the run touches: its sources (with the neighbours) and destinations.
+  size_t TouchedBytes() const;
+
+ private:
+  SourceFrame FrameAt(size_t frame) const;
 };
 
-Frames AcquireFrames(FrameSize size, bool cold, size_t destinationBytes);
+Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes);
 
 // A second rotation of random bytes, for the copy baseline's source.
 const Rotation& AcquireCopySources(size_t bytes, size_t count);

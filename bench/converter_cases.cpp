@@ -54,9 +54,10 @@ class ConverterJob : public Job {
 };
 
 // An adaptive converter as the factory makes it under a ceiling, deinterlacing
-// each frame of the rotation with the frames before and after it as its
-// neighbours (the frame itself where the rotation holds one, warm), through
-// the image API's whole-frame call.
+// each frame of the run with the frames before and after it in time as its
+// neighbours (Frames::Previous and Next: the frame itself when warm), top
+// field first, at its first field's time, through the image API's
+// whole-frame call.
 class AdaptiveJob : public Job {
  public:
   AdaptiveJob(const Frames& frames, uint32_t format, idsp::IsaCeiling ceiling,
@@ -72,9 +73,8 @@ class AdaptiveJob : public Job {
     converter_.reset(static_cast<idsp::AdaptiveConverter*>(made));
   }
   void Run(size_t index) override {
-    const size_t count = frames_.length;
-    const idsp::FieldPlanes previous = PlanesOf(frames_.Source((index + count - 1) % count));
-    const idsp::FieldPlanes next = PlanesOf(frames_.Source((index + 1) % count));
+    const idsp::FieldPlanes previous = PlanesOf(frames_.Previous(index));
+    const idsp::FieldPlanes next = PlanesOf(frames_.Next(index));
     const SourceFrame source = frames_.Source(index);
     const idsp::Frame frame = idsp::DescribeFrame(
         idsp::ProcessLayoutOf(*converter_->Plain().output), frames_.Destination(index),
@@ -199,6 +199,7 @@ class CaseList {
     if (idsp::IsPlanar(row.output->layout)) {
       PushAdaptive(row, code.code, ceiling, name + ".offset0", label + " offset=0", kCopyParams);
     }
+    if (blendName != caseNames_.end()) TimeOnVideo(*row.output, blendName->second);
   }
   std::vector<BenchCase> Take() { return std::move(cases_); }
 
@@ -219,6 +220,18 @@ class CaseList {
       return std::make_unique<AdaptiveJob>(frames, format, ceiling, params);
     };
     cases_.push_back(BenchCase{row.output, name, label, makeJob, "", ""});
+    cases_.back().video = true;
+  }
+
+  // The blending class an adaptive class is compared with is timed on the
+  // video levels too, on the same frames.
+  void TimeOnVideo(const idsp::FormatDescriptor& output, const std::string& implementation) {
+    for (BenchCase& benchCase : cases_) {
+      if (benchCase.implementation == implementation &&
+          OutputName(*benchCase.output) == OutputName(output)) {
+        benchCase.video = true;
+      }
+    }
   }
 
   std::map<idsp::Construction, std::string> caseNames_;

@@ -5,7 +5,10 @@ Each converter row shows its time per frame, its output rate, the fastest
 baseline measured on the same output, size and cache state, and the ratio to
 it (above 1 is slower); field-separating and deinterlacing classes also show
 the ratio to their plain class, and the adaptive deinterlacing classes the
-ratio to the blending deinterlacing class of their output and level. Baseline rows follow with their own figures.
+ratio to the blending deinterlacing class of their output and level, on the
+same frames. A case run several times (--benchmark_repetitions) shows its
+median. Baseline rows follow with their own figures; a legend under the
+table says what the cache levels are.
 A class made for a standard colour model is compared with the baselines of
 the same output and model only (output names such as rgb32.bt709-limited);
 zimg writes planar RGB only, so it has an output of its own (gbrp.MODEL) and
@@ -13,6 +16,22 @@ is never the best baseline of a packed output.
 """
 import json
 import sys
+
+
+# What each cache level of the table is (bench/bench_frames.h).
+LEVELS = [
+    ("warm", "one random source frame and one destination, reused: in the cache. For the "
+     "adaptive classes the frame is its own neighbours, so nothing moves (their best case)"),
+    ("cold", "a rotation of random frames whose sources and destinations hold at least twice "
+     "the last-level cache. For the adaptive classes the neighbours are unrelated random "
+     "frames, so every sample moves (their worst case)"),
+    ("video", "adaptive and blend classes only: four consecutive frames of a synthetic "
+     "interlaced video (a still textured background, five objects moving at 4-32 pixels a "
+     "field at 1080p, about a sixth of the picture), the middle two converted by turns with "
+     "their neighbours, in the cache"),
+    ("video-cold", "the same video, as many consecutive frames as make sources and "
+     "destinations at least twice the last-level cache"),
+]
 
 
 def parse_label(label):
@@ -69,6 +88,7 @@ def main(argv):
             "cache": cache, "label": label,
             "baseline": "baseline" in label or "bound" in label, "bound": "bound" in label,
             "ms": milliseconds(entry), "rate": entry.get("bytes_per_second", 0.0) / 1e9,
+            "order": entry.get("family_index", len(rows)),
         })
     by_key = {(r["output"], r["implementation"], r["size"], r["cache"]): r for r in rows}
     best = {}
@@ -81,11 +101,13 @@ def main(argv):
     print("| converter | format | mode | size | cache | ms/frame | GB/s "
           "| best baseline | × baseline | × plain | × blend |")
     print("|---|---|---|---|---|---:|---:|---|---:|---:|---:|")
-    # Converters first, then baselines, within each size and cache state.
+    # Converters first, then baselines, within each size and cache state, each
+    # in the order the benchmark registered them: the runs of a randomly
+    # interleaved run come in any order.
     sections = {}
-    for row in rows:
+    for row in sorted(rows, key=lambda r: r["order"]):
         sections.setdefault((row["size"], row["cache"]), len(sections))
-    rows.sort(key=lambda r: (sections[(r["size"], r["cache"])], r["baseline"]))
+    rows.sort(key=lambda r: (sections[(r["size"], r["cache"])], r["baseline"], r["order"]))
     for row in rows:
         label = row["label"]
         baseline = best.get((row["output"], row["size"], row["cache"]))
@@ -103,6 +125,11 @@ def main(argv):
         print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
               f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "
               f"| {plain_ratio} | {blend_ratio} |")
+    levels = {row["cache"] for row in rows}
+    print()
+    for level, meaning in LEVELS:
+        if level in levels:
+            print(f"- {level}: {meaning}")
     return 0
 
 

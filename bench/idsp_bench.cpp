@@ -23,13 +23,13 @@ constexpr FrameSize kSizes[] = {{720, 576}, {1920, 1080}, {3840, 2160}};
 
 constexpr FrameSize kModelSize = {1920, 1080};
 
-void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
-  const std::string name = CaseOutputName(benchCase) + "/" +
-                           benchCase.implementation + "/" + std::to_string(size.width) + "x" +
-                           std::to_string(size.height) + "/" + (cold ? "cold" : "warm");
-  benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, cold](benchmark::State& state) {
+void Register(const BenchCase& benchCase, FrameSize size, Level level) {
+  const std::string name = CaseOutputName(benchCase) + "/" + benchCase.implementation + "/" +
+                           std::to_string(size.width) + "x" + std::to_string(size.height) + "/" +
+                           LevelName(level);
+  benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, level](benchmark::State& state) {
     const size_t outputBytes = OutputBytes(*benchCase.output, size);
-    const Frames frames = AcquireFrames(size, cold, outputBytes);
+    const Frames frames = AcquireFrames(size, level, outputBytes);
     const std::unique_ptr<Job> job = benchCase.makeJob(frames);
     size_t index = 0;
     for (auto _ : state) {
@@ -40,6 +40,7 @@ void Register(const BenchCase& benchCase, FrameSize size, bool cold) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outputBytes));
     state.SetLabel(benchCase.label);
     state.counters["rotation"] = static_cast<double>(frames.length);
+    state.counters["touched_mib"] = static_cast<double>(frames.TouchedBytes()) / (1 << 20);
   })->Unit(benchmark::kMillisecond);
 }
 
@@ -114,10 +115,12 @@ int main(int argc, char** argv) {
     cases = ConverterCases(admitted);
     for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
   }
-  // Size and cache outermost, so that consecutive runs share their rotations.
+  // Size and level outermost, so that consecutive runs share their rotations.
   for (const FrameSize& size : sizes) {
-    for (bool cold : {false, true}) {
-      for (const BenchCase& benchCase : cases) Register(benchCase, size, cold);
+    for (Level level : {Level::kWarm, Level::kCold, Level::kVideo, Level::kVideoCold}) {
+      for (const BenchCase& benchCase : cases) {
+        if (!IsVideo(level) || benchCase.video) Register(benchCase, size, level);
+      }
     }
   }
   benchmark::AddCustomContext("last_level_cache_bytes", std::to_string(LastLevelCacheBytes()));

@@ -37,8 +37,9 @@ namespace {
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr size_t kAlignment = 64;
-// A cold rotation holds more frames than a last-level cache of this size
-// holds twice over (the development machine's is 32 MB).
+// A cold rotation holds enough frames that every case's sources and
+// destinations together fill a last-level cache of this size twice over (the
+// development machine's is 32 MB).
 constexpr size_t kColdBytes = 64u << 20;
 // A timed sample is a batch of conversions at least this long, well above the
 // resolution of the clock (100 ns under Wine).
@@ -244,8 +245,11 @@ std::vector<Case> MakeCases() {
 
 void TimeCases(std::vector<Case>& cases, bool cold, const Options& options) {
   const size_t largestOutput = static_cast<size_t>(kWidth) * kHeight * 4;
+  // Planar output, the same size as the source, is the smallest: a rotation
+  // long enough for it is long enough for every other output.
+  const size_t smallestOutput = kSourceBytes;
   const size_t count =
-      cold ? std::max<size_t>(2, kColdBytes / (kSourceBytes + largestOutput) + 1) : 1;
+      cold ? std::max<size_t>(2, kColdBytes / (kSourceBytes + smallestOutput) + 1) : 1;
   Frames frames{MakeRotation(kSourceBytes, count, options.offset, true),
                 MakeRotation(largestOutput, count, options.offset, true),
                 MakeRotation(largestOutput, count, options.offset, false)};
