@@ -22,6 +22,21 @@
 namespace idsp {
 namespace {
 
+// How the blocks of a row write a vector: as it is, or after one saturating
+// step of the brightness offset (BrightnessStep).
+template <class O, BrightnessStep kStep>
+struct RowStore {
+  using Vec = typename O::Vec;
+  explicit RowStore(uint8_t amount) : step(O::Splat8(amount)) {}
+  Vec operator()(Vec value) const {
+    if constexpr (kStep == BrightnessStep::kRaise) return O::AddSaturatedU8(value, step);
+    if constexpr (kStep == BrightnessStep::kLower) return O::SubtractSaturatedU8(value, step);
+    return value;
+  }
+  void Put(uint8_t* at, Vec value) const { O::Store(at, (*this)(value)); }
+  Vec step;
+};
+
 template <class O>
 struct AdaptiveBlock {
   using Vec = typename O::Vec;
@@ -99,22 +114,23 @@ struct AdaptiveBlock {
   // both write the block. kMoving leaves the block to the spatial
   // prediction, clamped to range. expectUnchanged tries the cheaper test
   // for no change first.
+  template <class Store>
   [[gnu::always_inline]] static Motion TemporalAt(const InterpolationRows& rows, ptrdiff_t x,
                                                   uint8_t* out, bool expectUnchanged,
-                                                  Range& range) {
+                                                  const Store& store, Range& range) {
     Vec d;
     if (expectUnchanged && UnchangedAt(rows, x, d)) {
-      O::Store(out + x, d);
+      store.Put(out + x, d);
       return Motion::kUnchanged;
     }
     const Change change = ChangeAt(rows, x);
     if (change.Unchanged(rows)) {
-      O::Store(out + x, change.d);
+      store.Put(out + x, change.d);
       return Motion::kUnchanged;
     }
     range = RangeAt(rows, x, change);
     if (range.Still()) {
-      O::Store(out + x, range.low);
+      store.Put(out + x, range.low);
       return Motion::kStill;
     }
     return Motion::kMoving;
@@ -156,16 +172,18 @@ struct LumaBlock : AdaptiveBlock<O> {
 
   // Returns whether nothing changed in the block; expectUnchanged (that
   // nothing changed in the block before) tries the cheaper test first.
+  template <class Store>
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged) {
+                                         bool expectUnchanged, const Store& store) {
     typename Base::Range range;
-    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    const typename Base::Motion motion =
+        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
     if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
     const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
-    O::Store(out + x, range.Clamp(filtered));
+    store.Put(out + x, range.Clamp(filtered));
     return false;
   }
 };
@@ -195,10 +213,12 @@ struct ChromaBlock : AdaptiveBlock<O> {
 
   // Returns whether nothing changed in the block; expectUnchanged (that
   // nothing changed in the block before) tries the cheaper test first.
+  template <class Store>
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged) {
+                                         bool expectUnchanged, const Store& store) {
     typename Base::Range range;
-    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    const typename Base::Motion motion =
+        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
     if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
@@ -215,7 +235,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       best = O::Select(kept, best, farMismatch);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
-    O::Store(out + x, range.Clamp(prediction));
+    store.Put(out + x, range.Clamp(prediction));
     return false;
   }
 };
@@ -248,9 +268,9 @@ void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to)
 // x - kReach to x + kBytes + kReach), and every row where the block runs
 // past the row's end, are copied into local rows, the row's first and last
 // sample repeated beyond its ends; the others are read in place.
-template <class Block, class O>
+template <class Block, class O, class Store>
 [[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
-                                  uint8_t* out) {
+                                  uint8_t* out, const Store& store) {
   constexpr int32_t kReach = Block::kReach;
   constexpr int32_t kSpan = O::kBytes + 2 * kReach;
   constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
@@ -258,7 +278,7 @@ template <class Block, class O>
   // they lie inside the row and nothing changes, no row needs staging.
   typename O::Vec d;
   if (x + O::kBytes <= samples && Block::UnchangedAt(rows, x, d)) {
-    O::Store(out + x, d);
+    store.Put(out + x, d);
     return;
   }
   alignas(32) uint8_t staged[kRows][kSpan];
@@ -280,7 +300,7 @@ template <class Block, class O>
       stage(&InterpolationRows::below);
     }
   }
-  Block::Run(stagedRows, 0, result, false);
+  Block::Run(stagedRows, 0, result, false, store);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
   memcpy(out + x, result, static_cast<size_t>(count));
 }
@@ -293,17 +313,19 @@ template <class Block, class O>
   for (const uint8_t* row : rows.ahead) __builtin_prefetch(row + x);
 }
 
-template <template <class> class Block, class O>
-void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+template <template <class> class Block, class O, BrightnessStep kStep>
+void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                          uint8_t step) {
   using RowBlock = Block<O>;
   constexpr int32_t kReach = RowBlock::kReach;
+  const RowStore<O, kStep> store(step);
   // A copy only this loop sees, so that its pointers stay in registers across
   // the stores (which might alias the caller's structure).
   const InterpolationRows local = rows;
   int32_t x = 0;
   for (; x < kReach && x < samples; x += O::kBytes) {
     FetchAhead(local, x);
-    StageBlock<RowBlock, O>(local, x, samples, out);
+    StageBlock<RowBlock, O>(local, x, samples, out, store);
   }
   // Where one block is unchanged the next one mostly is too (a still
   // picture, a still background): the cheaper test goes first there.
@@ -311,7 +333,7 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
     // Samples 64 apart: every cache line of a row once.
     if (x % 64 < O::kBytes) FetchAhead(local, x);
-    unchanged = RowBlock::Run(local, x, out, unchanged);
+    unchanged = RowBlock::Run(local, x, out, unchanged, store);
   }
   // A block that reads nothing beside its own samples ends a row of at
   // least a block in place, on the row's last samples: the ones it shares
@@ -319,21 +341,51 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
   // luma block of every row nearly doubled the work of a 720-sample row.
   if (kReach == 0 && x < samples && samples >= O::kBytes) {
     FetchAhead(local, samples - 1);
-    RowBlock::Run(local, samples - O::kBytes, out, false);
+    RowBlock::Run(local, samples - O::kBytes, out, false, store);
     return;
   }
   for (; x < samples; x += O::kBytes) {
     FetchAhead(local, x);
     FetchAhead(local, samples - 1);
-    StageBlock<RowBlock, O>(local, x, samples, out);
+    StageBlock<RowBlock, O>(local, x, samples, out, store);
   }
+}
+
+// A row of the output field as it is, or brightened a block at a time, a row
+// of at least a block ending in place on its last samples (those it shares
+// with the block before come out the same again), a shorter one staged.
+template <class O, BrightnessStep kStep>
+void CopyRowBlocks(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t step) {
+  if constexpr (kStep == BrightnessStep::kNone) {
+    memcpy(out, from, static_cast<size_t>(samples));
+    return;
+  }
+  const RowStore<O, kStep> store(step);
+  if (samples < O::kBytes) {
+    alignas(32) uint8_t staged[O::kBytes] = {};
+    memcpy(staged, from, static_cast<size_t>(samples));
+    store.Put(staged, O::Load(staged));
+    memcpy(out, staged, static_cast<size_t>(samples));
+    return;
+  }
+  int32_t x = 0;
+  for (; x + O::kBytes <= samples; x += O::kBytes) store.Put(out + x, O::Load(from + x));
+  if (x < samples) store.Put(out + samples - O::kBytes, O::Load(from + samples - O::kBytes));
 }
 
 template <class O>
 void DeinterlaceBandBlocks(const FieldSource& source, int32_t firstLine, int32_t lines,
                            const FieldBand& band) {
-  DeinterlaceBand(source, firstLine, lines, band, InterpolateRowBlocks<LumaBlock, O>,
-                  InterpolateRowBlocks<ChromaBlock, O>);
+  static const BandFunctions kFunctions{
+      {{InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kNone>,
+        CopyRowBlocks<O, BrightnessStep::kNone>},
+       {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kRaise>,
+        CopyRowBlocks<O, BrightnessStep::kRaise>},
+       {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kLower>,
+        CopyRowBlocks<O, BrightnessStep::kLower>}},
+      {InterpolateRowBlocks<ChromaBlock, O, BrightnessStep::kNone>,
+       CopyRowBlocks<O, BrightnessStep::kNone>}};
+  DeinterlaceBand(source, firstLine, lines, band, kFunctions);
 }
 
 }  // namespace
