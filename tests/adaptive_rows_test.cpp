@@ -266,8 +266,11 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
 }
 
 // Widths around the blocks (16 and 32 samples of luma, their halves of
-// chroma) and the reach of the chroma blocks (3 samples to either side), one
-// test each so that the shards share them out.
+// chroma) and the reach of the chroma blocks (3 samples to either side):
+// rows that end on a whole block, a block and up to the reach beyond it
+// (the last blocks of a row overlap the ones before), shorter than a block
+// and its reach on both sides (the row ends padded on both sides at once),
+// one test each so that the shards share them out.
 class AdaptiveRowsWidthTest : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
@@ -280,7 +283,9 @@ TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32,
-                                           33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71, 97));
+                                           33, 34, 35, 37, 38, 39, 40, 41, 43, 44, 63, 64, 65, 66,
+                                           67, 69, 70, 71, 72, 73, 75, 76, 97, 127, 128, 129, 130,
+                                           131, 132, 133));
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(1921, 19, 0);

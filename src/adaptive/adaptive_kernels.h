@@ -4,12 +4,13 @@
 // Only files compiled with SIMD flags include this header.
 //
 // A row runs its whole blocks in place where the block and the samples it
-// reaches to either side lie inside the row; the others (the first and last
-// blocks of a chroma row, a luma row shorter than a block) are staged:
-// the samples they would read outside the row come from local rows, the
-// row's first and last sample repeated beyond its ends as the scalar twin
-// reads them, the very same block code runs there, and only the row's own
-// samples are copied out.
+// reaches to either side lie inside the row, and ends on a whole block over
+// its last samples (overlapping the block before: every sample depends on
+// its position only). The others (the first and last blocks of a chroma
+// row, a row shorter than a block) are staged: the samples they would read
+// outside the row come from local rows, the row's first and last sample
+// repeated beyond its ends as the scalar twin reads them, the very same
+// block code runs there, and only the row's own samples are copied out.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 #define IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 
@@ -264,12 +265,32 @@ void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to)
   memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
 }
 
+// The same for the samples a block at x inside the row (x + kBytes <=
+// samples) reaches, start = x - kReach, where they run past one end of the
+// row only: three overlapping vector stores, the repeated sample first.
+template <class O, int32_t kReach>
+void CopyPaddedOneSide(const uint8_t* row, int32_t x, int32_t samples, uint8_t* to) {
+  constexpr int32_t kSpan = O::kBytes + 2 * kReach;
+  if (x < kReach) {
+    const int32_t padding = kReach - x;
+    O::Store(to, O::Splat8(row[0]));
+    O::Store(to + padding, O::Load(row));
+    O::Store(to + kSpan - O::kBytes, O::Load(row + kSpan - padding - O::kBytes));
+    return;
+  }
+  const int32_t padding = x + O::kBytes + kReach - samples;
+  O::Store(to + kSpan - O::kBytes, O::Splat8(row[samples - 1]));
+  O::Store(to, O::Load(row + x - kReach));
+  O::Store(to + kSpan - padding - O::kBytes, O::Load(row + samples - O::kBytes));
+}
+
 // A block that is staged: the rows it reads beside its samples (from
 // x - kReach to x + kBytes + kReach), and every row where the block runs
 // past the row's end, are copied into local rows, the row's first and last
-// sample repeated beyond its ends; the others are read in place.
+// sample repeated beyond its ends; the others are read in place. Returns
+// whether nothing changed in the block.
 template <class Block, class O, class Store>
-[[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
+[[gnu::noinline]] bool StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
                                   uint8_t* out, const Store& store) {
   constexpr int32_t kReach = Block::kReach;
   constexpr int32_t kSpan = O::kBytes + 2 * kReach;
@@ -279,7 +300,7 @@ template <class Block, class O, class Store>
   typename O::Vec d;
   if (x + O::kBytes <= samples && Block::UnchangedAt(rows, x, d)) {
     store.Put(out + x, d);
-    return;
+    return true;
   }
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
@@ -295,14 +316,21 @@ template <class Block, class O, class Store>
     for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) {
       stagedRows.*member = rows.*member + x;
     }
-    if (kReach > 0) {
+    const bool oneSide = x >= kReach || x + O::kBytes + kReach <= samples;
+    if (kReach > 0 && oneSide) {
+      CopyPaddedOneSide<O, kReach>(rows.above, x, samples, staged[0]);
+      CopyPaddedOneSide<O, kReach>(rows.below, x, samples, staged[1]);
+      stagedRows.above = staged[0] + kReach;
+      stagedRows.below = staged[1] + kReach;
+    } else if (kReach > 0) {
       stage(&InterpolationRows::above);
       stage(&InterpolationRows::below);
     }
   }
-  Block::Run(stagedRows, 0, result, false, store);
+  const bool unchanged = Block::Run(stagedRows, 0, result, false, store);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
   memcpy(out + x, result, static_cast<size_t>(count));
+  return unchanged;
 }
 
 // The cache lines at sample x of the rows the next interpolated row reads
@@ -322,32 +350,43 @@ void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_
   // A copy only this loop sees, so that its pointers stay in registers across
   // the stores (which might alias the caller's structure).
   const InterpolationRows local = rows;
-  int32_t x = 0;
-  for (; x < kReach && x < samples; x += O::kBytes) {
-    FetchAhead(local, x);
-    StageBlock<RowBlock, O>(local, x, samples, out, store);
+  // A row shorter than a block is one staged block, all its rows padded.
+  if (samples < O::kBytes) {
+    FetchAhead(local, 0);
+    FetchAhead(local, samples - 1);
+    StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    return;
   }
   // Where one block is unchanged the next one mostly is too (a still
   // picture, a still background): the cheaper test goes first there.
   bool unchanged = false;
+  int32_t x = 0;
+  if (kReach > 0) {
+    FetchAhead(local, 0);
+    unchanged = StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    x = O::kBytes;
+  }
   for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
     // Samples 64 apart: every cache line of a row once.
     if (x % 64 < O::kBytes) FetchAhead(local, x);
     unchanged = RowBlock::Run(local, x, out, unchanged, store);
   }
-  // A block that reads nothing beside its own samples ends a row of at
-  // least a block in place, on the row's last samples: the ones it shares
-  // with the block before come out the same again. Staged, the last partial
-  // luma block of every row nearly doubled the work of a 720-sample row.
-  if (kReach == 0 && x < samples && samples >= O::kBytes) {
-    FetchAhead(local, samples - 1);
-    RowBlock::Run(local, samples - O::kBytes, out, false, store);
-    return;
+  if (x == samples) return;
+  // The row ends on whole blocks over its last samples: the ones they share
+  // with the block before come out the same again. Luma reads nothing beside
+  // its own samples, so its last block runs in place; chroma's reaches past
+  // the row's end, so only its rows above and below are staged, and where
+  // more than a block is left, the block before it runs in place as far
+  // right as its reach allows. A partial last block, all its rows staged,
+  // nearly doubled the work of a row of 720 luma or 360 chroma samples.
+  FetchAhead(local, samples - 1);
+  if (samples - x > O::kBytes) {
+    unchanged = RowBlock::Run(local, samples - O::kBytes - kReach, out, unchanged, store);
   }
-  for (; x < samples; x += O::kBytes) {
-    FetchAhead(local, x);
-    FetchAhead(local, samples - 1);
-    StageBlock<RowBlock, O>(local, x, samples, out, store);
+  if (kReach == 0) {
+    RowBlock::Run(local, samples - O::kBytes, out, false, store);
+  } else {
+    StageBlock<RowBlock, O>(local, samples - O::kBytes, samples, out, store);
   }
 }
 
