@@ -341,55 +341,6 @@ template <class Block, class O, class Store>
   for (const uint8_t* row : rows.ahead) __builtin_prefetch(row + x);
 }
 
-template <template <class> class Block, class O, BrightnessStep kStep>
-void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
-                          uint8_t step) {
-  using RowBlock = Block<O>;
-  constexpr int32_t kReach = RowBlock::kReach;
-  const RowStore<O, kStep> store(step);
-  // A copy only this loop sees, so that its pointers stay in registers across
-  // the stores (which might alias the caller's structure).
-  const InterpolationRows local = rows;
-  // A row shorter than a block is one staged block, all its rows padded.
-  if (samples < O::kBytes) {
-    FetchAhead(local, 0);
-    FetchAhead(local, samples - 1);
-    StageBlock<RowBlock, O>(local, 0, samples, out, store);
-    return;
-  }
-  // Where one block is unchanged the next one mostly is too (a still
-  // picture, a still background): the cheaper test goes first there.
-  bool unchanged = false;
-  int32_t x = 0;
-  if (kReach > 0) {
-    FetchAhead(local, 0);
-    unchanged = StageBlock<RowBlock, O>(local, 0, samples, out, store);
-    x = O::kBytes;
-  }
-  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
-    // Samples 64 apart: every cache line of a row once.
-    if (x % 64 < O::kBytes) FetchAhead(local, x);
-    unchanged = RowBlock::Run(local, x, out, unchanged, store);
-  }
-  if (x == samples) return;
-  // The row ends on whole blocks over its last samples: the ones they share
-  // with the block before come out the same again. Luma reads nothing beside
-  // its own samples, so its last block runs in place; chroma's reaches past
-  // the row's end, so only its rows above and below are staged, and where
-  // more than a block is left, the block before it runs in place as far
-  // right as its reach allows. A partial last block, all its rows staged,
-  // nearly doubled the work of a row of 720 luma or 360 chroma samples.
-  FetchAhead(local, samples - 1);
-  if (samples - x > O::kBytes) {
-    unchanged = RowBlock::Run(local, samples - O::kBytes - kReach, out, unchanged, store);
-  }
-  if (kReach == 0) {
-    RowBlock::Run(local, samples - O::kBytes, out, false, store);
-  } else {
-    StageBlock<RowBlock, O>(local, samples - O::kBytes, samples, out, store);
-  }
-}
-
 // A row of the output field as it is, or brightened a block at a time, a row
 // of at least a block ending in place on its last samples (those it shares
 // with the block before come out the same again), a shorter one staged.
@@ -410,6 +361,75 @@ void CopyRowBlocks(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t s
   int32_t x = 0;
   for (; x + O::kBytes <= samples; x += O::kBytes) store.Put(out + x, O::Load(from + x));
   if (x < samples) store.Put(out + samples - O::kBytes, O::Load(from + samples - O::kBytes));
+}
+
+// The interpolated row, and with kCopy the row below it (of the output
+// field, which every block loads) copied into copyOut by the same loop.
+template <template <class> class Block, class O, BrightnessStep kStep, bool kCopy>
+void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                                 uint8_t* copyOut, uint8_t step) {
+  using RowBlock = Block<O>;
+  constexpr int32_t kReach = RowBlock::kReach;
+  const RowStore<O, kStep> store(step);
+  // A copy only this loop sees, so that its pointers stay in registers across
+  // the stores (which might alias the caller's structure).
+  const InterpolationRows local = rows;
+  // A row shorter than a block is one staged block, all its rows padded.
+  if (samples < O::kBytes) {
+    FetchAhead(local, 0);
+    FetchAhead(local, samples - 1);
+    StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    if constexpr (kCopy) CopyRowBlocks<O, kStep>(local.below, samples, copyOut, step);
+    return;
+  }
+  const auto copyBlock = [&](int32_t at) {
+    if constexpr (kCopy) store.Put(copyOut + at, O::Load(local.below + at));
+  };
+  // Where one block is unchanged the next one mostly is too (a still
+  // picture, a still background): the cheaper test goes first there.
+  bool unchanged = false;
+  int32_t x = 0;
+  if (kReach > 0) {
+    FetchAhead(local, 0);
+    copyBlock(0);
+    unchanged = StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    x = O::kBytes;
+  }
+  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
+    // Samples 64 apart: every cache line of a row once.
+    if (x % 64 < O::kBytes) FetchAhead(local, x);
+    copyBlock(x);
+    unchanged = RowBlock::Run(local, x, out, unchanged, store);
+  }
+  if (x == samples) return;
+  // The row ends on whole blocks over its last samples: the ones they share
+  // with the block before come out the same again. Luma reads nothing beside
+  // its own samples, so its last block runs in place; chroma's reaches past
+  // the row's end, so only its rows above and below are staged, and where
+  // more than a block is left, the block before it runs in place as far
+  // right as its reach allows. A partial last block, all its rows staged,
+  // nearly doubled the work of a row of 720 luma or 360 chroma samples.
+  FetchAhead(local, samples - 1);
+  if (samples - x > O::kBytes) {
+    copyBlock(samples - O::kBytes - kReach);
+    unchanged = RowBlock::Run(local, samples - O::kBytes - kReach, out, unchanged, store);
+  }
+  copyBlock(samples - O::kBytes);
+  if (kReach == 0) {
+    RowBlock::Run(local, samples - O::kBytes, out, false, store);
+  } else {
+    StageBlock<RowBlock, O>(local, samples - O::kBytes, samples, out, store);
+  }
+}
+
+template <template <class> class Block, class O, BrightnessStep kStep>
+void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                          uint8_t* copyOut, uint8_t step) {
+  if (copyOut != nullptr) {
+    InterpolateAndCopyRowBlocks<Block, O, kStep, true>(rows, samples, out, copyOut, step);
+  } else {
+    InterpolateAndCopyRowBlocks<Block, O, kStep, false>(rows, samples, out, nullptr, step);
+  }
 }
 
 template <class O>

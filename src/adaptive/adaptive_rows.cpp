@@ -76,7 +76,8 @@ void CopyRow(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t step) {
 // negative parts, each shifted down on its own.
 template <BrightnessStep kStep>
 void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out,
-                        uint8_t step) {
+                        uint8_t* copyOut, uint8_t step) {
+  if (copyOut != nullptr) CopyRow<kStep>(rows.below, samples, copyOut, step);
   for (int32_t x = 0; x < samples; ++x) {
     const int32_t m = Average(rows.above[x], rows.below[x]);
     const int32_t m3 = Average(rows.farAbove[x], rows.farBelow[x]);
@@ -122,7 +123,9 @@ int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) 
 // Samples where nothing moves are the temporal prediction, whatever the
 // spatial one (which need not be formed); the edge-directed search reads up
 // to three samples to either side.
-void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out, uint8_t) {
+void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                          uint8_t* copyOut, uint8_t) {
+  if (copyOut != nullptr) CopyRow<BrightnessStep::kNone>(rows.below, samples, copyOut, 0);
   for (int32_t x = 0; x < samples; ++x) {
     const TemporalRange range = RangeAt(rows, x);
     int32_t value = range.low;
