@@ -18,14 +18,18 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "adaptive/adaptive_walk.h"
+#include "core/streaming.h"
 
 namespace idsp {
 namespace {
 
 // How the blocks of a row write a vector: as it is, or after one saturating
-// step of the brightness offset (BrightnessStep).
-template <class O, BrightnessStep kStep>
+// step of the brightness offset (BrightnessStep); with kStream past the
+// cache (at a whole cache line's first or second half).
+template <class O, BrightnessStep kStep, bool kStream = false>
 struct RowStore {
   using Vec = typename O::Vec;
   explicit RowStore(uint8_t amount) : step(O::Splat8(amount)) {}
@@ -34,7 +38,13 @@ struct RowStore {
     if constexpr (kStep == BrightnessStep::kLower) return O::SubtractSaturatedU8(value, step);
     return value;
   }
-  void Put(uint8_t* at, Vec value) const { O::Store(at, (*this)(value)); }
+  void Put(uint8_t* at, Vec value) const {
+    if constexpr (kStream) {
+      O::Stream(at, (*this)(value));
+    } else {
+      O::Store(at, (*this)(value));
+    }
+  }
   Vec step;
 };
 
@@ -364,8 +374,11 @@ void CopyRowBlocks(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t s
 }
 
 // The interpolated row, and with kCopy the row below it (of the output
-// field, which every block loads) copied into copyOut by the same loop.
-template <template <class> class Block, class O, BrightnessStep kStep, bool kCopy>
+// field, which every block loads) copied into copyOut by the same loop. With
+// kStream (rows that start on a cache line) the whole cache lines that only
+// the blocks run in place write go past the cache, the others (those the
+// staged blocks and the row's last blocks write too) through it.
+template <template <class> class Block, class O, BrightnessStep kStep, bool kCopy, bool kStream>
 void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
                                  uint8_t* copyOut, uint8_t step) {
   using RowBlock = Block<O>;
@@ -395,12 +408,22 @@ void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples,
     unchanged = StageBlock<RowBlock, O>(local, 0, samples, out, store);
     x = O::kBytes;
   }
-  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
-    // Samples 64 apart: every cache line of a row once.
-    if (x % 64 < O::kBytes) FetchAhead(local, x);
-    copyBlock(x);
-    unchanged = RowBlock::Run(local, x, out, unchanged, store);
+  const auto runBlocks = [&](int32_t end, const auto& blockStore) {
+    for (; x < end; x += O::kBytes) {
+      // Samples 64 apart: every cache line of a row once.
+      if (x % 64 < O::kBytes) FetchAhead(local, x);
+      if constexpr (kCopy) blockStore.Put(copyOut + x, O::Load(local.below + x));
+      unchanged = RowBlock::Run(local, x, out, unchanged, blockStore);
+    }
+  };
+  const int32_t inPlaceEnd = samples - O::kBytes - kReach + 1;
+  if constexpr (kStream) {
+    const int32_t streamFrom = (x + kCacheLineBytes - 1) & -kCacheLineBytes;
+    const int32_t streamTo = (samples - O::kBytes - kReach) & -kCacheLineBytes;
+    runBlocks(std::min(streamFrom, inPlaceEnd), store);
+    runBlocks(streamTo, RowStore<O, kStep, true>(step));
   }
+  runBlocks(inPlaceEnd, store);
   if (x == samples) return;
   // The row ends on whole blocks over its last samples: the ones they share
   // with the block before come out the same again. Luma reads nothing beside
@@ -422,29 +445,42 @@ void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples,
   }
 }
 
-template <template <class> class Block, class O, BrightnessStep kStep>
+template <template <class> class Block, class O, BrightnessStep kStep, bool kStream>
 void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
                           uint8_t* copyOut, uint8_t step) {
   if (copyOut != nullptr) {
-    InterpolateAndCopyRowBlocks<Block, O, kStep, true>(rows, samples, out, copyOut, step);
+    InterpolateAndCopyRowBlocks<Block, O, kStep, true, kStream>(rows, samples, out, copyOut, step);
   } else {
-    InterpolateAndCopyRowBlocks<Block, O, kStep, false>(rows, samples, out, nullptr, step);
+    InterpolateAndCopyRowBlocks<Block, O, kStep, false, kStream>(rows, samples, out, nullptr, step);
   }
 }
 
+template <class O, bool kStream>
+constexpr BandFunctions kBandFunctions{
+    {{InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kNone, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kNone>},
+     {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kRaise, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kRaise>},
+     {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kLower, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kLower>}},
+    {InterpolateRowBlocks<ChromaBlock, O, BrightnessStep::kNone, kStream>,
+     CopyRowBlocks<O, BrightnessStep::kNone>}};
+
+// Streaming stores where the band allows them, with blocks of 32 bytes: at
+// 3840x2160 (I420, interleaved runs) they took 0.64-0.67x the time of
+// ordinary stores in the cache and 0.84-0.95x out of it; with blocks of 16
+// bytes 0.96-1.02x in the cache and 1.03-1.05x out of it, so those do not.
 template <class O>
 void DeinterlaceBandBlocks(const FieldSource& source, int32_t firstLine, int32_t lines,
                            const FieldBand& band) {
-  static const BandFunctions kFunctions{
-      {{InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kNone>,
-        CopyRowBlocks<O, BrightnessStep::kNone>},
-       {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kRaise>,
-        CopyRowBlocks<O, BrightnessStep::kRaise>},
-       {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kLower>,
-        CopyRowBlocks<O, BrightnessStep::kLower>}},
-      {InterpolateRowBlocks<ChromaBlock, O, BrightnessStep::kNone>,
-       CopyRowBlocks<O, BrightnessStep::kNone>}};
-  DeinterlaceBand(source, firstLine, lines, band, kFunctions);
+  if constexpr (O::kBytes >= 32) {
+    if (band.streaming) {
+      DeinterlaceBand(source, firstLine, lines, band, kBandFunctions<O, true>);
+      O::Fence();
+      return;
+    }
+  }
+  DeinterlaceBand(source, firstLine, lines, band, kBandFunctions<O, false>);
 }
 
 }  // namespace

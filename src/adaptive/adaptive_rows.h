@@ -39,6 +39,10 @@ struct FieldBand {
   // planar converters brighten it, so that planar output with brightness
   // needs no pass of its own; chroma is never changed.
   int32_t lumaOffset = 0;
+  // Every row of every plane starts on a 64-byte cache line and the output
+  // goes past the cache: the SIMD kernels may write it with streaming stores
+  // (and end with a fence).
+  bool streaming = false;
 };
 
 // Writes luma lines [firstLine, firstLine + lines) of the deinterlaced frame
