@@ -35,7 +35,6 @@
 #define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 
 #include <stdint.h>
-#include <string.h>
 
 #include "adaptive/adaptive_rows.h"
 #include "core/brightness.h"
