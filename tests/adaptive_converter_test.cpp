@@ -206,6 +206,67 @@ TEST_P(AdaptiveFields, EqualTheKernelThenThePlainConverter) {
   }
 }
 
+// Planar frames whose output goes past the cache, in planes whose rows start
+// on cache lines (the kernels may stream them) and in planes whose rows do
+// not: the same bytes, nothing outside the rows written. Widths that end
+// on whole blocks and an odd one, whose rows end on overlapping blocks.
+TEST_P(AdaptiveFields, PlanarFramesPastTheCacheComeOutTheSame) {
+  if (!idsp::IsPlanar(output().layout)) GTEST_SKIP() << "planar output only";
+  constexpr uint8_t kCanary = 0x5A;
+  for (const auto& size : {std::make_pair(3840, 1474), std::make_pair(3833, 1475)}) {
+    const int32_t width = size.first, height = size.second;
+    const PitchLayout& layout = kPitchLayouts[1];
+    const Image previous = SourceImage(width, height, layout, 3);
+    const Image current = SourceImage(width, height, layout, 4);
+    const Image next = SourceImage(width, height, layout, 5);
+    const idsp_const_image previousImage = previous.Readable();
+    const idsp_const_image currentImage = current.Readable();
+    const idsp_const_image nextImage = next.Readable();
+    const idsp_field_source src{&previousImage, &currentImage, &nextImage,
+                                IDSP_FIELD_ORDER_TOP_FIRST, 1};
+    const idsp_params params{-30, 0};
+    const std::vector<PlaneBytes> expected = Expected(src, width, height, layout, params);
+    for (const int32_t skew : {0, 1}) {
+      // Each plane in a buffer of its own, its rows 64-byte aligned (or one
+      // byte past that), the padding holding a canary.
+      idsp_image dst{};
+      std::vector<std::vector<uint8_t>> buffers;
+      std::vector<int32_t> rowBytes;
+      for (int32_t plane = 0; plane < 3; ++plane) {
+        const int32_t samples = plane == 0 ? width : (width + 1) / 2;
+        const int32_t rows = plane == 0 ? height : (height + 1) / 2;
+        const int32_t pitch = ((samples + 63) & ~63) + 65 * skew;
+        buffers.emplace_back(static_cast<size_t>(pitch) * rows + 128, kCanary);
+        const uintptr_t address = reinterpret_cast<uintptr_t>(buffers.back().data());
+        dst.data[plane] = buffers.back().data() + (-address & 63) + skew;
+        dst.pitch[plane] = pitch;
+        rowBytes.push_back(samples);
+      }
+      ASSERT_EQ(idsp_process_fields(adaptive_, &dst, &src, width, height, &params), IDSP_S_OK);
+      for (int32_t plane = 0; plane < 3; ++plane) {
+        const int32_t rows = static_cast<int32_t>(expected[plane].size()) / rowBytes[plane];
+        PlaneBytes lines;
+        for (int32_t row = 0; row < rows; ++row) {
+          const uint8_t* line = dst.data[plane] + static_cast<ptrdiff_t>(row) * dst.pitch[plane];
+          lines.insert(lines.end(), line, line + rowBytes[plane]);
+        }
+        const std::vector<uint8_t>& buffer = buffers[plane];
+        size_t outside = 0;
+        for (size_t i = 0; i < buffer.size(); ++i) {
+          const ptrdiff_t at = buffer.data() + i - dst.data[plane];
+          const bool inRow = at >= 0 && at < static_cast<ptrdiff_t>(rows) * dst.pitch[plane] &&
+                             at % dst.pitch[plane] < rowBytes[plane];
+          if (!inRow && buffer[i] != kCanary) ++outside;
+        }
+        EXPECT_EQ(outside, 0u) << width << "x" << height << " plane " << plane << " skew " << skew
+                               << ": bytes outside the rows written";
+        EXPECT_TRUE(lines == expected[plane])
+            << width << "x" << height << " plane " << plane << " skew " << skew;
+      }
+    }
+  }
+}
+
 // idsp_process_image takes its source as a frame alone, top field first, at
 // its first field's time.
 TEST_P(AdaptiveFields, TheImageCallIsALoneFrame) {

@@ -106,10 +106,11 @@ class GuardedBand {
   void Reset() const {
     for (const GuardedPlane* plane : {&y_, &u_, &v_}) memset(plane->Row(0), kCanary, Bytes(*plane));
   }
-  idsp::FieldBand Band() const {
+  idsp::FieldBand Band(int32_t lumaOffset = 0) const {
     return {{y_.Row(0), y_.Source().pitch},
             {u_.Row(0), u_.Source().pitch},
-            {v_.Row(0), v_.Source().pitch}};
+            {v_.Row(0), v_.Source().pitch},
+            lumaOffset};
   }
   // Appends the band's samples to out; false where a byte between rows was
   // written.
@@ -140,9 +141,9 @@ class GuardedBand {
 
 // The whole frame, in bands of bandLines lines (even), each into a guarded
 // band buffer of exactly its size (the whole bands share one, the canary
-// renewed for each).
+// renewed for each), its luma brightened by lumaOffset.
 Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& source,
-                         int32_t bandLines, GuardSide side) {
+                         int32_t bandLines, GuardSide side, int32_t lumaOffset = 0) {
   Deinterlaced out;
   std::unique_ptr<GuardedBand> whole;
   for (int32_t first = 0; first < source.height; first += bandLines) {
@@ -155,7 +156,7 @@ Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& 
     if (lines != bandLines) last.reset(new GuardedBand(source.width, lines, rows, 3, side));
     const GuardedBand& band = lines == bandLines ? *whole : *last;
     band.Reset();
-    kernel(source, first, lines, band.Band());
+    kernel(source, first, lines, band.Band(lumaOffset));
     EXPECT_TRUE(band.Collect(out)) << "a byte between the band's rows was written";
   }
   return out;
@@ -199,11 +200,14 @@ const Neighbours kNeighbours[] = {{true, true, "both neighbours"},
                                   {false, false, "a lone frame"}};
 
 std::string Describe(int32_t width, int32_t height, const Neighbours& neighbours, bool tff,
-                     int32_t field, int32_t bandLines) {
+                     int32_t field, int32_t bandLines, int32_t lumaOffset) {
   return std::to_string(width) + "x" + std::to_string(height) + ", " + neighbours.name +
          (tff ? ", top field first" : ", bottom field first") + ", field " + std::to_string(field) +
-         ", bands of " + std::to_string(bandLines);
+         ", bands of " + std::to_string(bandLines) + ", brightness " + std::to_string(lumaOffset);
 }
+
+// Brightness offsets up and down, inside the byte range and beyond it.
+const int32_t kLumaOffsets[] = {0, 37, -37, 0, 300, -300, 255, -1};
 
 // The SIMD kernels against the scalar twin on one frame size; the scalar
 // kernel runs under the same guards.
@@ -219,10 +223,13 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
   FillWithMotion(frames, random);
   const int32_t bandChoices[] = {2, 6, (height + 1) / 2 * 2};
   int32_t choice = caseIndex;
+  size_t offsetChoice = static_cast<size_t>(caseIndex);
   for (const Neighbours& neighbours : kNeighbours) {
     for (const bool tff : {true, false}) {
       for (int32_t field = 0; field < 2; ++field) {
         const int32_t bandLines = bandChoices[choice++ % 3];
+        const int32_t lumaOffset =
+            kLumaOffsets[offsetChoice++ % (sizeof kLumaOffsets / sizeof kLumaOffsets[0])];
         const idsp::FieldSource source{neighbours.previous ? &previous.planes : nullptr,
                                        &current.planes,
                                        neighbours.next ? &next.planes : nullptr,
@@ -230,12 +237,13 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
                                        height,
                                        tff,
                                        field};
-        const std::string what = Describe(width, height, neighbours, tff, field, bandLines);
+        const std::string what =
+            Describe(width, height, neighbours, tff, field, bandLines, lumaOffset);
         const Deinterlaced scalar =
-            Deinterlace(idsp::DeinterlaceFieldBandScalar, source, bandLines, side);
+            Deinterlace(idsp::DeinterlaceFieldBandScalar, source, bandLines, side, lumaOffset);
         for (const Kernel& kernel : kSimdKernels) {
           if (!MachineHas(kernel.needs)) continue;
-          EXPECT_TRUE(Deinterlace(kernel.run, source, bandLines, side) == scalar)
+          EXPECT_TRUE(Deinterlace(kernel.run, source, bandLines, side, lumaOffset) == scalar)
               << kernel.name << ", " << what;
         }
       }
@@ -258,8 +266,11 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
 }
 
 // Widths around the blocks (16 and 32 samples of luma, their halves of
-// chroma) and the reach of the chroma blocks (3 samples to either side), one
-// test each so that the shards share them out.
+// chroma) and the reach of the chroma blocks (3 samples to either side):
+// rows that end on a whole block, a block and up to the reach beyond it
+// (the last blocks of a row overlap the ones before), shorter than a block
+// and its reach on both sides (the row ends padded on both sides at once),
+// one test each so that the shards share them out.
 class AdaptiveRowsWidthTest : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
@@ -272,7 +283,9 @@ TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32,
-                                           33, 34, 35, 37, 38, 40, 63, 64, 65, 66, 67, 70, 71, 97));
+                                           33, 34, 35, 37, 38, 39, 40, 41, 43, 44, 63, 64, 65, 66,
+                                           67, 69, 70, 71, 72, 73, 75, 76, 97, 127, 128, 129, 130,
+                                           131, 132, 133));
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(1921, 19, 0);
@@ -320,6 +333,40 @@ TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
           EXPECT_EQ(out.v, slice(whole.v, chromaWidth, firstRow, rows))
               << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
         }
+      }
+    }
+  }
+}
+
+TEST(AdaptiveRowsTest, BrightnessIsTheClampedOffsetOfTheLumaAlone) {
+  // Every luma sample, interpolated or copied from the output field, is
+  // clamp(x + offset, 0, 255) of what the kernel writes without brightness;
+  // chroma is the same. Rows shorter than a block, of a block and a few
+  // samples, and of several blocks; offsets to both saturation points.
+  const int32_t offsets[] = {1, 40, -40, 254, -254, 255, -255, 256, -256, 1000, -1000};
+  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
+  for (const Kernel& kernel : kSimdKernels) {
+    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
+  }
+  for (const auto& size : {std::pair<int32_t, int32_t>{5, 7}, {37, 13}, {70, 9}}) {
+    const int32_t width = size.first, height = size.second;
+    std::mt19937 random(static_cast<uint32_t>(width));
+    const GuardedPicture previous(width, height, 0, false, GuardSide::kAfter);
+    const GuardedPicture current(width, height, 1, false, GuardSide::kBefore);
+    const GuardedPicture next(width, height, 2, false, GuardSide::kAfter);
+    const GuardedPicture* frames[3] = {&previous, &current, &next};
+    FillWithMotion(frames, random);
+    const idsp::FieldSource source{
+        &previous.planes, &current.planes, &next.planes, width, height, true, 1};
+    for (const Kernel& kernel : kernels) {
+      const Deinterlaced plain = Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
+      for (const int32_t offset : offsets) {
+        Deinterlaced expected = plain;
+        for (uint8_t& sample : expected.y) {
+          sample = static_cast<uint8_t>(std::min(std::max(sample + offset, 0), 255));
+        }
+        EXPECT_TRUE(Deinterlace(kernel.run, source, 4, GuardSide::kBefore, offset) == expected)
+            << kernel.name << ", " << width << "x" << height << ", brightness " << offset;
       }
     }
   }

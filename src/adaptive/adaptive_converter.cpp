@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "core/streaming.h"
+
 namespace idsp {
 namespace {
 
@@ -123,7 +125,7 @@ int32_t AdaptiveConverter::ConvertImage(const Frame& frame) {
 }
 
 int32_t AdaptiveConverter::ConvertFields(const Frame& frame, const FieldChoice& choice) const {
-  if (IsPlanar(plain.output->layout) && frame.lumaOffset == 0) {
+  if (IsPlanar(plain.output->layout)) {
     DeinterlaceInto(frame, choice);
     return 0;
   }
@@ -131,15 +133,25 @@ int32_t AdaptiveConverter::ConvertFields(const Frame& frame, const FieldChoice& 
   return Walk(frame, choice, [&image](const Frame& band) { ConvertWholeFrame(image, band); });
 }
 
-// Without brightness the whole planar frame of the image API is the
-// deinterlaced frame itself, every chroma sample included: the kernel writes
-// it into the destination planes in one pass, with no band buffer between.
+// The whole planar frame of the image API is the deinterlaced frame itself,
+// every chroma sample included, its luma brightened as the plain converter
+// brightens it: the kernel writes it into the destination planes in one
+// pass, brightening at its stores, with no band buffer between; past the
+// cache (the plain converters' rule) and on rows that start on cache lines,
+// with streaming stores where the kernel has them.
 void AdaptiveConverter::DeinterlaceInto(const Frame& frame, const FieldChoice& choice) const {
   if (frame.width <= 0 || frame.height <= 0) return;
   const FieldPlanes current{frame.y, frame.u, frame.v};
   const FieldSource source{choice.previous, &current,           choice.next, frame.width,
                            frame.height,    choice.topFieldFirst, choice.field};
-  kernel(source, 0, frame.height, {frame.luma, frame.uDestination, frame.vDestination});
+  const auto streams = [](const DestinationPlane& plane) {
+    return StartsCacheLine(plane.data) && plane.pitch % kCacheLineBytes == 0;
+  };
+  const int64_t outputBytes = int64_t{frame.width} * frame.height * 3 / 2;
+  const bool streaming = StreamsPastCache(outputBytes) && streams(frame.luma) &&
+                         streams(frame.uDestination) && streams(frame.vDestination);
+  kernel(source, 0, frame.height,
+         {frame.luma, frame.uDestination, frame.vDestination, frame.lumaOffset, streaming});
 }
 
 }  // namespace idsp

@@ -4,7 +4,7 @@
 // into a small I420 buffer, and each band is converted by the plain
 // converter while it is still in the cache, so the output is exactly that of
 // the plain converter on the whole deinterlaced frame, in one pass. Planar
-// output without brightness is the deinterlaced frame itself, which the
+// output is the deinterlaced frame itself, its luma brightened, which the
 // kernel then writes straight into the destination.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
 #define IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H

@@ -4,12 +4,13 @@
 // Only files compiled with SIMD flags include this header.
 //
 // A row runs its whole blocks in place where the block and the samples it
-// reaches to either side lie inside the row; the others (the first and last
-// blocks of a chroma row, a luma row shorter than a block) are staged:
-// the samples they would read outside the row come from local rows, the
-// row's first and last sample repeated beyond its ends as the scalar twin
-// reads them, the very same block code runs there, and only the row's own
-// samples are copied out.
+// reaches to either side lie inside the row, and ends on a whole block over
+// its last samples (overlapping the block before: every sample depends on
+// its position only). The others (the first and last blocks of a chroma
+// row, a row shorter than a block) are staged: the samples they would read
+// outside the row come from local rows, the row's first and last sample
+// repeated beyond its ends as the scalar twin reads them, the very same
+// block code runs there, and only the row's own samples are copied out.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 #define IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 
@@ -17,10 +18,35 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "adaptive/adaptive_walk.h"
+#include "core/streaming.h"
 
 namespace idsp {
 namespace {
+
+// How the blocks of a row write a vector: as it is, or after one saturating
+// step of the brightness offset (BrightnessStep); with kStream past the
+// cache (at a whole cache line's first or second half).
+template <class O, BrightnessStep kStep, bool kStream = false>
+struct RowStore {
+  using Vec = typename O::Vec;
+  explicit RowStore(uint8_t amount) : step(O::Splat8(amount)) {}
+  Vec operator()(Vec value) const {
+    if constexpr (kStep == BrightnessStep::kRaise) return O::AddSaturatedU8(value, step);
+    if constexpr (kStep == BrightnessStep::kLower) return O::SubtractSaturatedU8(value, step);
+    return value;
+  }
+  void Put(uint8_t* at, Vec value) const {
+    if constexpr (kStream) {
+      O::Stream(at, (*this)(value));
+    } else {
+      O::Store(at, (*this)(value));
+    }
+  }
+  Vec step;
+};
 
 template <class O>
 struct AdaptiveBlock {
@@ -99,22 +125,23 @@ struct AdaptiveBlock {
   // both write the block. kMoving leaves the block to the spatial
   // prediction, clamped to range. expectUnchanged tries the cheaper test
   // for no change first.
+  template <class Store>
   [[gnu::always_inline]] static Motion TemporalAt(const InterpolationRows& rows, ptrdiff_t x,
                                                   uint8_t* out, bool expectUnchanged,
-                                                  Range& range) {
+                                                  const Store& store, Range& range) {
     Vec d;
     if (expectUnchanged && UnchangedAt(rows, x, d)) {
-      O::Store(out + x, d);
+      store.Put(out + x, d);
       return Motion::kUnchanged;
     }
     const Change change = ChangeAt(rows, x);
     if (change.Unchanged(rows)) {
-      O::Store(out + x, change.d);
+      store.Put(out + x, change.d);
       return Motion::kUnchanged;
     }
     range = RangeAt(rows, x, change);
     if (range.Still()) {
-      O::Store(out + x, range.low);
+      store.Put(out + x, range.low);
       return Motion::kStill;
     }
     return Motion::kMoving;
@@ -156,16 +183,18 @@ struct LumaBlock : AdaptiveBlock<O> {
 
   // Returns whether nothing changed in the block; expectUnchanged (that
   // nothing changed in the block before) tries the cheaper test first.
+  template <class Store>
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged) {
+                                         bool expectUnchanged, const Store& store) {
     typename Base::Range range;
-    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    const typename Base::Motion motion =
+        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
     if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
     const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
-    O::Store(out + x, range.Clamp(filtered));
+    store.Put(out + x, range.Clamp(filtered));
     return false;
   }
 };
@@ -195,10 +224,12 @@ struct ChromaBlock : AdaptiveBlock<O> {
 
   // Returns whether nothing changed in the block; expectUnchanged (that
   // nothing changed in the block before) tries the cheaper test first.
+  template <class Store>
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged) {
+                                         bool expectUnchanged, const Store& store) {
     typename Base::Range range;
-    const typename Base::Motion motion = Base::TemporalAt(rows, x, out, expectUnchanged, range);
+    const typename Base::Motion motion =
+        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
     if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
@@ -215,7 +246,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
       best = O::Select(kept, best, farMismatch);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
-    O::Store(out + x, range.Clamp(prediction));
+    store.Put(out + x, range.Clamp(prediction));
     return false;
   }
 };
@@ -244,13 +275,33 @@ void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to)
   memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
 }
 
+// The same for the samples a block at x inside the row (x + kBytes <=
+// samples) reaches, start = x - kReach, where they run past one end of the
+// row only: three overlapping vector stores, the repeated sample first.
+template <class O, int32_t kReach>
+void CopyPaddedOneSide(const uint8_t* row, int32_t x, int32_t samples, uint8_t* to) {
+  constexpr int32_t kSpan = O::kBytes + 2 * kReach;
+  if (x < kReach) {
+    const int32_t padding = kReach - x;
+    O::Store(to, O::Splat8(row[0]));
+    O::Store(to + padding, O::Load(row));
+    O::Store(to + kSpan - O::kBytes, O::Load(row + kSpan - padding - O::kBytes));
+    return;
+  }
+  const int32_t padding = x + O::kBytes + kReach - samples;
+  O::Store(to + kSpan - O::kBytes, O::Splat8(row[samples - 1]));
+  O::Store(to, O::Load(row + x - kReach));
+  O::Store(to + kSpan - padding - O::kBytes, O::Load(row + samples - O::kBytes));
+}
+
 // A block that is staged: the rows it reads beside its samples (from
 // x - kReach to x + kBytes + kReach), and every row where the block runs
 // past the row's end, are copied into local rows, the row's first and last
-// sample repeated beyond its ends; the others are read in place.
-template <class Block, class O>
-[[gnu::noinline]] void StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
-                                  uint8_t* out) {
+// sample repeated beyond its ends; the others are read in place. Returns
+// whether nothing changed in the block.
+template <class Block, class O, class Store>
+[[gnu::noinline]] bool StageBlock(const InterpolationRows& rows, int32_t x, int32_t samples,
+                                  uint8_t* out, const Store& store) {
   constexpr int32_t kReach = Block::kReach;
   constexpr int32_t kSpan = O::kBytes + 2 * kReach;
   constexpr int32_t kRows = sizeof(kInterpolationRowMembers) / sizeof(kInterpolationRowMembers[0]);
@@ -258,8 +309,8 @@ template <class Block, class O>
   // they lie inside the row and nothing changes, no row needs staging.
   typename O::Vec d;
   if (x + O::kBytes <= samples && Block::UnchangedAt(rows, x, d)) {
-    O::Store(out + x, d);
-    return;
+    store.Put(out + x, d);
+    return true;
   }
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
@@ -275,14 +326,21 @@ template <class Block, class O>
     for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) {
       stagedRows.*member = rows.*member + x;
     }
-    if (kReach > 0) {
+    const bool oneSide = x >= kReach || x + O::kBytes + kReach <= samples;
+    if (kReach > 0 && oneSide) {
+      CopyPaddedOneSide<O, kReach>(rows.above, x, samples, staged[0]);
+      CopyPaddedOneSide<O, kReach>(rows.below, x, samples, staged[1]);
+      stagedRows.above = staged[0] + kReach;
+      stagedRows.below = staged[1] + kReach;
+    } else if (kReach > 0) {
       stage(&InterpolationRows::above);
       stage(&InterpolationRows::below);
     }
   }
-  Block::Run(stagedRows, 0, result, false);
+  const bool unchanged = Block::Run(stagedRows, 0, result, false, store);
   const int32_t count = samples - x < O::kBytes ? samples - x : O::kBytes;
   memcpy(out + x, result, static_cast<size_t>(count));
+  return unchanged;
 }
 
 // The cache lines at sample x of the rows the next interpolated row reads
@@ -293,47 +351,136 @@ template <class Block, class O>
   for (const uint8_t* row : rows.ahead) __builtin_prefetch(row + x);
 }
 
-template <template <class> class Block, class O>
-void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+// A row of the output field as it is, or brightened a block at a time, a row
+// of at least a block ending in place on its last samples (those it shares
+// with the block before come out the same again), a shorter one staged.
+template <class O, BrightnessStep kStep>
+void CopyRowBlocks(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t step) {
+  if constexpr (kStep == BrightnessStep::kNone) {
+    memcpy(out, from, static_cast<size_t>(samples));
+    return;
+  }
+  const RowStore<O, kStep> store(step);
+  if (samples < O::kBytes) {
+    alignas(32) uint8_t staged[O::kBytes] = {};
+    memcpy(staged, from, static_cast<size_t>(samples));
+    store.Put(staged, O::Load(staged));
+    memcpy(out, staged, static_cast<size_t>(samples));
+    return;
+  }
+  int32_t x = 0;
+  for (; x + O::kBytes <= samples; x += O::kBytes) store.Put(out + x, O::Load(from + x));
+  if (x < samples) store.Put(out + samples - O::kBytes, O::Load(from + samples - O::kBytes));
+}
+
+// The interpolated row, and with kCopy the row below it (of the output
+// field, which every block loads) copied into copyOut by the same loop. With
+// kStream (rows that start on a cache line) the whole cache lines that only
+// the blocks run in place write go past the cache, the others (those the
+// staged blocks and the row's last blocks write too) through it.
+template <template <class> class Block, class O, BrightnessStep kStep, bool kCopy, bool kStream>
+void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                                 uint8_t* copyOut, uint8_t step) {
   using RowBlock = Block<O>;
   constexpr int32_t kReach = RowBlock::kReach;
+  const RowStore<O, kStep> store(step);
   // A copy only this loop sees, so that its pointers stay in registers across
   // the stores (which might alias the caller's structure).
   const InterpolationRows local = rows;
-  int32_t x = 0;
-  for (; x < kReach && x < samples; x += O::kBytes) {
-    FetchAhead(local, x);
-    StageBlock<RowBlock, O>(local, x, samples, out);
+  // A row shorter than a block is one staged block, all its rows padded.
+  if (samples < O::kBytes) {
+    FetchAhead(local, 0);
+    FetchAhead(local, samples - 1);
+    StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    if constexpr (kCopy) CopyRowBlocks<O, kStep>(local.below, samples, copyOut, step);
+    return;
   }
+  const auto copyBlock = [&](int32_t at) {
+    if constexpr (kCopy) store.Put(copyOut + at, O::Load(local.below + at));
+  };
   // Where one block is unchanged the next one mostly is too (a still
   // picture, a still background): the cheaper test goes first there.
   bool unchanged = false;
-  for (; x + O::kBytes + kReach <= samples; x += O::kBytes) {
-    // Samples 64 apart: every cache line of a row once.
-    if (x % 64 < O::kBytes) FetchAhead(local, x);
-    unchanged = RowBlock::Run(local, x, out, unchanged);
+  int32_t x = 0;
+  if (kReach > 0) {
+    FetchAhead(local, 0);
+    copyBlock(0);
+    unchanged = StageBlock<RowBlock, O>(local, 0, samples, out, store);
+    x = O::kBytes;
   }
-  // A block that reads nothing beside its own samples ends a row of at
-  // least a block in place, on the row's last samples: the ones it shares
-  // with the block before come out the same again. Staged, the last partial
-  // luma block of every row nearly doubled the work of a 720-sample row.
-  if (kReach == 0 && x < samples && samples >= O::kBytes) {
-    FetchAhead(local, samples - 1);
-    RowBlock::Run(local, samples - O::kBytes, out, false);
-    return;
+  const auto runBlocks = [&](int32_t end, const auto& blockStore) {
+    for (; x < end; x += O::kBytes) {
+      // Samples 64 apart: every cache line of a row once.
+      if (x % 64 < O::kBytes) FetchAhead(local, x);
+      if constexpr (kCopy) blockStore.Put(copyOut + x, O::Load(local.below + x));
+      unchanged = RowBlock::Run(local, x, out, unchanged, blockStore);
+    }
+  };
+  const int32_t inPlaceEnd = samples - O::kBytes - kReach + 1;
+  if constexpr (kStream) {
+    const int32_t streamFrom = (x + kCacheLineBytes - 1) & -kCacheLineBytes;
+    const int32_t streamTo = (samples - O::kBytes - kReach) & -kCacheLineBytes;
+    runBlocks(std::min(streamFrom, inPlaceEnd), store);
+    runBlocks(streamTo, RowStore<O, kStep, true>(step));
   }
-  for (; x < samples; x += O::kBytes) {
-    FetchAhead(local, x);
-    FetchAhead(local, samples - 1);
-    StageBlock<RowBlock, O>(local, x, samples, out);
+  runBlocks(inPlaceEnd, store);
+  if (x == samples) return;
+  // The row ends on whole blocks over its last samples: the ones they share
+  // with the block before come out the same again. Luma reads nothing beside
+  // its own samples, so its last block runs in place; chroma's reaches past
+  // the row's end, so only its rows above and below are staged, and where
+  // more than a block is left, the block before it runs in place as far
+  // right as its reach allows. A partial last block, all its rows staged,
+  // nearly doubled the work of a row of 720 luma or 360 chroma samples.
+  FetchAhead(local, samples - 1);
+  if (samples - x > O::kBytes) {
+    copyBlock(samples - O::kBytes - kReach);
+    unchanged = RowBlock::Run(local, samples - O::kBytes - kReach, out, unchanged, store);
+  }
+  copyBlock(samples - O::kBytes);
+  if (kReach == 0) {
+    RowBlock::Run(local, samples - O::kBytes, out, false, store);
+  } else {
+    StageBlock<RowBlock, O>(local, samples - O::kBytes, samples, out, store);
   }
 }
 
+template <template <class> class Block, class O, BrightnessStep kStep, bool kStream>
+void InterpolateRowBlocks(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                          uint8_t* copyOut, uint8_t step) {
+  if (copyOut != nullptr) {
+    InterpolateAndCopyRowBlocks<Block, O, kStep, true, kStream>(rows, samples, out, copyOut, step);
+  } else {
+    InterpolateAndCopyRowBlocks<Block, O, kStep, false, kStream>(rows, samples, out, nullptr, step);
+  }
+}
+
+template <class O, bool kStream>
+constexpr BandFunctions kBandFunctions{
+    {{InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kNone, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kNone>},
+     {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kRaise, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kRaise>},
+     {InterpolateRowBlocks<LumaBlock, O, BrightnessStep::kLower, kStream>,
+      CopyRowBlocks<O, BrightnessStep::kLower>}},
+    {InterpolateRowBlocks<ChromaBlock, O, BrightnessStep::kNone, kStream>,
+     CopyRowBlocks<O, BrightnessStep::kNone>}};
+
+// Streaming stores where the band allows them, with blocks of 32 bytes: at
+// 3840x2160 (I420, interleaved runs) they took 0.64-0.67x the time of
+// ordinary stores in the cache and 0.84-0.95x out of it; with blocks of 16
+// bytes 0.96-1.02x in the cache and 1.03-1.05x out of it, so those do not.
 template <class O>
 void DeinterlaceBandBlocks(const FieldSource& source, int32_t firstLine, int32_t lines,
                            const FieldBand& band) {
-  DeinterlaceBand(source, firstLine, lines, band, InterpolateRowBlocks<LumaBlock, O>,
-                  InterpolateRowBlocks<ChromaBlock, O>);
+  if constexpr (O::kBytes >= 32) {
+    if (band.streaming) {
+      DeinterlaceBand(source, firstLine, lines, band, kBandFunctions<O, true>);
+      O::Fence();
+      return;
+    }
+  }
+  DeinterlaceBand(source, firstLine, lines, band, kBandFunctions<O, false>);
 }
 
 }  // namespace

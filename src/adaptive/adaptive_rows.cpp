@@ -57,16 +57,32 @@ int32_t Clamp(int32_t value, const TemporalRange& range) {
   return Min(Max(value, range.low), range.high);
 }
 
+// A sample as written: moved by step as kStep says.
+template <BrightnessStep kStep>
+uint8_t Stepped(int32_t sample, uint8_t step) {
+  if (kStep == BrightnessStep::kRaise) return static_cast<uint8_t>(Above(sample, step));
+  if (kStep == BrightnessStep::kLower) return static_cast<uint8_t>(Below(sample, step));
+  return static_cast<uint8_t>(sample);
+}
+
+template <BrightnessStep kStep>
+void CopyRow(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t step) {
+  for (int32_t x = 0; x < samples; ++x) out[x] = Stepped<kStep>(from[x], step);
+}
+
 // Luma: the four-tap vertical filter (-1 9 9 -1) / 16 over the field's rows,
 // as m + (m - m3) / 8 of the averages m of rows n-1 and n+1 and m3 of rows
 // n-3 and n+3, the difference taken apart into its saturated positive and
 // negative parts, each shifted down on its own.
-void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+template <BrightnessStep kStep>
+void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                        uint8_t* copyOut, uint8_t step) {
+  if (copyOut != nullptr) CopyRow<kStep>(rows.below, samples, copyOut, step);
   for (int32_t x = 0; x < samples; ++x) {
     const int32_t m = Average(rows.above[x], rows.below[x]);
     const int32_t m3 = Average(rows.farAbove[x], rows.farBelow[x]);
     const int32_t filtered = Below(Above(m, Below(m, m3) >> 3), Below(m3, m) >> 3);
-    out[x] = static_cast<uint8_t>(Clamp(filtered, RangeAt(rows, x)));
+    out[x] = Stepped<kStep>(Clamp(filtered, RangeAt(rows, x)), step);
   }
 }
 
@@ -107,7 +123,9 @@ int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) 
 // Samples where nothing moves are the temporal prediction, whatever the
 // spatial one (which need not be formed); the edge-directed search reads up
 // to three samples to either side.
-void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out) {
+void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out,
+                          uint8_t* copyOut, uint8_t) {
+  if (copyOut != nullptr) CopyRow<BrightnessStep::kNone>(rows.below, samples, copyOut, 0);
   for (int32_t x = 0; x < samples; ++x) {
     const TemporalRange range = RangeAt(rows, x);
     int32_t value = range.low;
@@ -125,7 +143,12 @@ void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_
 
 void DeinterlaceFieldBandScalar(const FieldSource& source, int32_t firstLine, int32_t lines,
                                 const FieldBand& band) {
-  DeinterlaceBand(source, firstLine, lines, band, InterpolateLumaRow, InterpolateChromaRow);
+  static const BandFunctions kFunctions{
+      {{InterpolateLumaRow<BrightnessStep::kNone>, CopyRow<BrightnessStep::kNone>},
+       {InterpolateLumaRow<BrightnessStep::kRaise>, CopyRow<BrightnessStep::kRaise>},
+       {InterpolateLumaRow<BrightnessStep::kLower>, CopyRow<BrightnessStep::kLower>}},
+      {InterpolateChromaRow, CopyRow<BrightnessStep::kNone>}};
+  DeinterlaceBand(source, firstLine, lines, band, kFunctions);
 }
 
 }  // namespace idsp

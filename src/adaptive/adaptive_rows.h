@@ -1,7 +1,8 @@
 // Motion-adaptive deinterlacing of 4:2:0 frames into I420 rows. A converter of
 // this kind deinterlaces a band of lines into a small I420 buffer and converts
 // that band with the plain converter of its output format, so the output is
-// that of the plain converter on the deinterlaced frame, in one pass.
+// that of the plain converter on the deinterlaced frame, in one pass; planar
+// output, brightened or not, the kernel writes into the destination itself.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
 #define IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
 
@@ -34,6 +35,14 @@ struct FieldSource {
 // The output of a band, I420: line 0 of each plane is the band's first line.
 struct FieldBand {
   DestinationPlane y, u, v;
+  // Luma is written brightened, clamp(x + lumaOffset, 0, 255) as the plain
+  // planar converters brighten it, so that planar output with brightness
+  // needs no pass of its own; chroma is never changed.
+  int32_t lumaOffset = 0;
+  // Every row of every plane starts on a 64-byte cache line and the output
+  // goes past the cache: the SIMD kernels may write it with streaming stores
+  // (and end with a fence).
+  bool streaming = false;
 };
 
 // Writes luma lines [firstLine, firstLine + lines) of the deinterlaced frame

@@ -35,9 +35,9 @@
 #define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 
 #include <stdint.h>
-#include <string.h>
 
 #include "adaptive/adaptive_rows.h"
+#include "core/brightness.h"
 
 namespace idsp {
 namespace {
@@ -71,9 +71,33 @@ struct InterpolationRows {
   const uint8_t* ahead[5];
 };
 
-// Writes row `out` of `samples` samples from rows.
+// What the row functions do to every sample they write: nothing (chroma,
+// luma without brightness), or one saturating step of the brightness offset
+// by `step`, up or down: clamp(x + lumaOffset, 0, 255) in one operation,
+// since one of the offset's two saturating steps is always empty.
+enum class BrightnessStep { kNone, kRaise, kLower };
+
+// Writes row `out` of `samples` samples from rows, each moved by step as the
+// function's BrightnessStep says, and where copyOut is not null, row n+1 of
+// the output field (rows.below) into it, moved the same way, from the loads
+// the interpolation makes anyway.
 using InterpolateRowFunction = void (*)(const InterpolationRows& rows, int32_t samples,
-                                        uint8_t* out);
+                                        uint8_t* out, uint8_t* copyOut, uint8_t step);
+// Writes row `out` from row `from` of the same samples, moved the same way.
+using CopyRowFunction = void (*)(const uint8_t* from, int32_t samples, uint8_t* out, uint8_t step);
+
+// The functions that write one plane's rows for one BrightnessStep.
+struct RowFunctions {
+  InterpolateRowFunction interpolate;
+  CopyRowFunction copy;
+};
+
+// The row functions of a kernel: luma for each BrightnessStep (in the
+// enumeration's order), chroma.
+struct BandFunctions {
+  RowFunctions luma[3];
+  RowFunctions chroma;
+};
 
 // The frames that hold, for the output field, the other field before and
 // after it and the output field's parity two fields before and after it.
@@ -123,16 +147,13 @@ int32_t NeighbourRow(int32_t n, int32_t offset, int32_t lines) {
   return row;
 }
 
-// Row n of one plane of the output frame.
-void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles, int32_t samples,
-                    int32_t lines, int32_t n, uint8_t* out, InterpolateRowFunction interpolate) {
+// Row n of one plane of the output frame, interpolated (a row of the output
+// field is copied by its caller), and row n+1 into copyOut where that is not
+// null.
+void InterpolateRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles, int32_t samples,
+                    int32_t lines, int32_t n, uint8_t* out, uint8_t* copyOut,
+                    const RowFunctions& functions, uint8_t step) {
   const SourcePlane& current = roles.current->*plane;
-  // A frame of one row has no row of the output field's parity when that
-  // field is the bottom one: the current row is all there is.
-  if ((n & 1) == roles.parity || lines == 1) {
-    memcpy(out, LineOf(current, n), static_cast<size_t>(samples));
-    return;
-  }
   const int32_t above = NeighbourRow(n, -1, lines);
   const int32_t below = NeighbourRow(n, 1, lines);
   const int32_t farAbove = n - 3 >= 0 ? n - 3 : above;
@@ -166,27 +187,48 @@ void DeinterlaceRow(const SourcePlane FieldPlanes::*plane, const FieldRoles& rol
       roles.motionUnknown,
       {LineOf(current, nextFarBelow), LineOf(before, nextOtherBelow), LineOf(after, nextOtherBelow),
        LineOf(earlier, nextBelow), LineOf(later, nextBelow)}};
-  interpolate(rows, samples, out);
+  functions.interpolate(rows, samples, out, copyOut, step);
+}
+
+// Rows [first, first + count) of one plane of `lines` rows of the output
+// frame into `to`, whose line 0 is row first. A row of the output field
+// below an interpolated row is written by it; the others are copied.
+void DeinterlaceRows(const SourcePlane FieldPlanes::*plane, const FieldRoles& roles,
+                     int32_t samples, int32_t lines, int32_t first, int32_t count,
+                     const DestinationPlane& to, const RowFunctions& functions, uint8_t step) {
+  for (int32_t r = 0; r < count; ++r) {
+    const int32_t n = first + r;
+    // A frame of one row has no row of the output field's parity when that
+    // field is the bottom one: the current row is all there is.
+    if ((n & 1) == roles.parity || lines == 1) {
+      if (r > 0 && lines > 1) continue;
+      functions.copy(LineOf(roles.current->*plane, n), samples, LineOf(to, r), step);
+      continue;
+    }
+    uint8_t* const copyOut = r + 1 < count && n + 1 < lines ? LineOf(to, r + 1) : nullptr;
+    InterpolateRow(plane, roles, samples, lines, n, LineOf(to, r), copyOut, functions, step);
+  }
 }
 
 void DeinterlaceBand(const FieldSource& source, int32_t firstLine, int32_t lines,
-                     const FieldBand& band, InterpolateRowFunction interpolate,
-                     InterpolateRowFunction interpolateChroma) {
+                     const FieldBand& band, const BandFunctions& functions) {
   const FieldRoles roles = RolesOf(source);
-  for (int32_t n = 0; n < lines; ++n) {
-    DeinterlaceRow(&FieldPlanes::y, roles, source.width, source.height, firstLine + n,
-                   LineOf(band.y, n), interpolate);
-  }
+  const SaturatingOffset offset = SplitLumaOffset(band.lumaOffset);
+  const BrightnessStep direction =
+      offset.add != 0 ? BrightnessStep::kRaise
+                      : (offset.subtract != 0 ? BrightnessStep::kLower : BrightnessStep::kNone);
+  const RowFunctions& luma = functions.luma[static_cast<int32_t>(direction)];
+  const uint8_t step = offset.add != 0 ? offset.add : offset.subtract;
+  DeinterlaceRows(&FieldPlanes::y, roles, source.width, source.height, firstLine, lines, band.y,
+                  luma, step);
   const int32_t chromaWidth = (source.width + 1) / 2;
   const int32_t chromaLines = (source.height + 1) / 2;
   const int32_t firstRow = firstLine / 2;
   const int32_t rows = (firstLine + lines + 1) / 2 - firstRow;
-  for (int32_t r = 0; r < rows; ++r) {
-    DeinterlaceRow(&FieldPlanes::u, roles, chromaWidth, chromaLines, firstRow + r,
-                   LineOf(band.u, r), interpolateChroma);
-    DeinterlaceRow(&FieldPlanes::v, roles, chromaWidth, chromaLines, firstRow + r,
-                   LineOf(band.v, r), interpolateChroma);
-  }
+  DeinterlaceRows(&FieldPlanes::u, roles, chromaWidth, chromaLines, firstRow, rows, band.u,
+                  functions.chroma, 0);
+  DeinterlaceRows(&FieldPlanes::v, roles, chromaWidth, chromaLines, firstRow, rows, band.v,
+                  functions.chroma, 0);
 }
 
 }  // namespace
