@@ -71,8 +71,8 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
 // byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
-// AVX2: the SSE arithmetic on blocks of 16 and 32 pixels, frames of more than
-// 2 MiB streamed (yuy2_walks.cpp).
+// AVX2: the SSE arithmetic on lines in blocks of 16 and 32 pixels and on a
+// pair's chroma in blocks of 32 and 64, frames of more than 8 MiB streamed.
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
 extern const Yuy2Kernels kSse2Yuy2Deint;
