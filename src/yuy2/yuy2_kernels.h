@@ -153,6 +153,53 @@ struct BlendedLineBlocks {
   };
 };
 
+// A deinterlaced interior line pair in one pass: per block the chroma of both
+// planes blended once, the average of the pair's two lines shared by their
+// blends, both lines brightened and written. For the 64-bit kernels only
+// (kInteriorPair).
+template <class O>
+struct InteriorPairBlock : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2> {
+  using Vec = typename O::Vec;
+  using Half = typename O::Half;
+  static constexpr int kVectors = kLumaVectors<O>;
+
+  explicit InteriorPairBlock(SectionParams params)
+      : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
+
+  template <class Stores>
+  void Run(const Yuy2Section& lines, ptrdiff_t x) const {
+    const Half u = Chroma(lines, kURows, x >> 1);
+    const Half v = Chroma(lines, kVRows, x >> 1);
+    Vec chroma[kVectors];
+    if constexpr (kVectors == 1) {
+      chroma[0] = O::InterleaveHalves(u, v);
+    } else {
+      chroma[0] = O::InterleaveLow8(u, v);
+      chroma[1] = O::InterleaveHigh8(u, v);
+    }
+    for (int i = 0; i < kVectors; ++i) {
+      const ptrdiff_t at = x + i * O::kBytes;
+      const Vec top = O::Load(lines.luma[kPairTop] + at);
+      const Vec bottom = O::Load(lines.luma[kPairBottom] + at);
+      const Vec pair = O::Average(top, bottom);
+      const Vec topBlend = simd::NestedAverage<O>(O::Load(lines.luma[kPairAbove] + at), top, pair);
+      const Vec bottomBlend =
+          simd::NestedAverage<O>(O::Load(lines.luma[kPairBelow] + at), bottom, pair);
+      StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(topBlend), chroma[i]);
+      StorePixels<O, Stores>(lines.out[1] + 2 * at, bright(bottomBlend), chroma[i]);
+    }
+  }
+
+  static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t at) {
+    const Half own = LoadChroma<O>(lines.chroma[rows + kOwnRow] + at);
+    return simd::NestedAverage<O>(
+        LoadChroma<O>(lines.chroma[rows + kRowAbove] + at), own,
+        O::Average(own, LoadChroma<O>(lines.chroma[rows + kRowBelow] + at)));
+  }
+
+  simd::SaturatingDelta<O> bright;
+};
+
 // The row that follows own and below at the same pitch: where the next
 // section starts reading. Formed in integers: at the frame's end it lies past
 // the source, which a hint may name but a pointer may not.
@@ -204,12 +251,21 @@ struct Yuy2KernelsOf {
         section, width, params);
   }
 
-  static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
-    return {{&PackLine, nullptr, nullptr}, finish, streaming};
+  static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    simd::ConvertLine<InteriorPairBlock, Wide, Narrower...>(section, width,
+                                                           SectionParams{lumaOffset, {}});
   }
+
+  static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
+    return {{&PackLine, nullptr, nullptr, nullptr}, finish, streaming};
+  }
+  // Line by line; on 64-bit registers interior pairs in one pass.
   static constexpr Yuy2Kernels Deinterlace(void (*finish)(),
                                            const Yuy2Kernels* streaming = nullptr) {
-    return {{nullptr, &BlendPairChroma, &BlendLine}, finish, streaming};
+    constexpr bool kPairs = Wide::kBytes == 8;
+    return {{nullptr, &BlendPairChroma, &BlendLine, kPairs ? &BlendInteriorPair : nullptr},
+            finish,
+            streaming};
   }
 };
 

@@ -164,11 +164,11 @@ void ConvertSection(const Yuy2Section& section, int32_t width, int32_t lumaOffse
 
 // Line by line, as the SIMD kernels (yuy2_kernels.h).
 const Yuy2Kernels kScalarYuy2Pack{
-    {&ConvertSection<SectionShape::kPackedLine>, nullptr, nullptr}, nullptr, nullptr};
+    {&ConvertSection<SectionShape::kPackedLine>, nullptr, nullptr, nullptr}, nullptr, nullptr};
 
 const Yuy2Kernels kScalarYuy2Deint{
     {nullptr, &ConvertSection<SectionShape::kPairChroma>,
-     &ConvertSection<SectionShape::kBlendedLine>},
+     &ConvertSection<SectionShape::kBlendedLine>, nullptr},
     nullptr,
     nullptr};
 

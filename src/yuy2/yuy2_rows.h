@@ -17,14 +17,19 @@ namespace idsp {
 
 // The lines of a section. Luma-rate rows: the line above, the line, the line
 // below, and the chroma row of a deinterlaced line pair (one byte a pixel:
-// U, V, U, V, ... as they go beside the luma). Chroma: the U rows above, own
-// and below, then the V rows. Output: one line, or the pair's chroma row.
-// Rows a section's shape does not use are null.
-using Yuy2Section = simd::LineSet<4, 6, 1>;
+// U, V, U, V, ... as they go beside the luma); or for a whole pair, the line
+// above it, its two lines and the line below it. Chroma: the U rows above,
+// own and below, then the V rows. Output: one line, the pair's chroma row,
+// or the pair's two lines. Rows a section's shape does not use are null.
+using Yuy2Section = simd::LineSet<4, 6, 2>;
 constexpr int kLineAbove = 0;
 constexpr int kOwnLine = 1;
 constexpr int kLineBelow = 2;
 constexpr int kPairChromaRow = 3;
+constexpr int kPairAbove = 0;
+constexpr int kPairTop = 1;
+constexpr int kPairBottom = 2;
+constexpr int kPairBelow = 3;
 constexpr int kURows = 0;
 constexpr int kVRows = 3;
 constexpr int kRowAbove = 0;
@@ -41,13 +46,19 @@ enum class SectionShape {
   // A deinterlaced line: its luma the 1-2-1 blend of the line and its
   // neighbours, then brightened, beside the pair's chroma row.
   kBlendedLine,
+  // A deinterlaced line pair with a line above and below it and a chroma
+  // row above and below its own, both lines in one pass: the two blends
+  // share the average of the pair's lines and the blended chroma. Where a
+  // table has it, the walk takes it for such pairs instead of the two shapes
+  // before.
+  kInteriorPair,
 };
-constexpr int kSectionShapes = 3;
+constexpr int kSectionShapes = 4;
 
 using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
 
 // The kernels of one class, by section shape (the plain walk uses
-// kPackedLine, the deinterlacing walk the other two), and what ends a frame:
+// kPackedLine, the deinterlacing walk the others), and what ends a frame:
 // emptying the MMX state, or the fence after streaming stores (null for
 // none).
 struct Yuy2Kernels {
@@ -70,9 +81,11 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
-// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
-// AVX2: the SSE arithmetic on lines in blocks of 16 and 32 pixels and on a
-// pair's chroma in blocks of 32 and 64, frames of more than 8 MiB streamed.
+// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened, interior
+// pairs in one pass: line by line took 1.2x the time in the cache on 64-bit
+// registers, for 0.7-0.9x out of it. SSE2 and AVX2: the SSE arithmetic on
+// lines in blocks of 16 and 32 pixels and on a pair's chroma in blocks of 32
+// and 64, frames of more than 8 MiB streamed.
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
 extern const Yuy2Kernels kSse2Yuy2Deint;

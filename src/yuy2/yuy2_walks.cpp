@@ -69,9 +69,11 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // buffer; then its lines, each blended with the lines above and below unless
 // it is the frame's first or last (blended with itself, which copies it).
 // Lines wider than the row buffer go in strips of its width, the pair's
-// chroma row and lines strip by strip. Streamed by the plain walk's rule:
-// line by line, ordinary stores measured faster at 1920x1080 both in the
-// cache (1.45x against 1.76x the plain class's time streamed) and out of it.
+// chroma row and lines strip by strip. A table with a kernel for interior
+// pairs (the 64-bit one) writes those in one pass instead. Streamed by the
+// plain walk's rule: line by line, ordinary stores measured faster at
+// 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
+// streamed) and out of it.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
   const Yuy2Kernels& kernels =
@@ -83,11 +85,24 @@ void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   chroma.out[0] = pairChromaRow;
   Yuy2Section line{};
   line.luma[kPairChromaRow] = pairChromaRow;
+  const SectionKernel interiorPair =
+      kernels.section[static_cast<int>(SectionShape::kInteriorPair)];
+  Yuy2Section pair{};
   const int32_t rows = ChromaRowCount(lines);
   for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
     const bool rowBlended = row > 0 && row + 1 < rows;
     const int32_t top = 2 * row;
     const int32_t bottom = top + 1 < lines ? top + 1 : top;
+    if (rowBlended && interiorPair != nullptr) {
+      // An interior row's pair has lines above and below it.
+      for (int i = 0; i < 4; ++i) pair.luma[i] = LineOf(frame.y, top - 1 + i);
+      SetPairChromaRows(pair, kURows, frame.u, row, true, 0);
+      SetPairChromaRows(pair, kVRows, frame.v, row, true, 0);
+      pair.out[0] = LineOf(frame.luma, top);
+      pair.out[1] = LineOf(frame.luma, bottom);
+      interiorPair(pair, frame.width, frame.lumaOffset);
+      continue;
+    }
     for (int32_t left = 0; left < frame.width; left += kRowBufferPixels) {
       const int32_t width =
           frame.width - left < kRowBufferPixels ? frame.width - left : kRowBufferPixels;
