@@ -45,7 +45,11 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
                           {2560, 2200, 2560, 2624, 0, 0},
                           {2561, 2201, 2562, 2600, -45, 1},
                           {3840, 2160, 3840, 3840, 20, 0},
-                          {3841, 2161, 3872, 3880, -30, 1}});
+                          {3841, 2161, 3872, 3880, -30, 1},
+                          // Wider than the YUY2 deinterlacer's row buffer
+                          // (8192 pixels): converted in strips.
+                          {8237, 7, 8238, 8250, 25, 0},
+                          {16385, 4, 16386, 16448, -20, 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, WideClassTest,

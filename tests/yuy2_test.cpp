@@ -48,7 +48,12 @@ TEST_P(Yuy2Test, MatchesModelOnLargeFrames) {
   ExpectMatchesModel(*converter, ModelOfRow(*GetParam()), &Yuy2Extent,
                      {{1921, 1081, 1922, 1925, 0, 0},
                       {1920, 1080, 1920, 1920, -45, 1},
-                      {1920, 1082, 1920, 1920, 30, 1}});
+                      {1920, 1082, 1920, 1920, 30, 1},
+                      // Lines wider than the deinterlacer's row buffer of 8192
+                      // pixels, which it converts in strips: the last strip
+                      // odd and short of a block, or a single pixel.
+                      {8237, 7, 8238, 8250, 25, 0},
+                      {16385, 4, 16386, 16385, -20, 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, Yuy2Test, ::testing::ValuesIn(AllRoots()), RowTestName);

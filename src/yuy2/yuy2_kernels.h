@@ -1,8 +1,8 @@
 // The SIMD YUY2 kernels, written once over the vector operations of any width
 // (MMX and SSE on 64-bit registers, SSE2, AVX2): Y0 U Y1 V pairs, each luma
-// byte beside the U or V sample of its pixel pair. The
-// plain kernel brightens luma and repeats its chroma row; the deinterlacing
-// ones blend with nested rounding byte averages and brighten afterwards.
+// byte beside the U or V sample of its pixel pair. The plain kernel brightens
+// luma and repeats its chroma row; the deinterlacing ones blend with nested
+// rounding byte averages, luma then brightened.
 // Only files compiled with SIMD flags include this header.
 #ifndef IDSP_YUY2_YUY2_KERNELS_H
 #define IDSP_YUY2_YUY2_KERNELS_H
@@ -17,34 +17,57 @@
 namespace idsp {
 namespace {
 
-// On 64-bit registers a block is two vectors of luma, so that the chroma of
-// its 16 pixels fills a whole register; wider ones take one vector of luma
-// and half a vector of each chroma plane.
+// On 64-bit registers a block of a line is two vectors of luma, so that the
+// chroma of its 16 pixels fills a whole register; wider ones take one vector
+// of luma and half a vector of each chroma plane.
 template <class O>
 constexpr int kLumaVectors = O::kBytes == 8 ? 2 : 1;
 
-// A single line of 128-bit blocks runs two blocks a step: 4-10 % faster in
-// the cache for the SSE2 class, which packs line by line. MMX measured 1.15x
-// slower so out of the cache at 720x576, AVX2 the same either way.
-template <class O, SectionShape kShape>
-constexpr int kBlocksPerStep = O::kBytes == 16 && kShape == SectionShape::kSingleLine ? 2 : 1;
+// What a kernel is built from: the brightness offset, and the rows that the
+// section after this one reads first (null where none), for a hint to the
+// processor to start loading them.
+struct SectionParams {
+  int32_t lumaOffset;
+  const uint8_t* ahead[2];
+};
 
-template <SectionShape kShape, bool kStream>
-struct SectionBlocks {
+// The pixels of a luma vector, Y U Y V: each luma byte with its pixel's
+// chroma byte, the two output vectors in the order of the pixels.
+template <class O, class Stores>
+void StorePixels(uint8_t* out, typename O::Vec luma, typename O::Vec chroma) {
+  O::template StoreLanePairs<Stores>(out, O::InterleaveLow8(luma, chroma),
+                                     O::InterleaveHigh8(luma, chroma), O::kBytes);
+}
+
+// The block's kPixels / 2 chroma samples of a row.
+template <class O>
+typename O::Half LoadChroma(const uint8_t* row) {
+  if constexpr (kLumaVectors<O> == 1) {
+    return O::LoadHalf(row);
+  } else {
+    return O::Load(row);
+  }
+}
+
+// Plain: the luma of a line brightened beside its chroma rows. A line of
+// 128-bit blocks runs two blocks a step: 4-10 % faster in the cache for the
+// SSE2 class. MMX measured 1.15x slower so out of the cache at 720x576, AVX2
+// the same either way.
+template <bool kStream>
+struct PackedLineBlocks {
   template <class O>
-  struct Block
-      : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, kBlocksPerStep<O, kShape>, kStream> {
+  struct Block : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, O::kBytes == 16 ? 2 : 1,
+                                  kStream> {
     using Vec = typename O::Vec;
     using Half = typename O::Half;
     static constexpr int kVectors = kLumaVectors<O>;
 
-    explicit Block(int32_t lumaOffset) : bright(simd::BrightnessOf<O>(lumaOffset)) {}
+    explicit Block(SectionParams params) : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
 
     template <class Stores>
     void Run(const Yuy2Section& lines, ptrdiff_t x) const {
-      const Half u = Chroma(lines, kURows, x);
-      const Half v = Chroma(lines, kVRows, x);
-      // The U V pairs of each luma vector's pixels.
+      const Half u = LoadChroma<O>(lines.chroma[kURows + kOwnRow] + (x >> 1));
+      const Half v = LoadChroma<O>(lines.chroma[kVRows + kOwnRow] + (x >> 1));
       Vec chroma[kVectors];
       if constexpr (kVectors == 1) {
         chroma[0] = O::InterleaveHalves(u, v);
@@ -54,89 +77,193 @@ struct SectionBlocks {
       }
       for (int i = 0; i < kVectors; ++i) {
         const ptrdiff_t at = x + i * O::kBytes;
-        Vec luma[2];
-        Luma(lines, at, luma);
-        Store<Stores>(lines.out[0] + 2 * at, bright(luma[0]), chroma[i]);
-        if constexpr (HasBottomLine(kShape)) {
-          Store<Stores>(lines.out[1] + 2 * at, bright(luma[1]), chroma[i]);
-        }
+        StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(O::Load(lines.luma[kOwnLine] + at)),
+                               chroma[i]);
       }
-    }
-
-    // The block's U or V samples: its own row, or that row blended with the
-    // rows above and below.
-    static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t x) {
-      const ptrdiff_t at = x >> 1;
-      const Half own = LoadChroma(lines.chroma[rows + 1] + at);
-      if constexpr (!ChromaIsBlended(kShape)) {
-        return own;
-      } else {
-        return simd::NestedAverage<O>(LoadChroma(lines.chroma[rows] + at), own,
-                                      O::Average(own, LoadChroma(lines.chroma[rows + 2] + at)));
-      }
-    }
-
-    // The block's kPixels / 2 chroma samples of a row.
-    static Half LoadChroma(const uint8_t* row) {
-      if constexpr (kVectors == 1) {
-        return O::LoadHalf(row);
-      } else {
-        return O::Load(row);
-      }
-    }
-
-    // Luma of a vector of the section's top and bottom line at x, before the
-    // offset. The average of the two lines serves both blends.
-    static void Luma(const Yuy2Section& lines, ptrdiff_t x, Vec result[2]) {
-      const Vec top = O::Load(lines.luma[1] + x);
-      result[0] = top;
-      if constexpr (HasBottomLine(kShape)) {
-        const Vec bottom = O::Load(lines.luma[2] + x);
-        result[1] = bottom;
-        if constexpr (TopIsBlended(kShape) || BottomIsBlended(kShape)) {
-          const Vec pair = O::Average(top, bottom);
-          if constexpr (TopIsBlended(kShape)) {
-            result[0] = simd::NestedAverage<O>(O::Load(lines.luma[0] + x), top, pair);
-          }
-          if constexpr (BottomIsBlended(kShape)) {
-            result[1] = simd::NestedAverage<O>(O::Load(lines.luma[3] + x), bottom, pair);
-          }
-        }
-      }
-    }
-
-    // The pixels of a luma vector, Y U Y V: each luma byte with its pixel's
-    // chroma byte.
-    template <class Stores>
-    static void Store(uint8_t* out, Vec luma, Vec chroma) {
-      O::template StoreLanePairs<Stores>(out, O::InterleaveLow8(luma, chroma),
-                                         O::InterleaveHigh8(luma, chroma), 2 * 16);
     }
 
     simd::SaturatingDelta<O> bright;
   };
 };
 
+// The chroma row of a deinterlaced line pair: whole vectors of U and of V
+// samples blended, then interleaved, two vectors of pixels a block, into the
+// walk's row buffer (which stays in the first-level cache: it never
+// streams), with a hint at the rows of the next pair.
+template <class O>
+struct PairChromaBlock : simd::BlockShape<O, 2 * O::kBytes, 1> {
+  using Vec = typename O::Vec;
+
+  explicit PairChromaBlock(SectionParams params) : ahead{params.ahead[0], params.ahead[1]} {}
+
+  // A hint every block: cheaper than testing for the blocks that start a
+  // cache line.
+  void Ahead(ptrdiff_t x) const {
+    O::Prefetch(ahead[0] + (x >> 1));
+    O::Prefetch(ahead[1] + (x >> 1));
+  }
+
+  template <class Stores>
+  void Run(const Yuy2Section& lines, ptrdiff_t x) const {
+    const Vec u = Blend(lines, kURows, x >> 1);
+    const Vec v = Blend(lines, kVRows, x >> 1);
+    O::template StoreLanePairs<simd::OrdinaryStores<O>>(
+        lines.out[0] + x, O::InterleaveLow8(u, v), O::InterleaveHigh8(u, v), O::kBytes);
+  }
+
+  static Vec Blend(const Yuy2Section& lines, int rows, ptrdiff_t at) {
+    const Vec own = O::Load(lines.chroma[rows + kOwnRow] + at);
+    return simd::NestedAverage<O>(O::Load(lines.chroma[rows + kRowAbove] + at), own,
+                                  O::Average(own, O::Load(lines.chroma[rows + kRowBelow] + at)));
+  }
+
+  const uint8_t* ahead[2];
+};
+
+// A deinterlaced line: its luma blended with the lines above and below, then
+// brightened, beside the pair's chroma row, with a hint at the line the next
+// line reads first.
+template <bool kStream>
+struct BlendedLineBlocks {
+  template <class O>
+  struct Block : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, 1, kStream> {
+    using Vec = typename O::Vec;
+    static constexpr int kVectors = kLumaVectors<O>;
+
+    explicit Block(SectionParams params)
+        : bright(simd::BrightnessOf<O>(params.lumaOffset)), ahead(params.ahead[0]) {}
+
+    void Ahead(ptrdiff_t x) const { O::Prefetch(ahead + x); }
+
+    template <class Stores>
+    void Run(const Yuy2Section& lines, ptrdiff_t x) const {
+      for (int i = 0; i < kVectors; ++i) {
+        const ptrdiff_t at = x + i * O::kBytes;
+        const Vec own = O::Load(lines.luma[kOwnLine] + at);
+        const Vec blended =
+            simd::NestedAverage<O>(O::Load(lines.luma[kLineAbove] + at), own,
+                                   O::Average(own, O::Load(lines.luma[kLineBelow] + at)));
+        StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(blended),
+                               O::Load(lines.luma[kPairChromaRow] + at));
+      }
+    }
+
+    simd::SaturatingDelta<O> bright;
+    const uint8_t* ahead;
+  };
+};
+
+// A deinterlaced interior line pair in one pass: per block the chroma of both
+// planes blended once, the average of the pair's two lines shared by their
+// blends, both lines brightened and written. For the 64-bit kernels only
+// (kInteriorPair).
+template <class O>
+struct InteriorPairBlock : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2> {
+  using Vec = typename O::Vec;
+  using Half = typename O::Half;
+  static constexpr int kVectors = kLumaVectors<O>;
+
+  explicit InteriorPairBlock(SectionParams params)
+      : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
+
+  template <class Stores>
+  void Run(const Yuy2Section& lines, ptrdiff_t x) const {
+    const Half u = Chroma(lines, kURows, x >> 1);
+    const Half v = Chroma(lines, kVRows, x >> 1);
+    Vec chroma[kVectors];
+    if constexpr (kVectors == 1) {
+      chroma[0] = O::InterleaveHalves(u, v);
+    } else {
+      chroma[0] = O::InterleaveLow8(u, v);
+      chroma[1] = O::InterleaveHigh8(u, v);
+    }
+    for (int i = 0; i < kVectors; ++i) {
+      const ptrdiff_t at = x + i * O::kBytes;
+      const Vec top = O::Load(lines.luma[kPairTop] + at);
+      const Vec bottom = O::Load(lines.luma[kPairBottom] + at);
+      const Vec pair = O::Average(top, bottom);
+      const Vec topBlend = simd::NestedAverage<O>(O::Load(lines.luma[kPairAbove] + at), top, pair);
+      const Vec bottomBlend =
+          simd::NestedAverage<O>(O::Load(lines.luma[kPairBelow] + at), bottom, pair);
+      StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(topBlend), chroma[i]);
+      StorePixels<O, Stores>(lines.out[1] + 2 * at, bright(bottomBlend), chroma[i]);
+    }
+  }
+
+  static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t at) {
+    const Half own = LoadChroma<O>(lines.chroma[rows + kOwnRow] + at);
+    return simd::NestedAverage<O>(
+        LoadChroma<O>(lines.chroma[rows + kRowAbove] + at), own,
+        O::Average(own, LoadChroma<O>(lines.chroma[rows + kRowBelow] + at)));
+  }
+
+  simd::SaturatingDelta<O> bright;
+};
+
+// The row that follows own and below at the same pitch: where the next
+// section starts reading. Formed in integers: at the frame's end it lies past
+// the source, which a hint may name but a pointer may not.
+inline const uint8_t* RowAfter(const uint8_t* own, const uint8_t* below) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(below);
+  return reinterpret_cast<const uint8_t*>(2 * at - reinterpret_cast<uintptr_t>(own));
+}
+
 // The kernel tables of one instruction set: blocks of Wide, the ends of lines
-// in the Narrower widths; the deinterlacing kernels stream where kStream.
+// in the Narrower widths; the lines stream where kStream.
 template <bool kStream, class Wide, class... Narrower>
 struct Yuy2KernelsOf {
-  template <SectionShape kShape>
-  static void Convert(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
-    simd::ConvertLine<SectionBlocks<kShape, kStream>::template Block, Wide, Narrower...>(
-        section, width, lumaOffset);
+  static void PackLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    simd::ConvertLine<PackedLineBlocks<kStream>::template Block, Wide, Narrower...>(
+        section, width, SectionParams{lumaOffset, {}});
+  }
+  // Whole blocks, and where the row ends inside one, the block that ends on
+  // the row's last chroma sample, written again over the pixels it shares
+  // with the block before (the same bytes): the row buffer is the walk's
+  // own, so its last pixel pair may be written whole, and a staged block at
+  // the end of every pair took a fifth of the time at 720x576. Rows shorter
+  // than a block go through the line helper.
+  static void BlendPairChroma(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    const auto& rows = section.chroma;
+    const SectionParams params{lumaOffset,
+                               {RowAfter(rows[kURows + kOwnRow], rows[kURows + kRowBelow]),
+                                RowAfter(rows[kVRows + kOwnRow], rows[kVRows + kRowBelow])}};
+    using Block = PairChromaBlock<Wide>;
+    const ptrdiff_t pairs = (static_cast<ptrdiff_t>(width) + 1) & ~ptrdiff_t{1};
+    if (pairs < Block::kPixels) {
+      simd::ConvertLine<PairChromaBlock, Wide, Narrower...>(section, width, params);
+      return;
+    }
+    const Block block(params);
+    // A copy that only this loop sees, so that its pointers stay in
+    // registers instead of being read again after every store.
+    const Yuy2Section local = section;
+    ptrdiff_t x = 0;
+    for (; pairs - x >= Block::kPixels; x += Block::kPixels) {
+      block.Ahead(x);
+      block.template Run<simd::OrdinaryStores<Wide>>(local, x);
+    }
+    if (x < pairs) block.template Run<simd::OrdinaryStores<Wide>>(local, pairs - Block::kPixels);
+  }
+  static void BlendLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    const SectionParams params{
+        lumaOffset, {RowAfter(section.luma[kOwnLine], section.luma[kLineBelow]), nullptr}};
+    simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
+        section, width, params);
+  }
+
+  static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
+    simd::ConvertLine<InteriorPairBlock, Wide, Narrower...>(section, width,
+                                                           SectionParams{lumaOffset, {}});
   }
 
   static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
-    return {{&Convert<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr},
-            finish,
-            streaming};
+    return {{&PackLine, nullptr, nullptr, nullptr}, finish, streaming};
   }
+  // Line by line; on 64-bit registers interior pairs in one pass.
   static constexpr Yuy2Kernels Deinterlace(void (*finish)(),
                                            const Yuy2Kernels* streaming = nullptr) {
-    return {{&Convert<SectionShape::kSingleLine>, &Convert<SectionShape::kCopiedPair>,
-             &Convert<SectionShape::kFirstPair>, &Convert<SectionShape::kInteriorPair>,
-             &Convert<SectionShape::kLastPair>},
+    constexpr bool kPairs = Wide::kBytes == 8;
+    return {{nullptr, &BlendPairChroma, &BlendLine, kPairs ? &BlendInteriorPair : nullptr},
             finish,
             streaming};
   }

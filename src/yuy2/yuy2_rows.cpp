@@ -79,9 +79,9 @@ int32_t PackWholeRuns(uint8_t* dst, const uint8_t* luma, const uint8_t* u, const
   return x;
 }
 
-// One pixel pair at a time, except that lines copied with one chroma row run
-// in whole runs of 32 pixels first. The offset is limited to +-255, which
-// gives the same clamp for every offset and keeps the sums in range.
+// One pixel pair at a time, except that packed lines run in whole runs of 32
+// pixels first. The offset is limited to +-255, which gives the same clamp
+// for every offset and keeps the sums in range.
 class ScalarKernel {
  public:
   ScalarKernel(int32_t width, int32_t lumaOffset)
@@ -91,13 +91,12 @@ class ScalarKernel {
 
   template <SectionShape kShape>
   void Run(const Yuy2Section& section) const {
-    constexpr bool kChromaBlended = ChromaIsBlended(kShape);
-    const auto& luma = section.luma;
-    WriteLine<TopIsBlended(kShape), kChromaBlended>(section.out[0], luma[0], luma[1], luma[2],
-                                                    section);
-    if (HasBottomLine(kShape)) {
-      WriteLine<BottomIsBlended(kShape), kChromaBlended>(section.out[1], luma[1], luma[2], luma[3],
-                                                         section);
+    if constexpr (kShape == SectionShape::kPackedLine) {
+      PackLine(section);
+    } else if constexpr (kShape == SectionShape::kPairChroma) {
+      BlendPairChroma(section);
+    } else {
+      BlendLine(section);
     }
   }
 
@@ -108,39 +107,46 @@ class ScalarKernel {
     return static_cast<uint8_t>((above + 2 * own + below + 2) >> 2);
   }
 
-  // Chroma sample k of a section's U or V rows: its own row, or the blend of
-  // three rows.
-  template <bool kBlended>
-  static uint8_t Chroma(const Yuy2Section& section, int rows, int32_t k) {
-    const auto& row = section.chroma;
-    return kBlended ? Blend(row[rows][k], row[rows + 1][k], row[rows + 2][k]) : row[rows + 1][k];
-  }
-
-  template <bool kBlended>
-  uint8_t Luma(const uint8_t* above, const uint8_t* own, const uint8_t* below, int32_t x) const {
-    if (!kBlended) return Bright(own[x]);
-    return Blend(Bright(above[x]), Bright(own[x]), Bright(below[x]));
-  }
-
-  template <bool kLumaBlended, bool kChromaBlended>
-  void WriteLine(uint8_t* dst, const uint8_t* above, const uint8_t* own, const uint8_t* below,
-                 const Yuy2Section& section) const {
-    int32_t x = 0;
-    if (!kLumaBlended && !kChromaBlended) {
-      x = PackWholeRuns(dst, own, section.chroma[kURows + 1], section.chroma[kVRows + 1], width_,
-                        brightenRun_);
-      dst += 2 * static_cast<ptrdiff_t>(x);
-    }
+  void PackLine(const Yuy2Section& section) const {
+    const uint8_t* luma = section.luma[kOwnLine];
+    const uint8_t* u = section.chroma[kURows + kOwnRow];
+    const uint8_t* v = section.chroma[kVRows + kOwnRow];
+    uint8_t* dst = section.out[0];
+    int32_t x = PackWholeRuns(dst, luma, u, v, width_, brightenRun_);
+    dst += 2 * static_cast<ptrdiff_t>(x);
     for (; x + 1 < width_; x += 2, dst += 4) {
-      const int32_t k = x >> 1;
-      dst[0] = Luma<kLumaBlended>(above, own, below, x);
-      dst[1] = Chroma<kChromaBlended>(section, kURows, k);
-      dst[2] = Luma<kLumaBlended>(above, own, below, x + 1);
-      dst[3] = Chroma<kChromaBlended>(section, kVRows, k);
+      dst[0] = Bright(luma[x]);
+      dst[1] = u[x >> 1];
+      dst[2] = Bright(luma[x + 1]);
+      dst[3] = v[x >> 1];
     }
     if (x < width_) {
-      dst[0] = Luma<kLumaBlended>(above, own, below, x);
-      dst[1] = Chroma<kChromaBlended>(section, kURows, x >> 1);
+      dst[0] = Bright(luma[x]);
+      dst[1] = u[x >> 1];
+    }
+  }
+
+  // Pixel x's chroma byte, U at even x and V at odd, each blended from its
+  // three rows.
+  void BlendPairChroma(const Yuy2Section& section) const {
+    const auto& row = section.chroma;
+    for (int32_t x = 0; x < width_; ++x) {
+      const int rows = (x & 1) == 0 ? kURows : kVRows;
+      const int32_t k = x >> 1;
+      section.out[0][x] = Blend(row[rows + kRowAbove][k], row[rows + kOwnRow][k],
+                                row[rows + kRowBelow][k]);
+    }
+  }
+
+  void BlendLine(const Yuy2Section& section) const {
+    const uint8_t* above = section.luma[kLineAbove];
+    const uint8_t* own = section.luma[kOwnLine];
+    const uint8_t* below = section.luma[kLineBelow];
+    const uint8_t* chroma = section.luma[kPairChromaRow];
+    uint8_t* dst = section.out[0];
+    for (int32_t x = 0; x < width_; ++x) {
+      dst[2 * x] = Blend(Bright(above[x]), Bright(own[x]), Bright(below[x]));
+      dst[2 * x + 1] = chroma[x];
     }
   }
 
@@ -156,16 +162,13 @@ void ConvertSection(const Yuy2Section& section, int32_t width, int32_t lumaOffse
 
 }  // namespace
 
-// Line by line, as the AVX2 kernels (yuy2_kernels.h).
+// Line by line, as the SIMD kernels (yuy2_kernels.h).
 const Yuy2Kernels kScalarYuy2Pack{
-    {&ConvertSection<SectionShape::kSingleLine>, nullptr, nullptr, nullptr, nullptr},
-    nullptr,
-    nullptr};
+    {&ConvertSection<SectionShape::kPackedLine>, nullptr, nullptr, nullptr}, nullptr, nullptr};
 
 const Yuy2Kernels kScalarYuy2Deint{
-    {&ConvertSection<SectionShape::kSingleLine>, &ConvertSection<SectionShape::kCopiedPair>,
-     &ConvertSection<SectionShape::kFirstPair>, &ConvertSection<SectionShape::kInteriorPair>,
-     &ConvertSection<SectionShape::kLastPair>},
+    {nullptr, &ConvertSection<SectionShape::kPairChroma>,
+     &ConvertSection<SectionShape::kBlendedLine>, nullptr},
     nullptr,
     nullptr};
 

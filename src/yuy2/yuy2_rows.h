@@ -1,10 +1,10 @@
 // The kernels behind the YUY2 classes and the two walks over them. A walk
-// goes through the frame in sections of one or two output lines, each with
-// the source lines and chroma rows it is made from, and hands each to the
-// kernel of its shape from the table of one instruction set. Every kernel
-// writes exactly width pixels on each line of its section and takes the
-// brightness offset exactly: clamp(Y + lumaOffset, 0, 255) on every luma
-// sample; chroma is never changed by it.
+// goes through the frame in sections of one output line (or of one row
+// buffer), each with the source lines and chroma rows it is made from, and
+// hands each to the kernel of its shape from the table of one instruction
+// set. Every kernel writes exactly width pixels of its section's output and
+// takes the brightness offset exactly: clamp(Y + lumaOffset, 0, 255) on every
+// luma sample; chroma is never changed by it.
 #ifndef IDSP_YUY2_YUY2_ROWS_H
 #define IDSP_YUY2_YUY2_ROWS_H
 
@@ -15,39 +15,52 @@
 
 namespace idsp {
 
-// The lines of a section. Luma: above the top line, top, bottom, below the
-// bottom line. Chroma: the U rows above, own and below, then the V rows.
-// Output: top, bottom. Rows a section's shape does not use are null.
+// The lines of a section. Luma-rate rows: the line above, the line, the line
+// below, and the chroma row of a deinterlaced line pair (one byte a pixel:
+// U, V, U, V, ... as they go beside the luma); or for a whole pair, the line
+// above it, its two lines and the line below it. Chroma: the U rows above,
+// own and below, then the V rows. Output: one line, the pair's chroma row,
+// or the pair's two lines. Rows a section's shape does not use are null.
 using Yuy2Section = simd::LineSet<4, 6, 2>;
+constexpr int kLineAbove = 0;
+constexpr int kOwnLine = 1;
+constexpr int kLineBelow = 2;
+constexpr int kPairChromaRow = 3;
+constexpr int kPairAbove = 0;
+constexpr int kPairTop = 1;
+constexpr int kPairBottom = 2;
+constexpr int kPairBelow = 3;
 constexpr int kURows = 0;
 constexpr int kVRows = 3;
+constexpr int kRowAbove = 0;
+constexpr int kOwnRow = 1;
+constexpr int kRowBelow = 2;
 
-// What a section makes of its lines. Copied lines and rows are used as they
-// are (luma brightened); blended ones are the 1-2-1 blend of the line and its
-// two neighbours.
+// What a section makes of its lines.
 enum class SectionShape {
-  kSingleLine,    // one line, copied, with its own chroma row
-  kCopiedPair,    // two lines, both copied (a frame of two lines)
-  kFirstPair,     // top copied, bottom blended, own chroma row
-  kInteriorPair,  // both blended, chroma rows blended
-  kLastPair,      // top blended, bottom copied, own chroma row
+  // A line of the plain walk: its luma brightened, its own chroma rows.
+  kPackedLine,
+  // The chroma of a deinterlaced line pair, the 1-2-1 blend of the rows
+  // above, own and below, into a row buffer that both lines of the pair read.
+  kPairChroma,
+  // A deinterlaced line: its luma the 1-2-1 blend of the line and its
+  // neighbours, then brightened, beside the pair's chroma row.
+  kBlendedLine,
+  // A deinterlaced line pair with a line above and below it and a chroma
+  // row above and below its own, both lines in one pass: the two blends
+  // share the average of the pair's lines and the blended chroma. Where a
+  // table has it, the walk takes it for such pairs instead of the two shapes
+  // before.
+  kInteriorPair,
 };
-constexpr int kSectionShapes = 5;
-
-constexpr bool HasBottomLine(SectionShape shape) { return shape != SectionShape::kSingleLine; }
-constexpr bool TopIsBlended(SectionShape shape) {
-  return shape == SectionShape::kInteriorPair || shape == SectionShape::kLastPair;
-}
-constexpr bool BottomIsBlended(SectionShape shape) {
-  return shape == SectionShape::kFirstPair || shape == SectionShape::kInteriorPair;
-}
-constexpr bool ChromaIsBlended(SectionShape shape) { return shape == SectionShape::kInteriorPair; }
+constexpr int kSectionShapes = 4;
 
 using SectionKernel = void (*)(const Yuy2Section& section, int32_t width, int32_t lumaOffset);
 
 // The kernels of one class, by section shape (the plain walk uses
-// kSingleLine only), and what ends a frame: emptying the MMX state, or the
-// fence after streaming stores (null for none).
+// kPackedLine, the deinterlacing walk the others), and what ends a frame:
+// emptying the MMX state, or the fence after streaming stores (null for
+// none).
 struct Yuy2Kernels {
   SectionKernel section[kSectionShapes];
   void (*finish)();
@@ -68,9 +81,11 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
-// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened. SSE2 and
-// AVX2: the SSE arithmetic on blocks of 16 and 32 pixels, frames of more than
-// 2 MiB streamed (yuy2_walks.cpp).
+// byte averages avg(avg(p, m), avg(m, q)), the blend then brightened, interior
+// pairs in one pass: line by line took 1.2x the time in the cache on 64-bit
+// registers, for 0.7-0.9x out of it. SSE2 and AVX2: the SSE arithmetic on
+// lines in blocks of 16 and 32 pixels and on a pair's chroma in blocks of 32
+// and 64, frames of more than 8 MiB streamed.
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
 extern const Yuy2Kernels kSse2Yuy2Deint;
@@ -86,8 +101,10 @@ extern const Yuy2Kernels kAvx2Yuy2Deint;
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 // Deinterlacing: the first and the last line copied, every line between them
 // blended; line pair k takes chroma row k, blended with its neighbours when
-// both exist. The interlace flag makes no difference: blending merges the two
-// fields.
+// both exist. Line by line too, for the same reason: the pair's chroma row
+// is blended once into a small row buffer (in the first-level cache) and
+// both of its lines read it from there. The interlace flag makes no
+// difference: blending merges the two fields.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 
 }  // namespace idsp

@@ -15,24 +15,6 @@ void Finish(const Yuy2Kernels& kernels) {
   if (kernels.finish != nullptr) kernels.finish();
 }
 
-// The section of lines top and top + 1 in a frame of the given line count that
-// is deinterlaced: the lines and chroma rows around it, as far as they lie
-// inside the frame.
-Yuy2Section DeinterlacingSection(const Frame& frame, int32_t lines, int32_t top) {
-  const int32_t row = top >> 1;
-  const auto luma = [&](int32_t line) {
-    return line >= 0 && line < lines ? LineOf(frame.y, line) : nullptr;
-  };
-  const bool rowAbove = row > 0;
-  const bool rowBelow = row + 1 < ChromaRowCount(lines);
-  return Yuy2Section{
-      {luma(top - 1), luma(top), luma(top + 1), luma(top + 2)},
-      {rowAbove ? LineOf(frame.u, row - 1) : nullptr, LineOf(frame.u, row),
-       rowBelow ? LineOf(frame.u, row + 1) : nullptr, rowAbove ? LineOf(frame.v, row - 1) : nullptr,
-       LineOf(frame.v, row), rowBelow ? LineOf(frame.v, row + 1) : nullptr},
-      {LineOf(frame.luma, top), top + 1 < lines ? LineOf(frame.luma, top + 1) : nullptr}};
-}
-
 int64_t OutputBytes(int32_t width, int32_t lines) {
   return int64_t{4} * ((int64_t{width} + 1) / 2) * lines;
 }
@@ -43,14 +25,21 @@ const Yuy2Kernels& KernelsForFrame(const Yuy2Kernels& kernels, bool streams) {
   return kernels.streaming != nullptr && streams ? *kernels.streaming : kernels;
 }
 
-// The deinterlacer streams smaller frames than the plain walk: its line
-// pairs keep six streams of memory going, and ordinary stores add the reads
-// of two output lines to them. At 1920x1080 (4.1 MB) it took 0.16 ms
-// streamed against 0.31 with ordinary stores out of the cache, and
-// 1.29-1.39x against 1.25-1.27x the plain class's time in it; at 720x576
-// (0.8 MB) ordinary stores were faster out of the cache (0.060 against
-// 0.077 ms) and level in it.
-constexpr int64_t kDeinterlacedStreamedBytes = int64_t{2} << 20;
+// The pixels of the deinterlacer's row buffer: the widest line it converts
+// in one piece (8 KiB, beside three luma lines of that width, in a
+// first-level cache of 32 KiB or more). A pair's chroma row may be written
+// up to its width rounded up to a whole pixel pair, which this even count
+// holds.
+constexpr int32_t kRowBufferPixels = 8192;
+
+// The U or V rows above, own and below of chroma row `row` of a plane, from
+// chroma sample `left`: the row itself three times where it is not blended.
+void SetPairChromaRows(Yuy2Section& section, int rows, const SourcePlane& plane, int32_t row,
+                       bool blended, int32_t left) {
+  section.chroma[rows + kRowAbove] = LineOf(plane, blended ? row - 1 : row) + left;
+  section.chroma[rows + kOwnRow] = LineOf(plane, row) + left;
+  section.chroma[rows + kRowBelow] = LineOf(plane, blended ? row + 1 : row) + left;
+}
 
 }  // namespace
 
@@ -58,16 +47,16 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
   const Yuy2Kernels& kernels =
       KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
-  const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kSingleLine)];
+  const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kPackedLine)];
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
   Yuy2Section section{};
   if (frame.width > 0) {
     for (int32_t line = 0; line < lines; ++line) {
       const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
-      section.luma[1] = LineOf(frame.y, line);
-      section.chroma[kURows + 1] = LineOf(frame.u, row);
-      section.chroma[kVRows + 1] = LineOf(frame.v, row);
+      section.luma[kOwnLine] = LineOf(frame.y, line);
+      section.chroma[kURows + kOwnRow] = LineOf(frame.u, row);
+      section.chroma[kVRows + kOwnRow] = LineOf(frame.v, row);
       section.out[0] = LineOf(frame.luma, line);
       single(section, frame.width, frame.lumaOffset);
     }
@@ -75,27 +64,60 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Finish(kernels);
 }
 
-// The first line pair, then every interior pair, then the last pair, each
-// written in one pass. A frame of odd height ends with its last line on its
-// own; frames of one or two lines are copied.
+// Line pair k: chroma row k, blended with the rows above and below where
+// both exist (else blended with itself, which is the row), into the row
+// buffer; then its lines, each blended with the lines above and below unless
+// it is the frame's first or last (blended with itself, which copies it).
+// Lines wider than the row buffer go in strips of its width, the pair's
+// chroma row and lines strip by strip. A table with a kernel for interior
+// pairs (the 64-bit one) writes those in one pass instead. Streamed by the
+// plain walk's rule: line by line, ordinary stores measured faster at
+// 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
+// streamed) and out of it.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const Yuy2Kernels& kernels = KernelsForFrame(
-      frameKernels, OutputBytes(frame.width, lines) > kDeinterlacedStreamedBytes);
-  const auto run = [&](SectionShape shape, int32_t top) {
-    kernels.section[static_cast<int>(shape)](DeinterlacingSection(frame, lines, top), frame.width,
-                                             frame.lumaOffset);
-  };
-  if (frame.width > 0 && lines > 0) {
-    if (lines == 1) {
-      run(SectionShape::kSingleLine, 0);
-    } else if (lines == 2) {
-      run(SectionShape::kCopiedPair, 0);
-    } else {
-      run(SectionShape::kFirstPair, 0);
-      const int32_t last = (lines - 1) & ~1;
-      for (int32_t top = 2; top < last; top += 2) run(SectionShape::kInteriorPair, top);
-      run(last + 2 == lines ? SectionShape::kLastPair : SectionShape::kSingleLine, last);
+  const Yuy2Kernels& kernels =
+      KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
+  const SectionKernel pairChroma = kernels.section[static_cast<int>(SectionShape::kPairChroma)];
+  const SectionKernel blendedLine = kernels.section[static_cast<int>(SectionShape::kBlendedLine)];
+  alignas(kCacheLineBytes) uint8_t pairChromaRow[kRowBufferPixels];
+  Yuy2Section chroma{};
+  chroma.out[0] = pairChromaRow;
+  Yuy2Section line{};
+  line.luma[kPairChromaRow] = pairChromaRow;
+  const SectionKernel interiorPair =
+      kernels.section[static_cast<int>(SectionShape::kInteriorPair)];
+  Yuy2Section pair{};
+  const int32_t rows = ChromaRowCount(lines);
+  for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
+    const bool rowBlended = row > 0 && row + 1 < rows;
+    const int32_t top = 2 * row;
+    const int32_t bottom = top + 1 < lines ? top + 1 : top;
+    if (rowBlended && interiorPair != nullptr) {
+      // An interior row's pair has lines above and below it.
+      for (int i = 0; i < 4; ++i) pair.luma[i] = LineOf(frame.y, top - 1 + i);
+      SetPairChromaRows(pair, kURows, frame.u, row, true, 0);
+      SetPairChromaRows(pair, kVRows, frame.v, row, true, 0);
+      pair.out[0] = LineOf(frame.luma, top);
+      pair.out[1] = LineOf(frame.luma, bottom);
+      interiorPair(pair, frame.width, frame.lumaOffset);
+      continue;
+    }
+    for (int32_t left = 0; left < frame.width; left += kRowBufferPixels) {
+      const int32_t width =
+          frame.width - left < kRowBufferPixels ? frame.width - left : kRowBufferPixels;
+      SetPairChromaRows(chroma, kURows, frame.u, row, rowBlended, left >> 1);
+      SetPairChromaRows(chroma, kVRows, frame.v, row, rowBlended, left >> 1);
+      pairChroma(chroma, width, frame.lumaOffset);
+      for (int32_t at = top; at <= bottom; ++at) {
+        const bool lineBlended = at > 0 && at + 1 < lines;
+        const auto lumaAt = [&](int32_t index) { return LineOf(frame.y, index) + left; };
+        line.luma[kLineAbove] = lumaAt(lineBlended ? at - 1 : at);
+        line.luma[kOwnLine] = lumaAt(at);
+        line.luma[kLineBelow] = lumaAt(lineBlended ? at + 1 : at);
+        line.out[0] = LineOf(frame.luma, at) + 2 * static_cast<ptrdiff_t>(left);
+        blendedLine(line, width, frame.lumaOffset);
+      }
     }
   }
   Finish(kernels);
