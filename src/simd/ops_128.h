@@ -53,7 +53,7 @@ struct Ops128 {
   // A hint to bring the cache line of at into every level of the cache; it
   // reads nothing and never faults.
   static void Prefetch(const uint8_t* at) {
-    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+    __builtin_prefetch(at, 0, 3);
   }
 
   static Vec Zero() { return _mm_setzero_si128(); }
