@@ -52,9 +52,7 @@ struct Ops128 {
   static void Fence() { _mm_sfence(); }
   // A hint to bring the cache line of at into every level of the cache; it
   // reads nothing and never faults.
-  static void Prefetch(const uint8_t* at) {
-    __builtin_prefetch(at, 0, 3);
-  }
+  static void Prefetch(const uint8_t* at) { __builtin_prefetch(at, 0, 3); }
 
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Splat8(uint8_t value) { return _mm_set1_epi8(static_cast<char>(value)); }
