@@ -49,6 +49,19 @@ typename O::Half LoadChroma(const uint8_t* row) {
   }
 }
 
+// The chroma of a block, U and V interleaved: one vector for each of its
+// luma vectors.
+template <class O>
+void InterleaveChroma(typename O::Half u, typename O::Half v,
+                      typename O::Vec (&chroma)[kLumaVectors<O>]) {
+  if constexpr (kLumaVectors<O> == 1) {
+    chroma[0] = O::InterleaveHalves(u, v);
+  } else {
+    chroma[0] = O::InterleaveLow8(u, v);
+    chroma[1] = O::InterleaveHigh8(u, v);
+  }
+}
+
 // Plain: the luma of a line brightened beside its chroma rows. A line of
 // 128-bit blocks runs two blocks a step: 4-10 % faster in the cache for the
 // SSE2 class. MMX measured 1.15x slower so out of the cache at 720x576, AVX2
@@ -69,12 +82,7 @@ struct PackedLineBlocks {
       const Half u = LoadChroma<O>(lines.chroma[kURows + kOwnRow] + (x >> 1));
       const Half v = LoadChroma<O>(lines.chroma[kVRows + kOwnRow] + (x >> 1));
       Vec chroma[kVectors];
-      if constexpr (kVectors == 1) {
-        chroma[0] = O::InterleaveHalves(u, v);
-      } else {
-        chroma[0] = O::InterleaveLow8(u, v);
-        chroma[1] = O::InterleaveHigh8(u, v);
-      }
+      InterleaveChroma<O>(u, v, chroma);
       for (int i = 0; i < kVectors; ++i) {
         const ptrdiff_t at = x + i * O::kBytes;
         StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(O::Load(lines.luma[kOwnLine] + at)),
@@ -171,12 +179,7 @@ struct InteriorPairBlock : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2> {
     const Half u = Chroma(lines, kURows, x >> 1);
     const Half v = Chroma(lines, kVRows, x >> 1);
     Vec chroma[kVectors];
-    if constexpr (kVectors == 1) {
-      chroma[0] = O::InterleaveHalves(u, v);
-    } else {
-      chroma[0] = O::InterleaveLow8(u, v);
-      chroma[1] = O::InterleaveHigh8(u, v);
-    }
+    InterleaveChroma<O>(u, v, chroma);
     for (int i = 0; i < kVectors; ++i) {
       const ptrdiff_t at = x + i * O::kBytes;
       const Vec top = O::Load(lines.luma[kPairTop] + at);
