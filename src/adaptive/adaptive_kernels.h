@@ -18,7 +18,6 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <algorithm>
 
 #include "adaptive/adaptive_walk.h"
 #include "core/streaming.h"
@@ -420,7 +419,9 @@ void InterpolateAndCopyRowBlocks(const InterpolationRows& rows, int32_t samples,
   if constexpr (kStream) {
     const int32_t streamFrom = (x + kCacheLineBytes - 1) & -kCacheLineBytes;
     const int32_t streamTo = (samples - O::kBytes - kReach) & -kCacheLineBytes;
-    runBlocks(std::min(streamFrom, inPlaceEnd), store);
+    // No std::min: its out-of-line copy in an unoptimised build would be
+    // shared with code built for other instruction sets.
+    runBlocks(streamFrom < inPlaceEnd ? streamFrom : inPlaceEnd, store);
     runBlocks(streamTo, RowStore<O, kStep, true>(step));
   }
   runBlocks(inPlaceEnd, store);
