@@ -124,6 +124,8 @@ struct RgbBlocks {
 struct StandardParams {
   SaturatingOffset offset;
   const ColourCoefficients* colour;
+  // The rows the kernels of a line pair hint at: the next pair's.
+  RgbSourceRows ahead;
 };
 
 // Two 16-bit coefficients as the 32-bit lane of a multiply-add: low pairs
@@ -174,7 +176,21 @@ struct StandardBlocksOf {
           blueBias(O::Splat32(params.colour->bias - 128 * params.colour->blueU)),
           redBias(O::Splat32(params.colour->bias - 128 * params.colour->redV)),
           greenBias(O::Splat32(params.colour->bias -
-                               128 * (params.colour->greenU + params.colour->greenV))) {}
+                               128 * (params.colour->greenU + params.colour->greenV))),
+          ahead(params.ahead) {}
+
+    // Where the sources read ahead, a hint at the next pair's rows under
+    // this step's pixels: a cold frame's source reads then overlap the
+    // arithmetic instead of waiting on it. One per row every block, cheaper
+    // than testing for the blocks that start a cache line.
+    void Ahead(ptrdiff_t x) const {
+      if constexpr (Sources::kReadsAhead) {
+        O::Prefetch(ahead.luma[0] + x);
+        O::Prefetch(ahead.luma[1] + x);
+        O::Prefetch(ahead.chroma[0] + (x >> 1));
+        O::Prefetch(ahead.chroma[1] + (x >> 1));
+      }
+    }
 
     // A channel's terms for the pixels of the low and the high half of each
     // lane.
@@ -240,6 +256,7 @@ struct StandardBlocksOf {
 
     simd::SaturatingDelta<O> bright;
     Vec luma, blue, red, green, blueBias, redBias, greenBias;
+    RgbSourceRows ahead;
   };
 };
 template <template <class> class LayoutOf, class Sources>
@@ -252,6 +269,8 @@ using UnbrightenedStandardBlocks = StandardBlocksOf<LayoutOf, Sources, false>;
 template <int kCount>
 struct DirectSources {
   static constexpr int kLines = kCount;
+  // Both lines of a progressive pair: the walk gives the next pair's rows.
+  static constexpr bool kReadsAhead = kCount == 2;
   using Lines = RgbLines<kCount>;
   template <class O>
   static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
@@ -269,6 +288,7 @@ struct DirectSources {
 template <int kCount>
 struct BlendedSources {
   static constexpr int kLines = kCount;
+  static constexpr bool kReadsAhead = false;
   using Lines = RgbBlendedLines<kCount>;
   template <class O, class T, class Load>
   static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
@@ -342,6 +362,9 @@ struct RgbKernelsOf {
     }
   }
 
+  static RgbSourceRows RowsAheadOf(const RgbLinePair& pair) { return pair.next; }
+  static RgbSourceRows RowsAheadOf(const RgbDeintPair&) { return {}; }
+
   // A pair of either kind in the default colour model, and in a standard one
   // (where the luma goes in as it is without a brightness offset).
   template <class Pair>
@@ -350,7 +373,7 @@ struct RgbKernelsOf {
   }
   template <class Pair>
   static void ConvertStandardPair(const RgbLineContext& context, const Pair& pair) {
-    const StandardParams params{context.offset, context.colour};
+    const StandardParams params{context.offset, context.colour, RowsAheadOf(pair)};
     if (context.offset.add == 0 && context.offset.subtract == 0) {
       PairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
     } else {
