@@ -181,14 +181,19 @@ struct StandardBlocksOf {
 
     // Where the sources read ahead, a hint at the next pair's rows under
     // this step's pixels: a cold frame's source reads then overlap the
-    // arithmetic instead of waiting on it. One per row every block, cheaper
-    // than testing for the blocks that start a cache line.
+    // arithmetic instead of waiting on it. A hint per cache line of each
+    // row, at the blocks that start one: a hint every block cost the SSE2
+    // class about 1 % warm.
     void Ahead(ptrdiff_t x) const {
       if constexpr (Sources::kReadsAhead) {
-        O::Prefetch(ahead.luma[0] + x);
-        O::Prefetch(ahead.luma[1] + x);
-        O::Prefetch(ahead.chroma[0] + (x >> 1));
-        O::Prefetch(ahead.chroma[1] + (x >> 1));
+        if (x % 64 < O::kBytes) {
+          O::Prefetch(ahead.luma[0] + x);
+          O::Prefetch(ahead.luma[1] + x);
+        }
+        if (x % 128 < O::kBytes) {
+          O::Prefetch(ahead.chroma[0] + (x >> 1));
+          O::Prefetch(ahead.chroma[1] + (x >> 1));
+        }
       }
     }
 
