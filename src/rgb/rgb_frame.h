@@ -28,6 +28,13 @@ static inline Frame DescribeRgbFrame(uint8_t* dst, int32_t dstStride, const uint
   return DescribeFrame(layout, dst, dstStride, srcY, srcU, srcV, srcStride, width, height, params);
 }
 
+// The source rows a line pair reads first: luma of its two lines (the upper
+// one twice when it is alone), the U and V rows of its upper line.
+struct RgbSourceRows {
+  const uint8_t* luma[2];
+  const uint8_t* chroma[2];
+};
+
 // Two output lines converted together: the upper line, and the lower one
 // unless the upper line is the last of an odd height.
 struct RgbLinePair {
@@ -39,9 +46,20 @@ struct RgbLinePair {
   const uint8_t* vLower;
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
+  // The source rows of the next pair (luma of both lines, then its first U
+  // and V rows), for kernels that hint the processor at them; the pair's own
+  // rows where it is the last.
+  RgbSourceRows next;
 };
 
 static inline bool HasLower(const RgbLinePair& pair) { return pair.yLower != nullptr; }
+
+// The source rows of the pair from line, which lies in the frame.
+static inline RgbSourceRows SourceRowsOf(const Frame& frame, int32_t line) {
+  const int32_t row = ChromaRowOf(line, frame.height, frame.interlaced);
+  return {{LineOf(frame.y, line), LineOf(frame.y, line + 1 < frame.height ? line + 1 : line)},
+          {LineOf(frame.u, row), LineOf(frame.v, row)}};
+}
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>
@@ -55,7 +73,8 @@ void ForEachLinePair(const Frame& frame, ConvertPair convert) {
         LineOf(frame.y, line),     hasLower ? LineOf(frame.y, line + 1) : nullptr,
         LineOf(frame.u, upperRow), LineOf(frame.v, upperRow),
         LineOf(frame.u, lowerRow), LineOf(frame.v, lowerRow),
-        LineOf(frame.luma, line),  hasLower ? LineOf(frame.luma, line + 1) : nullptr};
+        LineOf(frame.luma, line),  hasLower ? LineOf(frame.luma, line + 1) : nullptr,
+        SourceRowsOf(frame, line + 2 < frame.height ? line + 2 : line)};
     convert(pair);
   }
 }

@@ -85,6 +85,30 @@ template <class O>
   return Deltas<O>{DeltaOf<O>(blue), DeltaOf<O>(green), DeltaOf<O>(red)};
 }
 
+// A hint at the next pair's rows under the pixels of a step from x, for the
+// blocks whose sources read ahead: a cold frame's source reads then overlap
+// the arithmetic instead of waiting on it. A hint per cache line of each
+// row, at the blocks that start one: a hint every block cost the SSE2 class
+// about 1 % warm.
+template <class O>
+[[gnu::always_inline]] inline void HintRowsAhead(const RgbSourceRows& rows, ptrdiff_t x) {
+  if (x % 64 < O::kBytes) {
+    O::Prefetch(rows.luma[0] + x);
+    O::Prefetch(rows.luma[1] + x);
+  }
+  if (x % 128 < O::kBytes) {
+    O::Prefetch(rows.chroma[0] + (x >> 1));
+    O::Prefetch(rows.chroma[1] + (x >> 1));
+  }
+}
+
+// What the default-model blocks are built from.
+struct RgbParams {
+  SaturatingOffset offset;
+  // The rows the kernels of a line pair hint at: the next pair's.
+  RgbSourceRows ahead;
+};
+
 // One block of each of kLines lines that share their chroma, at pixel x: the
 // chroma terms once for all of them. Sources gives the block's luma of line i
 // and its U and V samples: as they stand, or blended.
@@ -92,8 +116,13 @@ template <template <class> class LayoutOf, class Sources>
 struct RgbBlocks {
   template <class O>
   struct Block : simd::BlockShape<O, O::kBytes, LayoutOf<O>::kBytesPerPixel, 1, true> {
-    explicit Block(SaturatingOffset offset)
-        : bright{O::Splat8(offset.add), O::Splat8(offset.subtract)} {}
+    explicit Block(RgbParams params)
+        : bright{O::Splat8(params.offset.add), O::Splat8(params.offset.subtract)},
+          ahead(params.ahead) {}
+
+    void Ahead(ptrdiff_t x) const {
+      if constexpr (Sources::kReadsAhead) HintRowsAhead<O>(ahead, x);
+    }
 
     using Order = typename LayoutOf<O>::Order;
 
@@ -117,6 +146,7 @@ struct RgbBlocks {
     }
 
     simd::SaturatingDelta<O> bright;
+    RgbSourceRows ahead;
   };
 };
 
@@ -124,6 +154,8 @@ struct RgbBlocks {
 struct StandardParams {
   SaturatingOffset offset;
   const ColourCoefficients* colour;
+  // The rows the kernels of a line pair hint at: the next pair's.
+  RgbSourceRows ahead;
 };
 
 // Two 16-bit coefficients as the 32-bit lane of a multiply-add: low pairs
@@ -174,7 +206,12 @@ struct StandardBlocksOf {
           blueBias(O::Splat32(params.colour->bias - 128 * params.colour->blueU)),
           redBias(O::Splat32(params.colour->bias - 128 * params.colour->redV)),
           greenBias(O::Splat32(params.colour->bias -
-                               128 * (params.colour->greenU + params.colour->greenV))) {}
+                               128 * (params.colour->greenU + params.colour->greenV))),
+          ahead(params.ahead) {}
+
+    void Ahead(ptrdiff_t x) const {
+      if constexpr (Sources::kReadsAhead) HintRowsAhead<O>(ahead, x);
+    }
 
     // A channel's terms for the pixels of the low and the high half of each
     // lane.
@@ -240,6 +277,7 @@ struct StandardBlocksOf {
 
     simd::SaturatingDelta<O> bright;
     Vec luma, blue, red, green, blueBias, redBias, greenBias;
+    RgbSourceRows ahead;
   };
 };
 template <template <class> class LayoutOf, class Sources>
@@ -252,6 +290,8 @@ using UnbrightenedStandardBlocks = StandardBlocksOf<LayoutOf, Sources, false>;
 template <int kCount>
 struct DirectSources {
   static constexpr int kLines = kCount;
+  // Both lines of a progressive pair: the walk gives the next pair's rows.
+  static constexpr bool kReadsAhead = kCount == 2;
   using Lines = RgbLines<kCount>;
   template <class O>
   static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
@@ -269,6 +309,7 @@ struct DirectSources {
 template <int kCount>
 struct BlendedSources {
   static constexpr int kLines = kCount;
+  static constexpr bool kReadsAhead = false;
   using Lines = RgbBlendedLines<kCount>;
   template <class O, class T, class Load>
   static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
@@ -342,15 +383,18 @@ struct RgbKernelsOf {
     }
   }
 
+  static RgbSourceRows RowsAheadOf(const RgbLinePair& pair) { return pair.next; }
+  static RgbSourceRows RowsAheadOf(const RgbDeintPair&) { return {}; }
+
   // A pair of either kind in the default colour model, and in a standard one
   // (where the luma goes in as it is without a brightness offset).
   template <class Pair>
   static void ConvertPair(const RgbLineContext& context, const Pair& pair) {
-    PairWith<RgbBlocks>(pair, context.width, context.offset);
+    PairWith<RgbBlocks>(pair, context.width, RgbParams{context.offset, RowsAheadOf(pair)});
   }
   template <class Pair>
   static void ConvertStandardPair(const RgbLineContext& context, const Pair& pair) {
-    const StandardParams params{context.offset, context.colour};
+    const StandardParams params{context.offset, context.colour, RowsAheadOf(pair)};
     if (context.offset.add == 0 && context.offset.subtract == 0) {
       PairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
     } else {
