@@ -146,6 +146,21 @@ struct AdaptiveBlock {
     return Motion::kMoving;
   }
 
+  // A whole block: its temporal prediction where that is all it is, else
+  // Block::Spatial's prediction clamped to the range around it. Returns
+  // whether nothing changed in the block; expectUnchanged (that nothing
+  // changed in the block before) tries the cheaper test first.
+  template <class Block, class Store>
+  [[gnu::always_inline]] static bool RunBlock(const InterpolationRows& rows, ptrdiff_t x,
+                                              uint8_t* out, bool expectUnchanged,
+                                              const Store& store) {
+    Range range;
+    const Motion motion = TemporalAt(rows, x, out, expectUnchanged, store, range);
+    if (motion != Motion::kMoving) return motion == Motion::kUnchanged;
+    store.Put(out + x, range.Clamp(Block::Spatial(rows, x)));
+    return false;
+  }
+
   [[gnu::always_inline]] static Range RangeAt(const InterpolationRows& rows, ptrdiff_t x,
                                               const Change& measured) {
     const Vec c = At(rows.above, x);
@@ -180,21 +195,17 @@ struct LumaBlock : AdaptiveBlock<O> {
 
   static Vec Eighth(Vec a) { return O::And(O::template ShiftRight16<3>(a), O::Splat8(0x1F)); }
 
-  // Returns whether nothing changed in the block; expectUnchanged (that
-  // nothing changed in the block before) tries the cheaper test first.
-  template <class Store>
-  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged, const Store& store) {
-    typename Base::Range range;
-    const typename Base::Motion motion =
-        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
-    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
+  [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
     const Vec m = O::Average(Base::At(rows.above, x), Base::At(rows.below, x));
     const Vec m3 = O::Average(Base::At(rows.farAbove, x), Base::At(rows.farBelow, x));
     const Vec sharpened = O::AddSaturatedU8(m, Eighth(O::SubtractSaturatedU8(m, m3)));
-    const Vec filtered = O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
-    store.Put(out + x, range.Clamp(filtered));
-    return false;
+    return O::SubtractSaturatedU8(sharpened, Eighth(O::SubtractSaturatedU8(m3, m)));
+  }
+
+  template <class Store>
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged, const Store& store) {
+    return Base::template RunBlock<LumaBlock>(rows, x, out, expectUnchanged, store);
   }
 };
 
@@ -221,15 +232,7 @@ struct ChromaBlock : AdaptiveBlock<O> {
     Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
   };
 
-  // Returns whether nothing changed in the block; expectUnchanged (that
-  // nothing changed in the block before) tries the cheaper test first.
-  template <class Store>
-  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
-                                         bool expectUnchanged, const Store& store) {
-    typename Base::Range range;
-    const typename Base::Motion motion =
-        Base::TemporalAt(rows, x, out, expectUnchanged, store, range);
-    if (motion != Base::Motion::kMoving) return motion == Base::Motion::kUnchanged;
+  [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
@@ -245,8 +248,13 @@ struct ChromaBlock : AdaptiveBlock<O> {
       best = O::Select(kept, best, farMismatch);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
-    store.Put(out + x, range.Clamp(prediction));
-    return false;
+    return prediction;
+  }
+
+  template <class Store>
+  [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                                         bool expectUnchanged, const Store& store) {
+    return Base::template RunBlock<ChromaBlock>(rows, x, out, expectUnchanged, store);
   }
 };
 
