@@ -32,6 +32,15 @@ struct Kernel {
 const Kernel kSimdKernels[] = {{"SSE2", idsp::DeinterlaceFieldBandSse2, kSse2},
                                {"AVX2", idsp::DeinterlaceFieldBandAvx2, kAvx2}};
 
+// The scalar twin, then every SIMD kernel this processor runs.
+std::vector<Kernel> KernelsOfThisMachine() {
+  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
+  for (const Kernel& kernel : kSimdKernels) {
+    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
+  }
+  return kernels;
+}
+
 // One plane of samples x rows in a buffer of exactly its bytes against an
 // inaccessible page (after its last byte or before its first), lines pitch
 // bytes apart, downwards or upwards in memory.
@@ -303,10 +312,7 @@ TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
   const GuardedPicture next(kWidth, kHeight, 2, false, GuardSide::kAfter);
   const GuardedPicture* frames[3] = {&previous, &current, &next};
   FillWithMotion(frames, random);
-  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
-  for (const Kernel& kernel : kSimdKernels) {
-    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
-  }
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
   const int32_t chromaWidth = (kWidth + 1) / 2;
   for (const Kernel& kernel : kernels) {
     for (int32_t field = 0; field < 2; ++field) {
@@ -344,10 +350,7 @@ TEST(AdaptiveRowsTest, BrightnessIsTheClampedOffsetOfTheLumaAlone) {
   // chroma is the same. Rows shorter than a block, of a block and a few
   // samples, and of several blocks; offsets to both saturation points.
   const int32_t offsets[] = {1, 40, -40, 254, -254, 255, -255, 256, -256, 1000, -1000};
-  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
-  for (const Kernel& kernel : kSimdKernels) {
-    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
-  }
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
   for (const auto& size : {std::pair<int32_t, int32_t>{5, 7}, {37, 13}, {70, 9}}) {
     const int32_t width = size.first, height = size.second;
     std::mt19937 random(static_cast<uint32_t>(width));
@@ -412,10 +415,7 @@ Deinterlaced PictureAt(const Picture& pictureAt, int32_t width, int32_t height, 
 template <class Picture>
 void ExpectEveryFieldRebuilt(const Picture& pictureAt, int32_t width, int32_t height,
                              int32_t frames, const char* what) {
-  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
-  for (const Kernel& kernel : kSimdKernels) {
-    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
-  }
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
   for (const bool tff : {true, false}) {
     std::vector<GuardedPicture> clip;
     clip.reserve(static_cast<size_t>(frames));
@@ -506,10 +506,7 @@ TEST(AdaptiveRowsTest, MovingSlantedEdgeComesOutWithoutCombs) {
     const int32_t at = plane == 0 ? x : 2 * x;
     return at < 20 + line + 6 * time ? kLeft : kRight;
   };
-  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
-  for (const Kernel& kernel : kSimdKernels) {
-    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
-  }
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
   for (const bool tff : {true, false}) {
     std::vector<GuardedPicture> clip;
     clip.reserve(kFrames);
@@ -564,10 +561,7 @@ TEST(AdaptiveRowsTest, MissingNeighboursAreTheCurrentFrame) {
   const GuardedPicture next(kWidth, kHeight, 6, false, GuardSide::kAfter);
   const GuardedPicture* frames[3] = {&previous, &current, &next};
   FillWithMotion(frames, random);
-  std::vector<Kernel> kernels{{"scalar", idsp::DeinterlaceFieldBandScalar, Features()}};
-  for (const Kernel& kernel : kSimdKernels) {
-    if (MachineHas(kernel.needs)) kernels.push_back(kernel);
-  }
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
   for (const Kernel& kernel : kernels) {
     for (const bool tff : {true, false}) {
       for (int32_t field = 0; field < 2; ++field) {
