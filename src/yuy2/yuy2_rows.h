@@ -73,7 +73,17 @@ struct Yuy2Kernels {
 // the compiler's portable vectors. MMX: blocks of 16 pixels; SSE2 and AVX2 the
 // same arithmetic on blocks of 16 and 32 pixels, frames of more than 8 MiB
 // streamed (3840x2160 in 0.6-0.8x the time of ordinary stores; at 1920x1080
-// 0.7x out of the cache but 1.3-1.5x in it).
+// 0.7x out of the cache but 1.3-1.5x in it). Below that size the time is the
+// memory's: a loop with the same loads and stores and no arithmetic takes
+// 0.9-1.1x as long at 1920x1080 in the cache and out of it. The wide kernels
+// give no hints at the next line's rows: in the planes they follow the rows
+// before them, which the processor's own prefetch already reads ahead of. A
+// hint per cache line of the next line's luma and chroma rows (one and two
+// lines ahead in every kernel; one, two and four in the streaming ones only)
+// measured level out of the cache at every size and up to 1.3x slower in it
+// (720x576, SSE2 at 1920x1080). Nor do smaller frames stream some of their
+// lines: the lower half of 720x576 streamed took 0.8x the time out of the
+// cache but 1.3x in it, and every second line streamed was slower both ways.
 extern const Yuy2Kernels kScalarYuy2Pack;
 extern const Yuy2Kernels kMmxYuy2Pack;
 extern const Yuy2Kernels kSse2Yuy2Pack;
