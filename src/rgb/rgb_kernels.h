@@ -309,7 +309,8 @@ struct DirectSources {
 template <int kCount>
 struct BlendedSources {
   static constexpr int kLines = kCount;
-  static constexpr bool kReadsAhead = false;
+  // Both lines of a pair: the walk gives the rows the next pair adds.
+  static constexpr bool kReadsAhead = kCount == 2;
   using Lines = RgbBlendedLines<kCount>;
   template <class O, class T, class Load>
   static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
@@ -384,7 +385,7 @@ struct RgbKernelsOf {
   }
 
   static RgbSourceRows RowsAheadOf(const RgbLinePair& pair) { return pair.next; }
-  static RgbSourceRows RowsAheadOf(const RgbDeintPair&) { return {}; }
+  static RgbSourceRows RowsAheadOf(const RgbDeintPair& pair) { return pair.next; }
 
   // A pair of either kind in the default colour model, and in a standard one
   // (where the luma goes in as it is without a brightness offset).
