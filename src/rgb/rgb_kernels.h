@@ -335,8 +335,8 @@ struct BlendedSources {
     }
     return luma;
   }
-  // The U (plane 0) or V (plane 1) samples from sample, of rows above, self
-  // and below U's, then V's.
+  // The blended U (plane 0) or V (plane 1) samples from sample: rows holds
+  // U's rows above, self and below, then V's.
   template <class O>
   static typename O::Half BlendedChroma(const uint8_t* const (&rows)[6], int plane,
                                         ptrdiff_t sample) {
