@@ -50,9 +50,26 @@ struct RgbDeintPair {
   BlendLines v;
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
+  // The source rows the next pair reads and this one does not, for kernels
+  // that hint the processor at them: the luma lines below its upper line
+  // (its lower line and the one its blend reads below it) and the chroma
+  // rows below its own; lines past the frame's last are the last again.
+  RgbSourceRows next;
 };
 
 static inline bool HasLower(const RgbDeintPair& pair) { return pair.out1 != nullptr; }
+
+// The rows the pair after the one from line reads first and the pair from
+// line does not; the frame's last line and rows where they lie past it.
+static inline RgbSourceRows DeintRowsAheadOf(const Frame& frame, int32_t line, int32_t rows) {
+  const int32_t lastLine = frame.height - 1;
+  const int32_t lastRow = rows - 1;
+  const int32_t belowNext = line + 3 < lastLine ? line + 3 : lastLine;
+  const int32_t belowThat = line + 4 < lastLine ? line + 4 : lastLine;
+  const int32_t row = (line >> 1) + 2 < lastRow ? (line >> 1) + 2 : lastRow;
+  return {{LineOf(frame.y, belowNext), LineOf(frame.y, belowThat)},
+          {LineOf(frame.u, row), LineOf(frame.v, row)}};
+}
 
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>
@@ -67,7 +84,8 @@ void ForEachDeintPair(const Frame& frame, ConvertPair convert) {
                             BlendLinesOf(frame.u, row, rows),
                             BlendLinesOf(frame.v, row, rows),
                             LineOf(frame.luma, line),
-                            hasLower ? LineOf(frame.luma, line + 1) : nullptr};
+                            hasLower ? LineOf(frame.luma, line + 1) : nullptr,
+                            DeintRowsAheadOf(frame, line, rows)};
     convert(pair);
   }
 }

@@ -85,6 +85,12 @@ template <class O>
   return Deltas<O>{DeltaOf<O>(blue), DeltaOf<O>(green), DeltaOf<O>(red)};
 }
 
+// The luma of a block of each of kLines lines, as its sources give it.
+template <class O, int kLines>
+struct LumaOfLines {
+  typename O::Vec line[kLines];
+};
+
 // A hint at the next pair's rows under the pixels of a step from x, for the
 // blocks whose sources read ahead: a cold frame's source reads then overlap
 // the arithmetic instead of waiting on it. A hint per cache line of each
@@ -136,9 +142,9 @@ struct RgbBlocks {
           DeltasOf<O>(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)),
                       Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)));
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
+      const LumaOfLines<O, Sources::kLines> source = Sources::template Luma<O>(lines, x);
       for (int i = 0; i < Sources::kLines; ++i) {
-        const typename O::Vec luma =
-            bright(Order::Luma(Sources::template Luma<O>(lines, i, x)));
+        const typename O::Vec luma = bright(Order::Luma(source.line[i]));
         LayoutOf<O>::template Store<Stores>(
             Channels<O>{deltas.blue(luma), deltas.green(luma), deltas.red(luma)},
             lines.out[i] + out);
@@ -262,8 +268,9 @@ struct StandardBlocksOf {
       const PixelTerms greenTerms = TermsOf(uv, green, greenBias);
       const PixelTerms redTerms = TermsOf(uv, red, redBias);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
+      const LumaOfLines<O, Sources::kLines> sources = Sources::template Luma<O>(lines, x);
       for (int i = 0; i < Sources::kLines; ++i) {
-        const Vec source = Order::Luma(Sources::template Luma<O>(lines, i, x));
+        const Vec source = Order::Luma(sources.line[i]);
         const Vec lumaBytes = kBrightens ? bright(source) : source;
         const Vec lumaLow = O::MultiplyHighU16(O::InterleaveLow8(O::Zero(), lumaBytes), luma);
         const Vec lumaHigh = O::MultiplyHighU16(O::InterleaveHigh8(O::Zero(), lumaBytes), luma);
@@ -294,8 +301,10 @@ struct DirectSources {
   static constexpr bool kReadsAhead = kCount == 2;
   using Lines = RgbLines<kCount>;
   template <class O>
-  static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
-    return O::Load(lines.luma[i] + x);
+  static LumaOfLines<O, kCount> Luma(const Lines& lines, ptrdiff_t x) {
+    LumaOfLines<O, kCount> luma;
+    for (int i = 0; i < kCount; ++i) luma.line[i] = O::Load(lines.luma[i] + x);
+    return luma;
   }
   template <class O>
   static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
@@ -309,7 +318,8 @@ struct DirectSources {
 template <int kCount>
 struct BlendedSources {
   static constexpr int kLines = kCount;
-  static constexpr bool kReadsAhead = false;
+  // Both lines of a pair: the walk gives the rows the next pair adds.
+  static constexpr bool kReadsAhead = kCount == 2;
   using Lines = RgbBlendedLines<kCount>;
   template <class O, class T, class Load>
   static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
@@ -317,16 +327,57 @@ struct BlendedSources {
     return simd::NestedAverage<O>(load(rows[0] + at), self, O::Average(self, load(rows[2] + at)));
   }
   template <class O>
-  static typename O::Vec Luma(const Lines& lines, int i, ptrdiff_t x) {
-    return Blend<O, typename O::Vec>(&lines.luma[3 * i], x,
-                                     [](const uint8_t* p) { return O::Load(p); });
+  static LumaOfLines<O, kCount> Luma(const Lines& lines, ptrdiff_t x) {
+    LumaOfLines<O, kCount> luma;
+    for (int i = 0; i < kCount; ++i) {
+      luma.line[i] = Blend<O, typename O::Vec>(&lines.luma[3 * i], x,
+                                               [](const uint8_t* p) { return O::Load(p); });
+    }
+    return luma;
+  }
+  // The blended U (plane 0) or V (plane 1) samples from sample: rows holds
+  // U's rows above, self and below, then V's.
+  template <class O>
+  static typename O::Half BlendedChroma(const uint8_t* const (&rows)[6], int plane,
+                                        ptrdiff_t sample) {
+    return Blend<O, typename O::Half>(&rows[3 * plane], sample,
+                                      [](const uint8_t* p) { return O::LoadHalf(p); });
   }
   template <class O>
   static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
-    return Blend<O, typename O::Half>(&lines.chroma[3 * plane], sample,
-                                      [](const uint8_t* p) { return O::LoadHalf(p); });
+    return BlendedChroma<O>(lines.chroma, plane, sample);
   }
 };
+
+// Both lines of an interior pair, blended from the four source lines they
+// span (above the upper line, the upper, the lower, below the lower): the
+// average of the two middle lines serves both blends, each of which is then
+// the one of BlendedSources<2>. Chroma as there.
+struct SpannedSources {
+  static constexpr int kLines = 2;
+  static constexpr bool kReadsAhead = true;
+  using Lines = simd::LineSet<4, 6, 2>;
+  template <class O>
+  static LumaOfLines<O, 2> Luma(const Lines& lines, ptrdiff_t x) {
+    const typename O::Vec upper = O::Load(lines.luma[1] + x);
+    const typename O::Vec lower = O::Load(lines.luma[2] + x);
+    const typename O::Vec middle = O::Average(upper, lower);
+    return {{simd::NestedAverage<O>(O::Load(lines.luma[0] + x), upper, middle),
+             simd::NestedAverage<O>(O::Load(lines.luma[3] + x), lower, middle)}};
+  }
+  template <class O>
+  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
+    return BlendedSources<2>::BlendedChroma<O>(lines.chroma, plane, sample);
+  }
+};
+
+// Whether the interior deinterlacing pairs of a layout on blocks of O share
+// their middle average (SpannedSources): 0.94-0.98x the time of six loads
+// and six averages a block, except for 24-bit pixels on 256-bit registers,
+// whose nine shuffle masks leave no register for the shared value (the lower
+// line's blend went to the stack and the pair took 1.03-1.05x as long).
+template <template <class> class LayoutOf, class O>
+constexpr bool kSharesMiddleLines = !(LayoutOf<O>::kBytesPerPixel == 3 && O::kBytes == 32);
 
 // The kernels of one layout on blocks of Wide, the ends of lines in the
 // Narrower widths: in the default colour model (RgbBlocks) and in a standard
@@ -363,14 +414,21 @@ struct RgbKernelsOf {
   }
 
   // Both lines of the pair, or the upper one alone, blended and converted;
-  // the brightness applied once, to the blended luma.
+  // the brightness applied once, to the blended luma. An interior pair's
+  // lines share the average of their middle lines where that measured faster.
   template <template <template <class> class, class> class Blocks, class Params>
   static void PairWith(const RgbDeintPair& pair, int32_t width, Params params) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
     const BlendLines& u = pair.u;
     const BlendLines& v = pair.v;
-    if (HasLower(pair)) {
+    if (kSharesMiddleLines<LayoutOf, Wide> && HasLower(pair) && a.below == b.self &&
+        b.above == a.self) {
+      Convert<Blocks, SpannedSources>({{a.above, a.self, b.self, b.below},
+                                       {u.above, u.self, u.below, v.above, v.self, v.below},
+                                       {pair.out0, pair.out1}},
+                                      width, params);
+    } else if (HasLower(pair)) {
       Convert<Blocks, BlendedSources<2>>({{a.above, a.self, a.below, b.above, b.self, b.below},
                                           {u.above, u.self, u.below, v.above, v.self, v.below},
                                           {pair.out0, pair.out1}},
@@ -384,7 +442,7 @@ struct RgbKernelsOf {
   }
 
   static RgbSourceRows RowsAheadOf(const RgbLinePair& pair) { return pair.next; }
-  static RgbSourceRows RowsAheadOf(const RgbDeintPair&) { return {}; }
+  static RgbSourceRows RowsAheadOf(const RgbDeintPair& pair) { return pair.next; }
 
   // A pair of either kind in the default colour model, and in a standard one
   // (where the luma goes in as it is without a brightness offset).
