@@ -12,19 +12,13 @@ struct FieldPlane {
   int32_t width;
   int32_t fieldLines;
 
-  // Source lines 2k and 2k + 1, to line k of the top and of the bottom field.
-  PlaneRun LinePair(int32_t k) const {
-    return {LineOf(out, k), fieldLines * out.pitch, LineOf(in, 2 * k), in.pitch, width, 2};
-  }
 };
 
-// A source line pair at a time, so that the source is read once, in order: a
-// pass per field, each over every other line, took 1.2-1.5x the time at
-// 1080 and 2160 lines out of the cache.
 void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset) {
-  for (int32_t k = 0; k < plane.fieldLines; ++k) {
-    CopyBrightened(kernels, plane.LinePair(k), lumaOffset);
-  }
+  if (plane.fieldLines <= 0) return;
+  kernels.separateFields({plane.out.data, plane.out.pitch, plane.fieldLines * plane.out.pitch,
+                          plane.in.data, plane.in.pitch, plane.width, plane.fieldLines},
+                         lumaOffset);
 }
 
 }  // namespace
