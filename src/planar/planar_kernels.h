@@ -174,14 +174,16 @@ struct Kernels {
 
   static void Copy(const PlaneRun& run) { CopyLines<CopyBlock>(run); }
 
+  // The lines in source order, every one by the same code: with a loop per
+  // field line of a pair the source out of the cache took 1.2-1.5x the time
+  // at 1920x1080 (the processor's prefetcher follows a stream per load
+  // instruction, and each loop saw every other line).
   template <template <class> class Block>
   static void SeparatePairs(const FieldRun& run, int32_t lumaOffset) {
-    uint8_t* dst = run.dst;
     const uint8_t* src = run.src;
-    for (int32_t k = 0; k < run.pairs; ++k, dst += run.dstPitch, src += 2 * run.srcPitch) {
+    for (int32_t line = 0; line < 2 * run.pairs; ++line, src += run.srcPitch) {
+      uint8_t* const dst = run.dst + (line >> 1) * run.dstPitch + (line & 1) * run.fieldOffset;
       RunLightLine<Block>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
-      RunLightLine<Block>(PlaneLine{{src + run.srcPitch}, {}, {dst + run.fieldOffset}}, run.width,
-                          lumaOffset);
     }
   }
 
