@@ -14,10 +14,16 @@ struct FieldPlane {
 
 };
 
-void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset) {
+// Frames of more output bytes than this are read ahead (FieldRun): at
+// 1920x1080 the hints took 0.88-0.95x the time in the cache, level out of it,
+// but at 720x576, whose source fits a core's own cache, 1.05-1.09x in it.
+constexpr int64_t kReadAheadFrameBytes = int64_t{1} << 20;
+
+void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset,
+                    bool readAhead) {
   if (plane.fieldLines <= 0) return;
   kernels.separateFields({plane.out.data, plane.out.pitch, plane.fieldLines * plane.out.pitch,
-                          plane.in.data, plane.in.pitch, plane.width, plane.fieldLines},
+                          plane.in.data, plane.in.pitch, plane.width, plane.fieldLines, readAhead},
                          lumaOffset);
 }
 
@@ -31,9 +37,13 @@ void SeparatePlanarFields(const PlaneKernels& frameKernels, const Frame& frame) 
   const PlaneKernels& kernels = KernelsForFrame(frameKernels, frame);
   const int32_t chromaWidth = frame.width >> 1;
   const int32_t chromaFieldLines = frame.height >> 2;
-  SeparateFields(kernels, {frame.luma, frame.y, frame.width, frame.height >> 1}, frame.lumaOffset);
-  SeparateFields(kernels, {frame.uDestination, frame.u, chromaWidth, chromaFieldLines}, 0);
-  SeparateFields(kernels, {frame.vDestination, frame.v, chromaWidth, chromaFieldLines}, 0);
+  const bool readAhead = int64_t{frame.width} * frame.height * 3 / 2 > kReadAheadFrameBytes;
+  SeparateFields(kernels, {frame.luma, frame.y, frame.width, frame.height >> 1}, frame.lumaOffset,
+                 readAhead);
+  SeparateFields(kernels, {frame.uDestination, frame.u, chromaWidth, chromaFieldLines}, 0,
+                 readAhead);
+  SeparateFields(kernels, {frame.vDestination, frame.v, chromaWidth, chromaFieldLines}, 0,
+                 readAhead);
   Finish(kernels);
 }
 

@@ -177,12 +177,21 @@ struct Kernels {
   // The lines in source order, every one by the same code: with a loop per
   // field line of a pair the source out of the cache took 1.2-1.5x the time
   // at 1920x1080 (the processor's prefetcher follows a stream per load
-  // instruction, and each loop saw every other line).
+  // instruction, and each loop saw every other line). With readAhead each
+  // line first asks for every cache line of the line two below it, the same
+  // line of the next pair: hints spread over the line loop, a step ahead as
+  // the deinterlacers have them, gained less.
   template <template <class> class Block>
   static void SeparatePairs(const FieldRun& run, int32_t lumaOffset) {
+    using Wide = WidestOf<Widths...>;
     const uint8_t* src = run.src;
-    for (int32_t line = 0; line < 2 * run.pairs; ++line, src += run.srcPitch) {
+    const int32_t lines = 2 * run.pairs;
+    for (int32_t line = 0; line < lines; ++line, src += run.srcPitch) {
       uint8_t* const dst = run.dst + (line >> 1) * run.dstPitch + (line & 1) * run.fieldOffset;
+      if (run.readAhead && line + 2 < lines) {
+        const uint8_t* ahead = src + 2 * run.srcPitch;
+        for (int32_t at = 0; at < run.width; at += kCacheLineBytes) Wide::Prefetch(ahead + at);
+      }
       RunLightLine<Block>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
     }
   }

@@ -34,6 +34,9 @@ struct FieldRun {
   ptrdiff_t srcPitch;  // between source lines; a pair is two of them
   int32_t width;       // bytes per line
   int32_t pairs;
+  // Whether the SIMD kernels hint the processor at each line's source two
+  // lines ahead (planar_fields.cpp says for which frames).
+  bool readAhead;
 };
 
 // Source line pair k of a field run, as a run of its two lines.
