@@ -14,10 +14,16 @@ struct FieldPlane {
 
 };
 
-// Frames of more output bytes than this are read ahead (FieldRun): at
-// 1920x1080 the hints took 0.88-0.95x the time in the cache, level out of it,
-// but at 720x576, whose source fits a core's own cache, 1.05-1.09x in it.
+// Frames of more output bytes than this are read ahead (FieldRun), up to the
+// streamed ones: at 1920x1080 the hints took 0.88-0.95x the time in the
+// cache, level out of it; at 720x576, whose source fits a core's own cache,
+// 1.05-1.09x in it, and at 3840x2160, streamed, 1.04-1.17x out of it.
 constexpr int64_t kReadAheadFrameBytes = int64_t{1} << 20;
+
+bool ReadsAhead(const Frame& frame) {
+  const int64_t outputBytes = int64_t{frame.width} * frame.height * 3 / 2;
+  return outputBytes > kReadAheadFrameBytes && !StreamsPastCache(outputBytes);
+}
 
 void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset,
                     bool readAhead) {
@@ -37,7 +43,7 @@ void SeparatePlanarFields(const PlaneKernels& frameKernels, const Frame& frame) 
   const PlaneKernels& kernels = KernelsForFrame(frameKernels, frame);
   const int32_t chromaWidth = frame.width >> 1;
   const int32_t chromaFieldLines = frame.height >> 2;
-  const bool readAhead = int64_t{frame.width} * frame.height * 3 / 2 > kReadAheadFrameBytes;
+  const bool readAhead = ReadsAhead(frame);
   SeparateFields(kernels, {frame.luma, frame.y, frame.width, frame.height >> 1}, frame.lumaOffset,
                  readAhead);
   SeparateFields(kernels, {frame.uDestination, frame.u, chromaWidth, chromaFieldLines}, 0,
