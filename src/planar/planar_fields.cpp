@@ -11,7 +11,6 @@ struct FieldPlane {
   SourcePlane in;
   int32_t width;
   int32_t fieldLines;
-
 };
 
 // Frames of more output bytes than this are read ahead (FieldRun), up to the
