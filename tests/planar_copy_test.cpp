@@ -111,6 +111,42 @@ TEST(PlanarCopy, EmptyFramesWriteNothingAndReturnZero) {
   }
 }
 
+// A host may brighten a frame in place, its output planes over the source
+// planes: every class then writes what it writes into a separate buffer. A
+// wide kernel that ends a line by running its last block again over bytes it
+// already wrote would brighten those twice.
+TEST(PlanarCopy, InPlaceWritesWhatASeparateBufferGets) {
+  constexpr int32_t kWidth = 45, kHeight = 6, kPitch = 48;
+  constexpr size_t kLuma = size_t{kPitch} * kHeight, kChroma = size_t{kPitch / 2} * (kHeight / 2);
+  std::vector<uint8_t> frame(kLuma + 2 * kChroma);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : frame) byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::vector<const FactoryRow*> rows = RowsWhere([](const FactoryRow& row) {
+    return WritesPlanar(row) && row.kind == idsp::ConverterKind::kPlain && MachineRuns(row);
+  });
+  for (const FactoryRow* row : rows) {
+    auto converter = MakeRowConverter(*row);
+    for (int32_t lumaOffset : {37, -45, 0}) {
+      const ProcParams params{lumaOffset, 0};
+      // Each chroma source where the output plane it goes to lies.
+      const bool vFirst = ChromaOrderOf(*row->output) == ChromaOrder::kYv12;
+      const size_t u = vFirst ? kLuma + kChroma : kLuma, v = vFirst ? kLuma : kLuma + kChroma;
+      std::vector<uint8_t> expected(frame.size(), 0);
+      converter->Process(expected.data(), kPitch, frame.data(), frame.data() + u, frame.data() + v,
+                         kPitch, kWidth, kHeight, &params);
+      std::vector<uint8_t> inPlace = frame;
+      converter->Process(inPlace.data(), kPitch, inPlace.data(), inPlace.data() + u,
+                         inPlace.data() + v, kPitch, kWidth, kHeight, &params);
+      for (size_t i = 0; i < frame.size(); ++i) {
+        const size_t column = i < kLuma ? i % kPitch : (i - kLuma) % (kPitch / 2);
+        if (column >= (i < kLuma ? size_t{kWidth} : size_t{kWidth / 2})) continue;  // padding
+        ASSERT_EQ(inPlace[i], expected[i]) << RowName(*row) << " offset " << lumaOffset
+                                           << " byte " << i;
+      }
+    }
+  }
+}
+
 TEST(PlanarCopy, Yv12WithChromaExchangedEqualsIyuv) {
   for (uint32_t flags : {kScalar, kMmx}) {
     auto yv12 = MakeConverter(idsp::kFormatYv12, 0, flags);

@@ -11,20 +11,25 @@ struct FieldPlane {
   SourcePlane in;
   int32_t width;
   int32_t fieldLines;
-
-  // Source lines 2k and 2k + 1, to line k of the top and of the bottom field.
-  PlaneRun LinePair(int32_t k) const {
-    return {LineOf(out, k), fieldLines * out.pitch, LineOf(in, 2 * k), in.pitch, width, 2};
-  }
 };
 
-// A source line pair at a time, so that the source is read once, in order: a
-// pass per field, each over every other line, took 1.2-1.5x the time at
-// 1080 and 2160 lines out of the cache.
-void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset) {
-  for (int32_t k = 0; k < plane.fieldLines; ++k) {
-    CopyBrightened(kernels, plane.LinePair(k), lumaOffset);
-  }
+// Frames of more output bytes than this are read ahead (FieldRun), up to the
+// streamed ones: at 1920x1080 the hints took 0.88-0.95x the time in the
+// cache, level out of it; at 720x576, whose source fits a core's own cache,
+// 1.05-1.09x in it, and at 3840x2160, streamed, 1.04-1.17x out of it.
+constexpr int64_t kReadAheadFrameBytes = int64_t{1} << 20;
+
+bool ReadsAhead(const Frame& frame) {
+  const int64_t outputBytes = int64_t{frame.width} * frame.height * 3 / 2;
+  return outputBytes > kReadAheadFrameBytes && !StreamsPastCache(outputBytes);
+}
+
+void SeparateFields(const PlaneKernels& kernels, const FieldPlane& plane, int32_t lumaOffset,
+                    bool readAhead) {
+  if (plane.fieldLines <= 0) return;
+  kernels.separateFields({plane.out.data, plane.out.pitch, plane.fieldLines * plane.out.pitch,
+                          plane.in.data, plane.in.pitch, plane.width, plane.fieldLines, readAhead},
+                         lumaOffset);
 }
 
 }  // namespace
@@ -37,9 +42,13 @@ void SeparatePlanarFields(const PlaneKernels& frameKernels, const Frame& frame) 
   const PlaneKernels& kernels = KernelsForFrame(frameKernels, frame);
   const int32_t chromaWidth = frame.width >> 1;
   const int32_t chromaFieldLines = frame.height >> 2;
-  SeparateFields(kernels, {frame.luma, frame.y, frame.width, frame.height >> 1}, frame.lumaOffset);
-  SeparateFields(kernels, {frame.uDestination, frame.u, chromaWidth, chromaFieldLines}, 0);
-  SeparateFields(kernels, {frame.vDestination, frame.v, chromaWidth, chromaFieldLines}, 0);
+  const bool readAhead = ReadsAhead(frame);
+  SeparateFields(kernels, {frame.luma, frame.y, frame.width, frame.height >> 1}, frame.lumaOffset,
+                 readAhead);
+  SeparateFields(kernels, {frame.uDestination, frame.u, chromaWidth, chromaFieldLines}, 0,
+                 readAhead);
+  SeparateFields(kernels, {frame.vDestination, frame.v, chromaWidth, chromaFieldLines}, 0,
+                 readAhead);
   Finish(kernels);
 }
 

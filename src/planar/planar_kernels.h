@@ -123,13 +123,42 @@ using WidestOf = typename WidestOfList<Widths...>::Type;
 
 template <class... Widths>
 struct Kernels {
+  // A line of a copy or brightening block. A line of a wide block or more
+  // whose output does not overlap its source ends with one more wide block
+  // over its last bytes, which writes some of them again with the values they
+  // have (each output byte is a function of the source byte under it): at
+  // 720 and 360 bytes a line, the call for the narrower blocks took a tenth
+  // of the time of a field separation. Streamed lines keep the line helper's
+  // ends, which keep the streamed cache lines whole.
+  template <template <class> class Block>
+  static void RunLightLine(const PlaneLine& line, int32_t width, int32_t lumaOffset) {
+    using Wide = WidestOf<Widths...>;
+    using WideBlock = Block<Wide>;
+    if constexpr (!WideBlock::kStreams) {
+      const uintptr_t out = reinterpret_cast<uintptr_t>(line.out[0]);
+      const uintptr_t in = reinterpret_cast<uintptr_t>(line.luma[0]);
+      const bool apart = out + static_cast<uintptr_t>(width) <= in ||
+                         in + static_cast<uintptr_t>(width) <= out;
+      if (width >= WideBlock::kPixels && apart) {
+        const WideBlock block(lumaOffset);
+        const PlaneLine local = line;
+        const ptrdiff_t end = simd::RunBlocks<simd::OrdinaryStores<Wide>>(block, local, 0, width);
+        if (end < width) {
+          block.template Run<simd::OrdinaryStores<Wide>>(local, width - WideBlock::kPixels);
+        }
+        return;
+      }
+    }
+    simd::ConvertLine<Block, Widths...>(line, width, lumaOffset);
+  }
+
   template <template <class> class Block>
   static void RunPlane(const PlaneRun& run, int32_t lumaOffset) {
     if (run.width <= 0) return;
     uint8_t* dst = run.dst;
     const uint8_t* src = run.src;
     for (int32_t line = 0; line < run.lines; ++line, dst += run.dstPitch, src += run.srcPitch) {
-      simd::ConvertLine<Block, Widths...>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
+      RunLightLine<Block>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
     }
   }
 
@@ -144,6 +173,46 @@ struct Kernels {
   }
 
   static void Copy(const PlaneRun& run) { CopyLines<CopyBlock>(run); }
+
+  // The lines in source order, every one by the same code: with a loop per
+  // field line of a pair the source out of the cache took 1.2-1.5x the time
+  // at 1920x1080 (the processor's prefetcher follows a stream per load
+  // instruction, and each loop saw every other line). With readAhead each
+  // line first asks for every cache line of the line two below it, the same
+  // line of the next pair: hints spread over the line loop, a step ahead as
+  // the deinterlacers have them, gained less.
+  template <template <class> class Block>
+  static void SeparatePairs(const FieldRun& run, int32_t lumaOffset) {
+    using Wide = WidestOf<Widths...>;
+    const uint8_t* src = run.src;
+    const int32_t lines = 2 * run.pairs;
+    for (int32_t line = 0; line < lines; ++line, src += run.srcPitch) {
+      uint8_t* const dst = run.dst + (line >> 1) * run.dstPitch + (line & 1) * run.fieldOffset;
+      if (run.readAhead && line + 2 < lines) {
+        const uint8_t* ahead = src + 2 * run.srcPitch;
+        for (int32_t at = 0; at < run.width; at += kCacheLineBytes) Wide::Prefetch(ahead + at);
+      }
+      RunLightLine<Block>(PlaneLine{{src}, {}, {dst}}, run.width, lumaOffset);
+    }
+  }
+
+  // The pairs by the blocks of Copy and Brighten, the copy of lines of
+  // kStringMoveBytes or more by string moves.
+  template <template <class> class CopyWith, template <class> class BrightenWith>
+  static void SeparateWith(const FieldRun& run, int32_t lumaOffset) {
+    if (run.width <= 0) return;
+    if (lumaOffset != 0) {
+      SeparatePairs<BrightenWith>(run, lumaOffset);
+    } else if (run.width >= kStringMoveBytes) {
+      for (int32_t k = 0; k < run.pairs; ++k) CopyPlaneByStringMoves(LinePair(run, k));
+    } else {
+      SeparatePairs<CopyWith>(run, 0);
+    }
+  }
+
+  static void SeparateFields(const FieldRun& run, int32_t lumaOffset) {
+    SeparateWith<CopyBlock, BrightenBlock>(run, lumaOffset);
+  }
 
   static void Brighten(const PlaneRun& run, int32_t lumaOffset) {
     RunPlane<BrightenBlock>(run, lumaOffset);
@@ -233,9 +302,16 @@ struct Kernels {
     RunPlane<Streamed<BrightenBlock>::template Of>(run, lumaOffset);
   }
 
-  static constexpr PlaneKernels kStreamingTable{&CopyStreaming, &BrightenStreaming, &BlendInterior,
-                                                nullptr, &WidestOf<Widths...>::Fence};
-  static constexpr PlaneKernels kTable{&Copy, &Brighten, &BlendInterior, &kStreamingTable, nullptr};
+  static void SeparateFieldsStreaming(const FieldRun& run, int32_t lumaOffset) {
+    SeparateWith<Streamed<CopyBlock>::template Of, Streamed<BrightenBlock>::template Of>(
+        run, lumaOffset);
+  }
+
+  static constexpr PlaneKernels kStreamingTable{&CopyStreaming,           &BrightenStreaming,
+                                                &BlendInterior,           &SeparateFieldsStreaming,
+                                                nullptr,                  &WidestOf<Widths...>::Fence};
+  static constexpr PlaneKernels kTable{&Copy,           &Brighten, &BlendInterior,
+                                       &SeparateFields, &kStreamingTable, nullptr};
 };
 
 }  // namespace

@@ -66,6 +66,17 @@ void BlendInteriorLines(const PlaneRun& run, int32_t lumaOffset) {
   }
 }
 
+// A pair at a time, each pair's two lines by the copy or the brightening.
+void SeparateFieldsByPairs(const FieldRun& run, int32_t lumaOffset) {
+  for (int32_t k = 0; k < run.pairs; ++k) {
+    if (lumaOffset == 0) {
+      CopyPlane(LinePair(run, k));
+    } else {
+      BrightenPlane(LinePair(run, k), lumaOffset);
+    }
+  }
+}
+
 }  // namespace
 
 void CopyPlane(const PlaneRun& run) {
@@ -92,7 +103,7 @@ void CopyPlaneByStringMoves(const PlaneRun& run) {
   }
 }
 
-const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines, nullptr,
-                                       nullptr};
+const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines,
+                                       &SeparateFieldsByPairs, nullptr, nullptr};
 
 }  // namespace idsp

@@ -23,6 +23,28 @@ struct PlaneRun {
   int32_t lines;
 };
 
+// A plane's two fields from its line pairs: source lines 2k and 2k + 1
+// (k < pairs) to line k of the top field (at dst) and of the bottom field (at
+// dst + fieldOffset).
+struct FieldRun {
+  uint8_t* dst;
+  ptrdiff_t dstPitch;
+  ptrdiff_t fieldOffset;
+  const uint8_t* src;
+  ptrdiff_t srcPitch;  // between source lines; a pair is two of them
+  int32_t width;       // bytes per line
+  int32_t pairs;
+  // Whether the SIMD kernels hint the processor at each line's source two
+  // lines ahead (planar_fields.cpp says for which frames).
+  bool readAhead;
+};
+
+// Source line pair k of a field run, as a run of its two lines.
+static inline PlaneRun LinePair(const FieldRun& run, int32_t k) {
+  return {run.dst + k * run.dstPitch, run.fieldOffset, run.src + 2 * k * run.srcPitch,
+          run.srcPitch, run.width, 2};
+}
+
 // Every kernel writes exactly width bytes on each line and reads only the
 // source bytes under them.
 struct PlaneKernels {
@@ -35,6 +57,11 @@ struct PlaneKernels {
   // samples. SIMD: (p >> 2) + (q >> 2) + (min(m + 1, 255) >> 1), each term
   // truncated, brightened once (255 lines blend to 253).
   void (*blendInterior)(const PlaneRun& run, int32_t lumaOffset);
+  // The fields, brightened (copied when lumaOffset is 0), a source line pair
+  // at a time, so that the source is read once, in order: a pass per field,
+  // each over every other line, took 1.2-1.5x the time at 1080 and 2160 lines
+  // out of the cache.
+  void (*separateFields)(const FieldRun& run, int32_t lumaOffset);
   // The same kernels with streaming stores, for frames whose output goes
   // past the cache (core/streaming.h); null where the set has none.
   const PlaneKernels* streaming;

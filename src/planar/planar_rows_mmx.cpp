@@ -22,8 +22,14 @@ void BlendInteriorMmx(const PlaneRun& run, int32_t lumaOffset) {
   simd::Ops64::Finish();
 }
 
+void SeparateFieldsMmx(const FieldRun& run, int32_t lumaOffset) {
+  Mmx::SeparateFields(run, lumaOffset);
+  simd::Ops64::Finish();
+}
+
 }  // namespace
 
-const PlaneKernels kMmxPlaneKernels{&CopyMmx, &BrightenMmx, &BlendInteriorMmx, nullptr, nullptr};
+const PlaneKernels kMmxPlaneKernels{&CopyMmx,          &BrightenMmx, &BlendInteriorMmx,
+                                    &SeparateFieldsMmx, nullptr,      nullptr};
 
 }  // namespace idsp
