@@ -232,20 +232,27 @@ struct ChromaBlock : AdaptiveBlock<O> {
     Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
   };
 
+  // best becomes the smaller of best and mismatch; returns all ones where
+  // that left it as it was.
+  static Vec TryDirection(Vec mismatch, Vec& best) {
+    const Vec smaller = O::MinU8(best, mismatch);
+    const Vec kept = O::Equal8(smaller, best);
+    best = smaller;
+    return kept;
+  }
+
   [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
     const Window window{rows.above + x, rows.below + x};
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
     for (int32_t side = -1; side <= 1; side += 2) {
-      // Where the nearer direction does not match better, the farther one
-      // is not tried: kept marks those samples.
-      const Vec nearMismatch = window.Mismatch(side);
-      Vec kept = O::Equal8(O::SubtractSaturatedU8(best, nearMismatch), O::Zero());
-      best = O::MinU8(best, nearMismatch);
+      // A direction wins where its mismatch is below the best so far: where
+      // taking the minimum leaves the best as it was, the direction lost
+      // (kept). The farther direction is tried only where the nearer one
+      // won: its mismatch raised to 255 where kept cannot win.
+      Vec kept = TryDirection(window.Mismatch(side), best);
       prediction = O::Select(kept, prediction, window.Along(side));
-      const Vec farMismatch = window.Mismatch(2 * side);
-      kept = O::Or(kept, O::Equal8(O::SubtractSaturatedU8(best, farMismatch), O::Zero()));
-      best = O::Select(kept, best, farMismatch);
+      kept = TryDirection(O::Or(window.Mismatch(2 * side), kept), best);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     return prediction;
