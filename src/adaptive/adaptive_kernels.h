@@ -214,7 +214,7 @@ template <class O>
 struct ChromaBlock : AdaptiveBlock<O> {
   using Base = AdaptiveBlock<O>;
   using Vec = typename O::Vec;
-  static constexpr int32_t kReach = 3;
+  static constexpr int32_t kReach = 2;
 
   // The rows above and below the block's samples, read where each
   // direction needs them (from the cache, rather than held in registers
@@ -248,11 +248,12 @@ struct ChromaBlock : AdaptiveBlock<O> {
     for (int32_t side = -1; side <= 1; side += 2) {
       // A direction wins where its mismatch is below the best so far: where
       // taking the minimum leaves the best as it was, the direction lost
-      // (kept). The farther direction is tried only where the nearer one
-      // won: its mismatch raised to 255 where kept cannot win.
+      // (kept). The farther direction, judged by its own distance alone, is
+      // tried only where the nearer one won: raised to 255 where kept, it
+      // cannot win.
       Vec kept = TryDirection(window.Mismatch(side), best);
       prediction = O::Select(kept, prediction, window.Along(side));
-      kept = TryDirection(O::Or(window.Mismatch(2 * side), kept), best);
+      kept = TryDirection(O::Or(window.Distance(2 * side, 0), kept), best);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     return prediction;
