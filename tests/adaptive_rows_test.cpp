@@ -275,7 +275,7 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
 }
 
 // Widths around the blocks (16 and 32 samples of luma, their halves of
-// chroma) and the reach of the chroma blocks (3 samples to either side):
+// chroma) and the reach of the chroma blocks (2 samples to either side):
 // rows that end on a whole block, a block and up to the reach beyond it
 // (the last blocks of a row overlap the ones before), shorter than a block
 // and its reach on both sides (the row ends padded on both sides at once),
@@ -295,6 +295,45 @@ INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
                                            33, 34, 35, 37, 38, 39, 40, 41, 43, 44, 63, 64, 65, 66,
                                            67, 69, 70, 71, 72, 73, 75, 76, 97, 127, 128, 129, 130,
                                            131, 132, 133));
+
+// Unrelated random frames: every sample moves, so every block of every row
+// (its first and last ones too, which form the samples beyond the row's ends
+// in registers where the search reaches past one end only) takes the
+// spatial prediction. Chroma rows of 1 to 70 samples: shorter than a block
+// and its reach, the first and last blocks overlapping or apart, on both
+// block widths.
+TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinWhereEverySampleMoves) {
+  constexpr int32_t kHeight = 6;
+  for (int32_t chromaWidth = 1; chromaWidth <= 70; ++chromaWidth) {
+    for (const int32_t width : {2 * chromaWidth - 1, 2 * chromaWidth}) {
+      std::mt19937 random(static_cast<uint32_t>(width));
+      const GuardSide side = width % 2 == 0 ? GuardSide::kAfter : GuardSide::kBefore;
+      const GuardedPicture previous(width, kHeight, 0, false, side);
+      const GuardedPicture current(width, kHeight, 2, width % 3 == 0, side);
+      const GuardedPicture next(width, kHeight, 4, false, side);
+      for (const GuardedPicture* frame : {&previous, &current, &next}) {
+        for (const GuardedPlane& plane : frame->plane) {
+          for (int32_t n = 0; n < plane.rows(); ++n) {
+            for (int32_t x = 0; x < plane.samples(); ++x) {
+              plane.At(x, n) = static_cast<uint8_t>(random());
+            }
+          }
+        }
+      }
+      for (int32_t field = 0; field < 2; ++field) {
+        const idsp::FieldSource source{
+            &previous.planes, &current.planes, &next.planes, width, kHeight, true, field};
+        const Deinterlaced scalar =
+            Deinterlace(idsp::DeinterlaceFieldBandScalar, source, kHeight, side);
+        for (const Kernel& kernel : kSimdKernels) {
+          if (!MachineHas(kernel.needs)) continue;
+          EXPECT_TRUE(Deinterlace(kernel.run, source, kHeight, side) == scalar)
+              << kernel.name << ", " << width << "x" << kHeight << ", field " << field;
+        }
+      }
+    }
+  }
+}
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
   ExpectSimdMatchesScalar(1921, 19, 0);

@@ -6,11 +6,13 @@
 // A row runs its whole blocks in place where the block and the samples it
 // reaches to either side lie inside the row, and ends on a whole block over
 // its last samples (overlapping the block before: every sample depends on
-// its position only). The others (the first and last blocks of a chroma
-// row, a row shorter than a block) are staged: the samples they would read
-// outside the row come from local rows, the row's first and last sample
-// repeated beyond its ends as the scalar twin reads them, the very same
-// block code runs there, and only the row's own samples are copied out.
+// its position only). The first and last blocks of a chroma row, where
+// they reach past one end of the row only, form the samples beyond it in
+// registers. The others (a row shorter than a block and its reach) are
+// staged: the samples they would read outside the row come from local rows,
+// the row's first and last sample repeated beyond its ends as the scalar
+// twin reads them, the very same block code runs there, and only the row's
+// own samples are copied out.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 #define IDSP_ADAPTIVE_ADAPTIVE_KERNELS_H
 
@@ -214,47 +216,112 @@ template <class O>
 struct ChromaBlock : AdaptiveBlock<O> {
   using Base = AdaptiveBlock<O>;
   using Vec = typename O::Vec;
-  static constexpr int32_t kReach = 3;
+  static constexpr int32_t kReach = 2;
 
-  // The rows above and below the block's samples, read where each
-  // direction needs them (from the cache, rather than held in registers
-  // that the rest of the block needs).
+  // A row read in place where each direction needs it (from the cache,
+  // rather than held in registers that the rest of the block needs).
+  struct InPlaceRow {
+    const uint8_t* at;
+    Vec At(int32_t offset) const { return O::Load(at + offset); }
+  };
+
+  // A row's samples beside a block at its start (kAtStart) or end, the end
+  // sample repeated beyond it, formed in registers rather than copied out
+  // and read back across the stores that wrote them (the row's two staged
+  // blocks took a quarter of a 960-sample chroma row's time when every
+  // sample moved).
+  template <bool kAtStart>
+  struct RowEnd {
+    explicit RowEnd(const uint8_t* at) {
+      const Vec samples = O::Load(at);
+      const Vec repeated = O::Splat8(kAtStart ? at[0] : at[O::kBytes - 1]);
+      shifted[kReach] = samples;
+      if constexpr (kAtStart) {
+        shifted[kReach - 1] = O::template JoinedBytesFrom<O::kBytes - 1>(repeated, samples);
+        shifted[kReach - 2] = O::template JoinedBytesFrom<O::kBytes - 2>(repeated, samples);
+        shifted[kReach + 1] = O::Load(at + 1);
+        shifted[kReach + 2] = O::Load(at + 2);
+      } else {
+        shifted[kReach - 1] = O::Load(at - 1);
+        shifted[kReach - 2] = O::Load(at - 2);
+        shifted[kReach + 1] = O::template JoinedBytesFrom<1>(samples, repeated);
+        shifted[kReach + 2] = O::template JoinedBytesFrom<2>(samples, repeated);
+      }
+    }
+    Vec At(int32_t offset) const { return shifted[kReach + offset]; }
+    Vec shifted[2 * kReach + 1];
+  };
+  static_assert(kReach == 2, "RowEnd forms the samples two to either side");
+
+  // The rows above and below the block's samples.
+  template <class Row>
   struct Window {
-    const uint8_t* above;
-    const uint8_t* below;
+    Row above, below;
     // |above[x + j + i] - below[x - j + i]|
     Vec Distance(int32_t j, int32_t i) const {
-      return Base::Distance(O::Load(above + j + i), O::Load(below - j + i));
+      return Base::Distance(above.At(j + i), below.At(-j + i));
     }
     Vec Mismatch(int32_t j) const {
       return O::Average(O::Average(Distance(j, -1), Distance(j, 1)), Distance(j, 0));
     }
-    Vec Along(int32_t j) const { return O::Average(O::Load(above + j), O::Load(below - j)); }
+    Vec Along(int32_t j) const { return O::Average(above.At(j), below.At(-j)); }
   };
 
-  [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
-    const Window window{rows.above + x, rows.below + x};
+  // best becomes the smaller of best and mismatch; returns all ones where
+  // that left it as it was.
+  static Vec TryDirection(Vec mismatch, Vec& best) {
+    const Vec smaller = O::MinU8(best, mismatch);
+    const Vec kept = O::Equal8(smaller, best);
+    best = smaller;
+    return kept;
+  }
+
+  template <class Row>
+  [[gnu::always_inline]] static Vec Search(const Window<Row>& window) {
     Vec best = O::AddSaturatedU8(window.Mismatch(0), O::Splat8(1));
     Vec prediction = window.Along(0);
     for (int32_t side = -1; side <= 1; side += 2) {
-      // Where the nearer direction does not match better, the farther one
-      // is not tried: kept marks those samples.
-      const Vec nearMismatch = window.Mismatch(side);
-      Vec kept = O::Equal8(O::SubtractSaturatedU8(best, nearMismatch), O::Zero());
-      best = O::MinU8(best, nearMismatch);
+      // A direction wins where its mismatch is below the best so far: where
+      // taking the minimum leaves the best as it was, the direction lost
+      // (kept). The farther direction, judged by its own distance alone, is
+      // tried only where the nearer one won: raised to 255 where kept, it
+      // cannot win.
+      Vec kept = TryDirection(window.Mismatch(side), best);
       prediction = O::Select(kept, prediction, window.Along(side));
-      const Vec farMismatch = window.Mismatch(2 * side);
-      kept = O::Or(kept, O::Equal8(O::SubtractSaturatedU8(best, farMismatch), O::Zero()));
-      best = O::Select(kept, best, farMismatch);
+      kept = TryDirection(O::Or(window.Distance(2 * side, 0), kept), best);
       prediction = O::Select(kept, prediction, window.Along(2 * side));
     }
     return prediction;
   }
 
+  [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
+    return Search(Window<InPlaceRow>{{rows.above + x}, {rows.below + x}});
+  }
+
+  template <bool kAtStart>
+  struct AtRowEnd {
+    [[gnu::always_inline]] static Vec Spatial(const InterpolationRows& rows, ptrdiff_t x) {
+      return Search(Window<RowEnd<kAtStart>>{RowEnd<kAtStart>(rows.above + x),
+                                             RowEnd<kAtStart>(rows.below + x)});
+    }
+  };
+
   template <class Store>
   [[gnu::always_inline]] static bool Run(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
                                          bool expectUnchanged, const Store& store) {
     return Base::template RunBlock<ChromaBlock>(rows, x, out, expectUnchanged, store);
+  }
+
+  // The row's first block (x = 0) or its last (ending on the row's last
+  // sample), where the search reaches past that end of the row only.
+  static bool AtOneRowEnd(ptrdiff_t x, int32_t samples) {
+    return x == 0 ? O::kBytes + kReach <= samples : x + O::kBytes == samples && x >= kReach;
+  }
+  template <class Store>
+  static bool RunAtOneRowEnd(const InterpolationRows& rows, ptrdiff_t x, uint8_t* out,
+                             const Store& store) {
+    if (x == 0) return Base::template RunBlock<AtRowEnd<true>>(rows, x, out, false, store);
+    return Base::template RunBlock<AtRowEnd<false>>(rows, x, out, false, store);
   }
 };
 
@@ -282,25 +349,6 @@ void CopyPadded(const uint8_t* row, int32_t start, int32_t samples, uint8_t* to)
   memset(to + (end - start), row[samples - 1], static_cast<size_t>(kSpan - (end - start)));
 }
 
-// The same for the samples a block at x inside the row (x + kBytes <=
-// samples) reaches, start = x - kReach, where they run past one end of the
-// row only: three overlapping vector stores, the repeated sample first.
-template <class O, int32_t kReach>
-void CopyPaddedOneSide(const uint8_t* row, int32_t x, int32_t samples, uint8_t* to) {
-  constexpr int32_t kSpan = O::kBytes + 2 * kReach;
-  if (x < kReach) {
-    const int32_t padding = kReach - x;
-    O::Store(to, O::Splat8(row[0]));
-    O::Store(to + padding, O::Load(row));
-    O::Store(to + kSpan - O::kBytes, O::Load(row + kSpan - padding - O::kBytes));
-    return;
-  }
-  const int32_t padding = x + O::kBytes + kReach - samples;
-  O::Store(to + kSpan - O::kBytes, O::Splat8(row[samples - 1]));
-  O::Store(to, O::Load(row + x - kReach));
-  O::Store(to + kSpan - padding - O::kBytes, O::Load(row + samples - O::kBytes));
-}
-
 // A block that is staged: the rows it reads beside its samples (from
 // x - kReach to x + kBytes + kReach), and every row where the block runs
 // past the row's end, are copied into local rows, the row's first and last
@@ -319,6 +367,11 @@ template <class Block, class O, class Store>
     store.Put(out + x, d);
     return true;
   }
+  // A chroma block at one end of its row, reaching past that end only,
+  // forms the samples beyond it itself.
+  if constexpr (kReach > 0) {
+    if (Block::AtOneRowEnd(x, samples)) return Block::RunAtOneRowEnd(rows, x, out, store);
+  }
   alignas(32) uint8_t staged[kRows][kSpan];
   alignas(32) uint8_t result[O::kBytes];
   InterpolationRows stagedRows = rows;
@@ -333,13 +386,7 @@ template <class Block, class O, class Store>
     for (const uint8_t* InterpolationRows::*member : kInterpolationRowMembers) {
       stagedRows.*member = rows.*member + x;
     }
-    const bool oneSide = x >= kReach || x + O::kBytes + kReach <= samples;
-    if (kReach > 0 && oneSide) {
-      CopyPaddedOneSide<O, kReach>(rows.above, x, samples, staged[0]);
-      CopyPaddedOneSide<O, kReach>(rows.below, x, samples, staged[1]);
-      stagedRows.above = staged[0] + kReach;
-      stagedRows.below = staged[1] + kReach;
-    } else if (kReach > 0) {
+    if (kReach > 0) {
       stage(&InterpolationRows::above);
       stage(&InterpolationRows::below);
     }

@@ -87,30 +87,37 @@ void InterpolateLumaRow(const InterpolationRows& rows, int32_t samples, uint8_t*
 }
 
 // How well the field's rows match along direction j at sample x: the
-// distances between row above at x + j + i and row below at x - j + i for
-// i = -1, 0, 1, weighted 1 2 1 by nested rounding averages.
+// distance between row above at x + j and row below at x - j.
+template <bool kNearEnd>
+int32_t DistanceAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32_t samples) {
+  return Distance(At<kNearEnd>(rows.above, x + j, samples),
+                  At<kNearEnd>(rows.below, x - j, samples));
+}
+
+// The same over the three samples x - 1, x, x + 1, weighted 1 2 1 by nested
+// rounding averages.
 template <bool kNearEnd>
 int32_t MismatchAlong(const InterpolationRows& rows, int32_t x, int32_t j, int32_t samples) {
-  int32_t distance[3];
-  for (int32_t i = -1; i <= 1; ++i) {
-    distance[i + 1] = Distance(At<kNearEnd>(rows.above, x + j + i, samples),
-                               At<kNearEnd>(rows.below, x - j + i, samples));
-  }
-  return Average(Average(distance[0], distance[2]), distance[1]);
+  return Average(Average(DistanceAlong<kNearEnd>(rows, x - 1, j, samples),
+                         DistanceAlong<kNearEnd>(rows, x + 1, j, samples)),
+                 DistanceAlong<kNearEnd>(rows, x, j, samples));
 }
 
 // Chroma: the average along the direction of best match among the vertical
 // and one or two samples to either side, the farther one tried only where
 // the nearer one matched better than what came before it. A slanted
 // direction that matches as well as the vertical one wins (that measured
-// best on colour edges).
+// best on colour edges). The farther directions are judged by their own
+// distance alone: the three-sample mismatch there took four of the search's
+// fifteen distances for 0.03 dB of U and V on the quality clip.
 template <bool kNearEnd>
 int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) {
   int32_t best = Above(MismatchAlong<kNearEnd>(rows, x, 0, samples), 1);
   int32_t prediction = Average(rows.above[x], rows.below[x]);
   for (int32_t side = -1; side <= 1; side += 2) {
     for (int32_t j = side; j == side || j == 2 * side; j += side) {
-      const int32_t mismatch = MismatchAlong<kNearEnd>(rows, x, j, samples);
+      const int32_t mismatch = j == side ? MismatchAlong<kNearEnd>(rows, x, j, samples)
+                                         : DistanceAlong<kNearEnd>(rows, x, j, samples);
       if (mismatch >= best) break;
       best = mismatch;
       prediction = Average(At<kNearEnd>(rows.above, x + j, samples),
@@ -122,7 +129,7 @@ int32_t EdgeDirected(const InterpolationRows& rows, int32_t x, int32_t samples) 
 
 // Samples where nothing moves are the temporal prediction, whatever the
 // spatial one (which need not be formed); the edge-directed search reads up
-// to three samples to either side.
+// to two samples to either side.
 void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_t* out,
                           uint8_t* copyOut, uint8_t) {
   if (copyOut != nullptr) CopyRow<BrightnessStep::kNone>(rows.below, samples, copyOut, 0);
@@ -130,7 +137,7 @@ void InterpolateChromaRow(const InterpolationRows& rows, int32_t samples, uint8_
     const TemporalRange range = RangeAt(rows, x);
     int32_t value = range.low;
     if (range.low != range.high) {
-      const bool nearEnd = x < 3 || x + 3 >= samples;
+      const bool nearEnd = x < 2 || x + 2 >= samples;
       value = Clamp(
           nearEnd ? EdgeDirected<true>(rows, x, samples) : EdgeDirected<false>(rows, x, samples),
           range);

@@ -126,6 +126,11 @@ struct Ops128 {
   static Vec ShiftBytesLeft(Vec a) {
     return _mm_slli_si128(a, kBytes);
   }
+  // The sixteen bytes from byte kBytes (1 to 15) of low followed by high.
+  template <int kBytes>
+  static Vec JoinedBytesFrom(Vec low, Vec high) {
+    return _mm_or_si128(_mm_srli_si128(low, kBytes), _mm_slli_si128(high, 16 - kBytes));
+  }
   static Vec InterleaveLow8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
   static Vec InterleaveHigh8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }

@@ -115,6 +115,14 @@ struct Ops256 {
   static Vec ShiftBytesLeft(Vec a) {
     return _mm256_bslli_epi128(a, kBytes);
   }
+  // The 32 bytes from byte kBytes (1 to 31) of low followed by high: a
+  // reordering of a block's bytes, across the lanes.
+  template <int kBytes>
+  static Vec JoinedBytesFrom(Vec low, Vec high) {
+    const Vec middle = _mm256_permute2x128_si256(low, high, 0x21);
+    if constexpr (kBytes < 16) return _mm256_alignr_epi8(middle, low, kBytes);
+    return _mm256_alignr_epi8(high, middle, kBytes - 16);
+  }
   static Vec InterleaveLow8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
   static Vec InterleaveHigh8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
