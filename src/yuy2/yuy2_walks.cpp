@@ -70,7 +70,8 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // it is the frame's first or last (blended with itself, which copies it).
 // Lines wider than the row buffer go in strips of its width, the pair's
 // chroma row and lines strip by strip. A table with a kernel for interior
-// pairs (the 64-bit one) writes those in one pass instead. Streamed by the
+// pairs writes those in one pass instead, in frames of at least its
+// pairsFromOutputBytes. Streamed by the
 // plain walk's rule: line by line, ordinary stores measured faster at
 // 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
 // streamed) and out of it.
@@ -86,7 +87,9 @@ void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Yuy2Section line{};
   line.luma[kPairChromaRow] = pairChromaRow;
   const SectionKernel interiorPair =
-      kernels.section[static_cast<int>(SectionShape::kInteriorPair)];
+      OutputBytes(frame.width, lines) >= kernels.pairsFromOutputBytes
+          ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)]
+          : nullptr;
   Yuy2Section pair{};
   const int32_t rows = ChromaRowCount(lines);
   for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
