@@ -335,13 +335,16 @@ struct Yuy2KernelsOf {
     return {{&PackLine, nullptr, nullptr, nullptr}, finish, streaming};
   }
   // Interior pairs in one pass: on 64-bit registers in every frame, on wider
-  // ones in frames of kPairedOutputBytes or more (yuy2_rows.h).
+  // ones in frames of kPairedOutputBytes or more (yuy2_rows.h), streamed in
+  // all of those with streamedPairs.
   static constexpr Yuy2Kernels Deinterlace(void (*finish)(),
-                                           const Yuy2Kernels* streaming = nullptr) {
+                                           const Yuy2Kernels* streaming = nullptr,
+                                           bool streamedPairs = false) {
     return {{nullptr, &BlendPairChroma, &BlendLine, &BlendInteriorPair},
             finish,
             streaming,
-            Wide::kBytes == 8 ? 0 : kPairedOutputBytes};
+            Wide::kBytes == 8 ? 0 : kPairedOutputBytes,
+            streamedPairs};
   }
 };
 

@@ -70,6 +70,9 @@ struct Yuy2Kernels {
   // The output bytes from which the deinterlacing walk takes the kInteriorPair
   // kernel, where the table has one.
   int64_t pairsFromOutputBytes = 0;
+  // Whether the deinterlacing walk takes the streaming kernels in every frame
+  // that it writes in pairs, whatever its size.
+  bool streamedPairs = false;
 };
 
 // The wide deinterlacers write interior pairs in one pass in frames of this

@@ -74,11 +74,14 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // pairsFromOutputBytes. Streamed by the
 // plain walk's rule: line by line, ordinary stores measured faster at
 // 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
-// streamed) and out of it.
+// streamed) and out of it; a table with streamedPairs streams every frame
+// that it writes in pairs.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const Yuy2Kernels& kernels =
-      KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
+  const int64_t outputBytes = OutputBytes(frame.width, lines);
+  const bool paired = outputBytes >= frameKernels.pairsFromOutputBytes;
+  const Yuy2Kernels& kernels = KernelsForFrame(
+      frameKernels, StreamsPastCache(outputBytes) || (paired && frameKernels.streamedPairs));
   const SectionKernel pairChroma = kernels.section[static_cast<int>(SectionShape::kPairChroma)];
   const SectionKernel blendedLine = kernels.section[static_cast<int>(SectionShape::kBlendedLine)];
   alignas(kCacheLineBytes) uint8_t pairChromaRow[kRowBufferPixels];
@@ -87,9 +90,7 @@ void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Yuy2Section line{};
   line.luma[kPairChromaRow] = pairChromaRow;
   const SectionKernel interiorPair =
-      OutputBytes(frame.width, lines) >= kernels.pairsFromOutputBytes
-          ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)]
-          : nullptr;
+      paired ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)] : nullptr;
   Yuy2Section pair{};
   const int32_t rows = ChromaRowCount(lines);
   for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
