@@ -50,7 +50,7 @@ enum class SectionShape {
   // row above and below its own, both lines in one pass: the two blends
   // share the average of the pair's lines and the blended chroma. Where a
   // table has it, the walk takes it for such pairs instead of the two shapes
-  // before.
+  // before, in frames of at least the table's pairsFromOutputBytes.
   kInteriorPair,
 };
 constexpr int kSectionShapes = 4;
