@@ -28,8 +28,15 @@ constexpr int kLumaVectors = O::kBytes == 8 ? 2 : 1;
 // processor to start loading them.
 struct SectionParams {
   int32_t lumaOffset;
-  const uint8_t* ahead[2];
+  const uint8_t* ahead[4];
 };
+
+// Where SectionParams::ahead of an interior pair points: the two luma lines
+// and the U and V rows that the next pair reads and this one does not.
+constexpr int kAheadTop = 0;
+constexpr int kAheadBottom = 1;
+constexpr int kAheadU = 2;
+constexpr int kAheadV = 3;
 
 // The pixels of a luma vector, Y U Y V: each luma byte with its pixel's
 // chroma byte, the two output vectors in the order of the pixels.
@@ -161,46 +168,90 @@ struct BlendedLineBlocks {
   };
 };
 
+// Which way the brightness offset moves the samples. One of the two
+// saturating steps of an offset is always empty, so the pair kernel takes
+// only the other one.
+enum class OffsetSign { kNone, kRaise, kLower };
+
+constexpr OffsetSign SignOf(int32_t lumaOffset) {
+  const int32_t limited = LimitLumaOffset(lumaOffset);
+  return limited > 0 ? OffsetSign::kRaise : (limited < 0 ? OffsetSign::kLower : OffsetSign::kNone);
+}
+
+// clamp(x + lumaOffset, 0, 255) for an offset of sign kSign.
+template <class O, OffsetSign kSign>
+struct OneStepBrightness {
+  explicit OneStepBrightness(int32_t lumaOffset) {
+    const SaturatingOffset split = SplitLumaOffset(lumaOffset);
+    offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
+  }
+  typename O::Vec operator()(typename O::Vec bytes) const {
+    if constexpr (kSign == OffsetSign::kRaise) return O::AddSaturatedU8(bytes, offset);
+    if constexpr (kSign == OffsetSign::kLower) return O::SubtractSaturatedU8(bytes, offset);
+    return bytes;
+  }
+  typename O::Vec offset;
+};
+
 // A deinterlaced interior line pair in one pass: per block the chroma of both
 // planes blended once, the average of the pair's two lines shared by their
-// blends, both lines brightened and written. For the 64-bit kernels only
-// (kInteriorPair).
-template <class O>
-struct InteriorPairBlock : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2> {
-  using Vec = typename O::Vec;
-  using Half = typename O::Half;
-  static constexpr int kVectors = kLumaVectors<O>;
+// blends, both lines brightened and written. Each step of the line loop (a
+// cache line of luma) hints at the rows the next pair reads and this one
+// does not.
+template <OffsetSign kSign, bool kStream>
+struct InteriorPairBlocks {
+  template <class O>
+  struct Block
+      : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2,
+                         kCacheLineBytes / (kLumaVectors<O> * O::kBytes), kStream> {
+    using Vec = typename O::Vec;
+    using Half = typename O::Half;
+    static constexpr int kVectors = kLumaVectors<O>;
 
-  explicit InteriorPairBlock(SectionParams params)
-      : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
+    explicit Block(SectionParams params)
+        : bright(params.lumaOffset),
+          ahead{params.ahead[0], params.ahead[1], params.ahead[2], params.ahead[3]} {}
 
-  template <class Stores>
-  void Run(const Yuy2Section& lines, ptrdiff_t x) const {
-    const Half u = Chroma(lines, kURows, x >> 1);
-    const Half v = Chroma(lines, kVRows, x >> 1);
-    Vec chroma[kVectors];
-    InterleaveChroma<O>(u, v, chroma);
-    for (int i = 0; i < kVectors; ++i) {
-      const ptrdiff_t at = x + i * O::kBytes;
-      const Vec top = O::Load(lines.luma[kPairTop] + at);
-      const Vec bottom = O::Load(lines.luma[kPairBottom] + at);
-      const Vec pair = O::Average(top, bottom);
-      const Vec topBlend = simd::NestedAverage<O>(O::Load(lines.luma[kPairAbove] + at), top, pair);
-      const Vec bottomBlend =
-          simd::NestedAverage<O>(O::Load(lines.luma[kPairBelow] + at), bottom, pair);
-      StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(topBlend), chroma[i]);
-      StorePixels<O, Stores>(lines.out[1] + 2 * at, bright(bottomBlend), chroma[i]);
+    // A cache line of a chroma row serves two steps.
+    void Ahead(ptrdiff_t x) const {
+      O::Prefetch(ahead[kAheadTop] + x);
+      O::Prefetch(ahead[kAheadBottom] + x);
+      if ((x & kCacheLineBytes) == 0) {
+        O::Prefetch(ahead[kAheadU] + (x >> 1));
+        O::Prefetch(ahead[kAheadV] + (x >> 1));
+      }
     }
-  }
 
-  static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t at) {
-    const Half own = LoadChroma<O>(lines.chroma[rows + kOwnRow] + at);
-    return simd::NestedAverage<O>(
-        LoadChroma<O>(lines.chroma[rows + kRowAbove] + at), own,
-        O::Average(own, LoadChroma<O>(lines.chroma[rows + kRowBelow] + at)));
-  }
+    template <class Stores>
+    void Run(const Yuy2Section& lines, ptrdiff_t x) const {
+      const Half u = Chroma(lines, kURows, x >> 1);
+      const Half v = Chroma(lines, kVRows, x >> 1);
+      Vec chroma[kVectors];
+      InterleaveChroma<O>(u, v, chroma);
+      for (int i = 0; i < kVectors; ++i) {
+        const ptrdiff_t at = x + i * O::kBytes;
+        const Vec top = O::Load(lines.luma[kPairTop] + at);
+        const Vec bottom = O::Load(lines.luma[kPairBottom] + at);
+        const Vec pair = O::Average(top, bottom);
+        const Vec topBlend =
+            simd::NestedAverage<O>(O::Load(lines.luma[kPairAbove] + at), top, pair);
+        const Vec bottomBlend =
+            simd::NestedAverage<O>(O::Load(lines.luma[kPairBelow] + at), bottom, pair);
+        StorePixels<O, Stores>(lines.out[0] + 2 * at, bright(topBlend), chroma[i]);
+        StorePixels<O, Stores>(lines.out[1] + 2 * at, bright(bottomBlend), chroma[i]);
+      }
+    }
 
-  simd::SaturatingDelta<O> bright;
+    static Half Chroma(const Yuy2Section& lines, int rows, ptrdiff_t at) {
+      const Half own = LoadChroma<O>(lines.chroma[rows + kOwnRow] + at);
+      return simd::NestedAverage<O>(
+          LoadChroma<O>(lines.chroma[rows + kRowAbove] + at), own,
+          O::Average(own, LoadChroma<O>(lines.chroma[rows + kRowBelow] + at)));
+    }
+
+    OneStepBrightness<O, kSign> bright;
+    const uint8_t* ahead[4];
+  };
 };
 
 // The row that follows own and below at the same pitch: where the next
@@ -255,20 +306,45 @@ struct Yuy2KernelsOf {
   }
 
   static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
-    simd::ConvertLine<InteriorPairBlock, Wide, Narrower...>(section, width,
-                                                           SectionParams{lumaOffset, {}});
+    const uint8_t* const nextTop = RowAfter(section.luma[kPairBottom], section.luma[kPairBelow]);
+    const SectionParams params{
+        lumaOffset,
+        {nextTop, RowAfter(section.luma[kPairBelow], nextTop),
+         RowAfter(section.chroma[kURows + kOwnRow], section.chroma[kURows + kRowBelow]),
+         RowAfter(section.chroma[kVRows + kOwnRow], section.chroma[kVRows + kRowBelow])}};
+    switch (SignOf(lumaOffset)) {
+      case OffsetSign::kNone:
+        BlendInteriorPairWith<OffsetSign::kNone>(section, width, params);
+        break;
+      case OffsetSign::kRaise:
+        BlendInteriorPairWith<OffsetSign::kRaise>(section, width, params);
+        break;
+      case OffsetSign::kLower:
+        BlendInteriorPairWith<OffsetSign::kLower>(section, width, params);
+        break;
+    }
+  }
+  template <OffsetSign kSign>
+  static void BlendInteriorPairWith(const Yuy2Section& section, int32_t width,
+                                    SectionParams params) {
+    simd::ConvertLine<InteriorPairBlocks<kSign, kStream>::template Block, Wide, Narrower...>(
+        section, width, params);
   }
 
   static constexpr Yuy2Kernels Pack(void (*finish)(), const Yuy2Kernels* streaming = nullptr) {
     return {{&PackLine, nullptr, nullptr, nullptr}, finish, streaming};
   }
-  // Line by line; on 64-bit registers interior pairs in one pass.
+  // Interior pairs in one pass: on 64-bit registers in every frame, on wider
+  // ones in frames of kPairedOutputBytes or more (yuy2_rows.h), streamed in
+  // all of those with streamedPairs.
   static constexpr Yuy2Kernels Deinterlace(void (*finish)(),
-                                           const Yuy2Kernels* streaming = nullptr) {
-    constexpr bool kPairs = Wide::kBytes == 8;
-    return {{nullptr, &BlendPairChroma, &BlendLine, kPairs ? &BlendInteriorPair : nullptr},
+                                           const Yuy2Kernels* streaming = nullptr,
+                                           bool streamedPairs = false) {
+    return {{nullptr, &BlendPairChroma, &BlendLine, &BlendInteriorPair},
             finish,
-            streaming};
+            streaming,
+            Wide::kBytes == 8 ? 0 : kPairedOutputBytes,
+            streamedPairs};
   }
 };
 

@@ -50,7 +50,7 @@ enum class SectionShape {
   // row above and below its own, both lines in one pass: the two blends
   // share the average of the pair's lines and the blended chroma. Where a
   // table has it, the walk takes it for such pairs instead of the two shapes
-  // before.
+  // before, in frames of at least the table's pairsFromOutputBytes.
   kInteriorPair,
 };
 constexpr int kSectionShapes = 4;
@@ -67,7 +67,20 @@ struct Yuy2Kernels {
   // The same kernels with streaming stores, for frames whose output goes
   // past the cache (core/streaming.h); null where there are none.
   const Yuy2Kernels* streaming;
+  // The output bytes from which the deinterlacing walk takes the kInteriorPair
+  // kernel, where the table has one.
+  int64_t pairsFromOutputBytes = 0;
+  // Whether the deinterlacing walk takes the streaming kernels in every frame
+  // that it writes in pairs, whatever its size.
+  bool streamedPairs = false;
 };
+
+// The wide deinterlacers write interior pairs in one pass in frames of this
+// many output bytes or more, line by line in smaller ones. With a hint at the
+// next pair's rows, pairs took 0.83-0.97x the time of line by line at
+// 1920x1080 and 3840x2160 in the cache and out of it; at 720x576 (810 KiB)
+// 0.83x in the cache but 1.2x out of it.
+constexpr int64_t kPairedOutputBytes = int64_t{2} << 20;
 
 // Chroma rows repeated. Scalar: pixel pairs, and whole runs of 32 pixels in
 // the compiler's portable vectors. MMX: blocks of 16 pixels; SSE2 and AVX2 the
@@ -93,9 +106,10 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
 // byte averages avg(avg(p, m), avg(m, q)), the blend then brightened, interior
 // pairs in one pass: line by line took 1.2x the time in the cache on 64-bit
-// registers, for 0.7-0.9x out of it. SSE2 and AVX2: the SSE arithmetic on
-// lines in blocks of 16 and 32 pixels and on a pair's chroma in blocks of 32
-// and 64, frames of more than 8 MiB streamed.
+// registers, for 0.7-0.9x out of it. SSE2 and AVX2: the SSE arithmetic in
+// blocks of 16 and 32 pixels, interior pairs in one pass in frames of
+// kPairedOutputBytes or more, lines and a pair's chroma (in blocks of 32 and
+// 64) in smaller ones; frames of more than 8 MiB streamed.
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
 extern const Yuy2Kernels kSse2Yuy2Deint;

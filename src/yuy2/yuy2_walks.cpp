@@ -70,14 +70,18 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 // it is the frame's first or last (blended with itself, which copies it).
 // Lines wider than the row buffer go in strips of its width, the pair's
 // chroma row and lines strip by strip. A table with a kernel for interior
-// pairs (the 64-bit one) writes those in one pass instead. Streamed by the
+// pairs writes those in one pass instead, in frames of at least its
+// pairsFromOutputBytes. Streamed by the
 // plain walk's rule: line by line, ordinary stores measured faster at
 // 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
-// streamed) and out of it.
+// streamed) and out of it; a table with streamedPairs streams every frame
+// that it writes in pairs.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
-  const Yuy2Kernels& kernels =
-      KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
+  const int64_t outputBytes = OutputBytes(frame.width, lines);
+  const bool paired = outputBytes >= frameKernels.pairsFromOutputBytes;
+  const Yuy2Kernels& kernels = KernelsForFrame(
+      frameKernels, StreamsPastCache(outputBytes) || (paired && frameKernels.streamedPairs));
   const SectionKernel pairChroma = kernels.section[static_cast<int>(SectionShape::kPairChroma)];
   const SectionKernel blendedLine = kernels.section[static_cast<int>(SectionShape::kBlendedLine)];
   alignas(kCacheLineBytes) uint8_t pairChromaRow[kRowBufferPixels];
@@ -86,7 +90,7 @@ void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Yuy2Section line{};
   line.luma[kPairChromaRow] = pairChromaRow;
   const SectionKernel interiorPair =
-      kernels.section[static_cast<int>(SectionShape::kInteriorPair)];
+      paired ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)] : nullptr;
   Yuy2Section pair{};
   const int32_t rows = ChromaRowCount(lines);
   for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
