@@ -131,7 +131,13 @@ struct AdaptiveBlock {
                                                   uint8_t* out, bool expectUnchanged,
                                                   const Store& store, Range& range) {
     Vec d;
-    if (expectUnchanged && UnchangedAt(rows, x, d)) {
+    // The unchanged block laid out as the straight path through the row
+    // loop, the measurement and the spatial prediction apart from it. At
+    // 1080p (planar, YUY2, RGB32; SSE2 and AVX2) still pictures took
+    // 0.89-0.96x the time, video in the cache 0.97-0.99x, but frames out of
+    // the cache, where every block moves, 1.02-1.08x (the moving blocks jump
+    // out of the loop and back).
+    if (__builtin_expect(expectUnchanged && UnchangedAt(rows, x, d), 1)) {
       store.Put(out + x, d);
       return Motion::kUnchanged;
     }
