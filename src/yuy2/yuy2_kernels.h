@@ -283,10 +283,29 @@ struct Yuy2KernelsOf {
     }
     if (x < pairs) block.template Run<simd::OrdinaryStores<Wide>>(local, pairs - Block::kPixels);
   }
+  // Whole blocks, and where the line ends inside one, the block that ends on
+  // its last pixel, written again over the pixels it shares with the block
+  // before (the same bytes, inside the line): at 720x576 the narrower block
+  // that the line helper ends with took a tenth of the deinterlacer's time
+  // in the cache and out of it. Streamed lines (their blocks go out with
+  // streaming stores from the line's first whole cache line) and lines
+  // shorter than a block go through the line helper.
   static void BlendLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
     const SectionParams params{lumaOffset, {}};
-    simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
-        section, width, params);
+    using Block = typename BlendedLineBlocks<kStream>::template Block<Wide>;
+    if (kStream || width < Block::kPixels) {
+      simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
+          section, width, params);
+      return;
+    }
+    const Block block(params);
+    const Yuy2Section local = section;
+    const ptrdiff_t pixels = width;
+    ptrdiff_t x = 0;
+    for (; pixels - x >= Block::kPixels; x += Block::kPixels) {
+      block.template Run<simd::OrdinaryStores<Wide>>(local, x);
+    }
+    if (x < pixels) block.template Run<simd::OrdinaryStores<Wide>>(local, pixels - Block::kPixels);
   }
 
   static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
