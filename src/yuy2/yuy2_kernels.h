@@ -104,19 +104,14 @@ struct PackedLineBlocks {
 // The chroma row of a deinterlaced line pair: whole vectors of U and of V
 // samples blended, then interleaved, two vectors of pixels a block, into the
 // walk's row buffer (which stays in the first-level cache: it never
-// streams), with a hint at the rows of the next pair.
+// streams). No hint at the rows of the next pair: one every block took
+// 1.03x the time at 720x576 in the cache and 1.1x out of it (AVX2), the
+// processor's own prefetch already following the rows.
 template <class O>
 struct PairChromaBlock : simd::BlockShape<O, 2 * O::kBytes, 1> {
   using Vec = typename O::Vec;
 
-  explicit PairChromaBlock(SectionParams params) : ahead{params.ahead[0], params.ahead[1]} {}
-
-  // A hint every block: cheaper than testing for the blocks that start a
-  // cache line.
-  void Ahead(ptrdiff_t x) const {
-    O::Prefetch(ahead[0] + (x >> 1));
-    O::Prefetch(ahead[1] + (x >> 1));
-  }
+  explicit PairChromaBlock(SectionParams) {}
 
   template <class Stores>
   void Run(const Yuy2Section& lines, ptrdiff_t x) const {
@@ -131,13 +126,11 @@ struct PairChromaBlock : simd::BlockShape<O, 2 * O::kBytes, 1> {
     return simd::NestedAverage<O>(O::Load(lines.chroma[rows + kRowAbove] + at), own,
                                   O::Average(own, O::Load(lines.chroma[rows + kRowBelow] + at)));
   }
-
-  const uint8_t* ahead[2];
 };
 
 // A deinterlaced line: its luma blended with the lines above and below, then
-// brightened, beside the pair's chroma row, with a hint at the line the next
-// line reads first.
+// brightened, beside the pair's chroma row. No hint at the line the next
+// line reads first, for the same reason as the pair's chroma.
 template <bool kStream>
 struct BlendedLineBlocks {
   template <class O>
@@ -145,10 +138,7 @@ struct BlendedLineBlocks {
     using Vec = typename O::Vec;
     static constexpr int kVectors = kLumaVectors<O>;
 
-    explicit Block(SectionParams params)
-        : bright(simd::BrightnessOf<O>(params.lumaOffset)), ahead(params.ahead[0]) {}
-
-    void Ahead(ptrdiff_t x) const { O::Prefetch(ahead + x); }
+    explicit Block(SectionParams params) : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
 
     template <class Stores>
     void Run(const Yuy2Section& lines, ptrdiff_t x) const {
@@ -164,7 +154,6 @@ struct BlendedLineBlocks {
     }
 
     simd::SaturatingDelta<O> bright;
-    const uint8_t* ahead;
   };
 };
 
@@ -277,10 +266,7 @@ struct Yuy2KernelsOf {
   // the end of every pair took a fifth of the time at 720x576. Rows shorter
   // than a block go through the line helper.
   static void BlendPairChroma(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
-    const auto& rows = section.chroma;
-    const SectionParams params{lumaOffset,
-                               {RowAfter(rows[kURows + kOwnRow], rows[kURows + kRowBelow]),
-                                RowAfter(rows[kVRows + kOwnRow], rows[kVRows + kRowBelow])}};
+    const SectionParams params{lumaOffset, {}};
     using Block = PairChromaBlock<Wide>;
     const ptrdiff_t pairs = (static_cast<ptrdiff_t>(width) + 1) & ~ptrdiff_t{1};
     if (pairs < Block::kPixels) {
@@ -293,16 +279,33 @@ struct Yuy2KernelsOf {
     const Yuy2Section local = section;
     ptrdiff_t x = 0;
     for (; pairs - x >= Block::kPixels; x += Block::kPixels) {
-      block.Ahead(x);
       block.template Run<simd::OrdinaryStores<Wide>>(local, x);
     }
     if (x < pairs) block.template Run<simd::OrdinaryStores<Wide>>(local, pairs - Block::kPixels);
   }
+  // Whole blocks, and where the line ends inside one, the block that ends on
+  // its last pixel, written again over the pixels it shares with the block
+  // before (the same bytes, inside the line): at 720x576 the narrower block
+  // that the line helper ends with took a tenth of the deinterlacer's time
+  // in the cache and out of it. Streamed lines (their blocks go out with
+  // streaming stores from the line's first whole cache line) and lines
+  // shorter than a block go through the line helper.
   static void BlendLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
-    const SectionParams params{
-        lumaOffset, {RowAfter(section.luma[kOwnLine], section.luma[kLineBelow]), nullptr}};
-    simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
-        section, width, params);
+    const SectionParams params{lumaOffset, {}};
+    using Block = typename BlendedLineBlocks<kStream>::template Block<Wide>;
+    if (kStream || width < Block::kPixels) {
+      simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
+          section, width, params);
+      return;
+    }
+    const Block block(params);
+    const Yuy2Section local = section;
+    const ptrdiff_t pixels = width;
+    ptrdiff_t x = 0;
+    for (; pixels - x >= Block::kPixels; x += Block::kPixels) {
+      block.template Run<simd::OrdinaryStores<Wide>>(local, x);
+    }
+    if (x < pixels) block.template Run<simd::OrdinaryStores<Wide>>(local, pixels - Block::kPixels);
   }
 
   static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
