@@ -71,11 +71,10 @@ struct InterpolationRows {
   const uint8_t* ahead[5];
 };
 
-// What the row functions do to every sample they write: nothing (chroma,
-// luma without brightness), or one saturating step of the brightness offset
-// by `step`, up or down: clamp(x + lumaOffset, 0, 255) in one operation,
-// since one of the offset's two saturating steps is always empty.
-enum class BrightnessStep { kNone, kRaise, kLower };
+// What the row functions do to every sample they write is a BrightnessStep
+// (core/brightness.h): nothing (chroma, luma without brightness), or one
+// saturating step of the brightness offset by `step`, up or down:
+// clamp(x + lumaOffset, 0, 255) in one operation.
 
 // Writes row `out` of `samples` samples from rows, each moved by step as the
 // function's BrightnessStep says, and where copyOut is not null, row n+1 of
@@ -214,10 +213,7 @@ void DeinterlaceBand(const FieldSource& source, int32_t firstLine, int32_t lines
                      const FieldBand& band, const BandFunctions& functions) {
   const FieldRoles roles = RolesOf(source);
   const SaturatingOffset offset = SplitLumaOffset(band.lumaOffset);
-  const BrightnessStep direction =
-      offset.add != 0 ? BrightnessStep::kRaise
-                      : (offset.subtract != 0 ? BrightnessStep::kLower : BrightnessStep::kNone);
-  const RowFunctions& luma = functions.luma[static_cast<int32_t>(direction)];
+  const RowFunctions& luma = functions.luma[static_cast<int32_t>(StepOf(band.lumaOffset))];
   const uint8_t step = offset.add != 0 ? offset.add : offset.subtract;
   DeinterlaceRows(&FieldPlanes::y, roles, source.width, source.height, firstLine, lines, band.y,
                   luma, step);

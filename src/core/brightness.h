@@ -34,6 +34,16 @@ static constexpr SaturatingOffset SplitLumaOffset(int32_t lumaOffset) {
                           static_cast<uint8_t>(limited < 0 ? -limited : 0)};
 }
 
+// Which of the offset's two saturating steps is not empty, if either: a
+// kernel with a variant for each direction takes that one step alone.
+enum class BrightnessStep { kNone, kRaise, kLower };
+
+static constexpr BrightnessStep StepOf(int32_t lumaOffset) {
+  const int32_t limited = LimitLumaOffset(lumaOffset);
+  return limited > 0 ? BrightnessStep::kRaise
+                     : (limited < 0 ? BrightnessStep::kLower : BrightnessStep::kNone);
+}
+
 }  // namespace idsp
 
 #endif  // IDSP_CORE_BRIGHTNESS_H

@@ -64,31 +64,18 @@ struct BlendStep {
   ptrdiff_t aheadBytes;
 };
 
-// Which way the brightness offset moves the samples. One of the two
-// saturating steps of an offset is always empty, so a blend block takes only
-// the other one (the blend is the heavier part of the line and leaves the
-// processor little room for a step that changes nothing).
-enum class OffsetSign { kNone, kRaise, kLower };
-
-constexpr OffsetSign SignOf(int32_t lumaOffset) {
-  const int32_t limited = LimitLumaOffset(lumaOffset);
-  return limited > 0 ? OffsetSign::kRaise : (limited < 0 ? OffsetSign::kLower : OffsetSign::kNone);
-}
-
 // The blend of a block, then brightened. Each step of the line loop asks for
 // the cache lines under it in the line ahead: the lines above and at the
 // output line are still in the cache from the lines before, so the line
 // below is the only one read from memory, and without the hint the processor
 // fetched it late.
-template <OffsetSign kSign, bool kStream>
+template <BrightnessStep kStep, bool kStream>
 struct BlendBlocks {
   template <class O>
   struct Block : simd::BlockShape<O, O::kBytes, 1, 4, kStream> {
     using Vec = typename O::Vec;
-    explicit Block(BlendStep step) : ahead(step.ahead), aheadBytes(step.aheadBytes) {
-      const SaturatingOffset split = SplitLumaOffset(step.lumaOffset);
-      offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
-    }
+    explicit Block(BlendStep step)
+        : ahead(step.ahead), aheadBytes(step.aheadBytes), bright(step.lumaOffset) {}
     void Ahead(ptrdiff_t x) const {
       constexpr int32_t kStepBytes = PlaneBlock<O>::kUnroll * O::kBytes;
       if (x + kStepBytes > aheadBytes) return;
@@ -96,15 +83,14 @@ struct BlendBlocks {
     }
     template <class Stores>
     void Run(const BlendedPlaneLine& lines, ptrdiff_t x) const {
-      Vec blend = simd::QuarterBlend<O>(O::Load(lines.luma[0] + x), O::Load(lines.luma[1] + x),
-                                        O::Load(lines.luma[2] + x));
-      if constexpr (kSign == OffsetSign::kRaise) blend = O::AddSaturatedU8(blend, offset);
-      if constexpr (kSign == OffsetSign::kLower) blend = O::SubtractSaturatedU8(blend, offset);
-      Stores::Put(lines.out[0] + x, blend);
+      Stores::Put(lines.out[0] + x,
+                  bright(simd::QuarterBlend<O>(O::Load(lines.luma[0] + x),
+                                               O::Load(lines.luma[1] + x),
+                                               O::Load(lines.luma[2] + x))));
     }
     const uint8_t* ahead;
     ptrdiff_t aheadBytes;
-    Vec offset;
+    simd::OneStepBrightness<O, kStep> bright;
   };
 };
 
@@ -267,15 +253,15 @@ struct Kernels {
 
   template <bool kStream>
   static void BlendWith(const PlaneRun& run, int32_t lumaOffset) {
-    switch (SignOf(lumaOffset)) {
-      case OffsetSign::kNone:
-        RunInterior<BlendBlocks<OffsetSign::kNone, kStream>::template Block>(run, lumaOffset);
+    switch (StepOf(lumaOffset)) {
+      case BrightnessStep::kNone:
+        RunInterior<BlendBlocks<BrightnessStep::kNone, kStream>::template Block>(run, lumaOffset);
         break;
-      case OffsetSign::kRaise:
-        RunInterior<BlendBlocks<OffsetSign::kRaise, kStream>::template Block>(run, lumaOffset);
+      case BrightnessStep::kRaise:
+        RunInterior<BlendBlocks<BrightnessStep::kRaise, kStream>::template Block>(run, lumaOffset);
         break;
-      case OffsetSign::kLower:
-        RunInterior<BlendBlocks<OffsetSign::kLower, kStream>::template Block>(run, lumaOffset);
+      case BrightnessStep::kLower:
+        RunInterior<BlendBlocks<BrightnessStep::kLower, kStream>::template Block>(run, lumaOffset);
         break;
     }
   }

@@ -34,6 +34,23 @@ SaturatingDelta<O> BrightnessOf(int32_t lumaOffset) {
   return SaturatingDelta<O>{O::Splat8(offset.add), O::Splat8(offset.subtract)};
 }
 
+// The brightness offset as its one non-empty saturating step, for an offset
+// whose direction (StepOf) is kStep: one operation where the blend before it
+// leaves the processor little room for a step that changes nothing.
+template <class O, BrightnessStep kStep>
+struct OneStepBrightness {
+  explicit OneStepBrightness(int32_t lumaOffset) {
+    const SaturatingOffset split = SplitLumaOffset(lumaOffset);
+    offset = O::Splat8(kStep == BrightnessStep::kRaise ? split.add : split.subtract);
+  }
+  typename O::Vec operator()(typename O::Vec bytes) const {
+    if constexpr (kStep == BrightnessStep::kRaise) return O::AddSaturatedU8(bytes, offset);
+    if constexpr (kStep == BrightnessStep::kLower) return O::SubtractSaturatedU8(bytes, offset);
+    return bytes;
+  }
+  typename O::Vec offset;
+};
+
 // The 1-2-1 blend of a line with its neighbours as nested rounding byte
 // averages, avg(avg(outer, own), avg(own, other)): never below the exact
 // blend and at most 1 above it. The second average is passed in, so that two

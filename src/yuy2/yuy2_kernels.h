@@ -69,11 +69,12 @@ void InterleaveChroma(typename O::Half u, typename O::Half v,
   }
 }
 
-// Plain: the luma of a line brightened beside its chroma rows. A line of
-// 128-bit blocks runs two blocks a step: 4-10 % faster in the cache for the
-// SSE2 class. MMX measured 1.15x slower so out of the cache at 720x576, AVX2
-// the same either way.
-template <bool kStream>
+// Plain: the luma of a line brightened beside its chroma rows, by the one
+// saturating step of the offset's direction. A line of 128-bit blocks runs
+// two blocks a step: 4-10 % faster in the cache for the SSE2 class. MMX
+// measured 1.15x slower so out of the cache at 720x576, AVX2 the same either
+// way.
+template <bool kStream, BrightnessStep kStep>
 struct PackedLineBlocks {
   template <class O>
   struct Block : simd::BlockShape<O, kLumaVectors<O> * O::kBytes, 2, O::kBytes == 16 ? 2 : 1,
@@ -82,7 +83,7 @@ struct PackedLineBlocks {
     using Half = typename O::Half;
     static constexpr int kVectors = kLumaVectors<O>;
 
-    explicit Block(SectionParams params) : bright(simd::BrightnessOf<O>(params.lumaOffset)) {}
+    explicit Block(SectionParams params) : bright(params.lumaOffset) {}
 
     template <class Stores>
     void Run(const Yuy2Section& lines, ptrdiff_t x) const {
@@ -97,7 +98,7 @@ struct PackedLineBlocks {
       }
     }
 
-    simd::SaturatingDelta<O> bright;
+    simd::OneStepBrightness<O, kStep> bright;
   };
 };
 
@@ -157,37 +158,12 @@ struct BlendedLineBlocks {
   };
 };
 
-// Which way the brightness offset moves the samples. One of the two
-// saturating steps of an offset is always empty, so the pair kernel takes
-// only the other one.
-enum class OffsetSign { kNone, kRaise, kLower };
-
-constexpr OffsetSign SignOf(int32_t lumaOffset) {
-  const int32_t limited = LimitLumaOffset(lumaOffset);
-  return limited > 0 ? OffsetSign::kRaise : (limited < 0 ? OffsetSign::kLower : OffsetSign::kNone);
-}
-
-// clamp(x + lumaOffset, 0, 255) for an offset of sign kSign.
-template <class O, OffsetSign kSign>
-struct OneStepBrightness {
-  explicit OneStepBrightness(int32_t lumaOffset) {
-    const SaturatingOffset split = SplitLumaOffset(lumaOffset);
-    offset = O::Splat8(kSign == OffsetSign::kRaise ? split.add : split.subtract);
-  }
-  typename O::Vec operator()(typename O::Vec bytes) const {
-    if constexpr (kSign == OffsetSign::kRaise) return O::AddSaturatedU8(bytes, offset);
-    if constexpr (kSign == OffsetSign::kLower) return O::SubtractSaturatedU8(bytes, offset);
-    return bytes;
-  }
-  typename O::Vec offset;
-};
-
 // A deinterlaced interior line pair in one pass: per block the chroma of both
 // planes blended once, the average of the pair's two lines shared by their
 // blends, both lines brightened and written. Each step of the line loop (a
 // cache line of luma) hints at the rows the next pair reads and this one
 // does not.
-template <OffsetSign kSign, bool kStream>
+template <BrightnessStep kStep, bool kStream>
 struct InteriorPairBlocks {
   template <class O>
   struct Block
@@ -238,7 +214,7 @@ struct InteriorPairBlocks {
           O::Average(own, LoadChroma<O>(lines.chroma[rows + kRowBelow] + at)));
     }
 
-    OneStepBrightness<O, kSign> bright;
+    simd::OneStepBrightness<O, kStep> bright;
     const uint8_t* ahead[4];
   };
 };
@@ -255,9 +231,38 @@ inline const uint8_t* RowAfter(const uint8_t* own, const uint8_t* below) {
 // in the Narrower widths; the lines stream where kStream.
 template <bool kStream, class Wide, class... Narrower>
 struct Yuy2KernelsOf {
+  // Whole blocks, and where the line ends inside one, the block that ends on
+  // its last pixel, written again over the pixels it shares with the block
+  // before (the same bytes, inside the line), as the deinterlaced lines end.
+  // That block starts on a pixel pair only in a line of even width; odd
+  // widths, streamed lines and lines shorter than a block go through the line
+  // helper.
+  template <BrightnessStep kStep>
+  static void PackLineWith(const Yuy2Section& section, int32_t width, const SectionParams& params) {
+    using Blocks = PackedLineBlocks<kStream, kStep>;
+    using Block = typename Blocks::template Block<Wide>;
+    if (kStream || width < Block::kPixels || width % 2 != 0) {
+      simd::ConvertLine<Blocks::template Block, Wide, Narrower...>(section, width, params);
+      return;
+    }
+    const Block block(params);
+    const Yuy2Section local = section;
+    const ptrdiff_t end = simd::RunBlocks<simd::OrdinaryStores<Wide>>(block, local, 0, width);
+    if (end < width) block.template Run<simd::OrdinaryStores<Wide>>(local, width - Block::kPixels);
+  }
   static void PackLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
-    simd::ConvertLine<PackedLineBlocks<kStream>::template Block, Wide, Narrower...>(
-        section, width, SectionParams{lumaOffset, {}});
+    const SectionParams params{lumaOffset, {}};
+    switch (StepOf(lumaOffset)) {
+      case BrightnessStep::kNone:
+        PackLineWith<BrightnessStep::kNone>(section, width, params);
+        return;
+      case BrightnessStep::kRaise:
+        PackLineWith<BrightnessStep::kRaise>(section, width, params);
+        return;
+      case BrightnessStep::kLower:
+        PackLineWith<BrightnessStep::kLower>(section, width, params);
+        return;
+    }
   }
   // Whole blocks, and where the row ends inside one, the block that ends on
   // the row's last chroma sample, written again over the pixels it shares
@@ -315,22 +320,22 @@ struct Yuy2KernelsOf {
         {nextTop, RowAfter(section.luma[kPairBelow], nextTop),
          RowAfter(section.chroma[kURows + kOwnRow], section.chroma[kURows + kRowBelow]),
          RowAfter(section.chroma[kVRows + kOwnRow], section.chroma[kVRows + kRowBelow])}};
-    switch (SignOf(lumaOffset)) {
-      case OffsetSign::kNone:
-        BlendInteriorPairWith<OffsetSign::kNone>(section, width, params);
+    switch (StepOf(lumaOffset)) {
+      case BrightnessStep::kNone:
+        BlendInteriorPairWith<BrightnessStep::kNone>(section, width, params);
         break;
-      case OffsetSign::kRaise:
-        BlendInteriorPairWith<OffsetSign::kRaise>(section, width, params);
+      case BrightnessStep::kRaise:
+        BlendInteriorPairWith<BrightnessStep::kRaise>(section, width, params);
         break;
-      case OffsetSign::kLower:
-        BlendInteriorPairWith<OffsetSign::kLower>(section, width, params);
+      case BrightnessStep::kLower:
+        BlendInteriorPairWith<BrightnessStep::kLower>(section, width, params);
         break;
     }
   }
-  template <OffsetSign kSign>
+  template <BrightnessStep kStep>
   static void BlendInteriorPairWith(const Yuy2Section& section, int32_t width,
                                     SectionParams params) {
-    simd::ConvertLine<InteriorPairBlocks<kSign, kStream>::template Block, Wide, Narrower...>(
+    simd::ConvertLine<InteriorPairBlocks<kStep, kStream>::template Block, Wide, Narrower...>(
         section, width, params);
   }
 
