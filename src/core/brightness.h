@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 namespace idsp {
 
 // Static helpers: every file keeps its own copy, built with its own flags.
@@ -42,6 +44,19 @@ static constexpr BrightnessStep StepOf(int32_t lumaOffset) {
   const int32_t limited = LimitLumaOffset(lumaOffset);
   return limited > 0 ? BrightnessStep::kRaise
                      : (limited < 0 ? BrightnessStep::kLower : BrightnessStep::kNone);
+}
+
+// Calls run with the offset's step as a compile-time constant
+// (std::integral_constant<BrightnessStep, ...>), for kernels with a variant
+// for each direction.
+template <class Run>
+static void WithBrightnessStep(int32_t lumaOffset, const Run& run) {
+  using Step = BrightnessStep;
+  switch (StepOf(lumaOffset)) {
+    case Step::kNone: run(std::integral_constant<Step, Step::kNone>{}); return;
+    case Step::kRaise: run(std::integral_constant<Step, Step::kRaise>{}); return;
+    case Step::kLower: run(std::integral_constant<Step, Step::kLower>{}); return;
+  }
 }
 
 }  // namespace idsp

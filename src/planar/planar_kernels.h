@@ -253,17 +253,9 @@ struct Kernels {
 
   template <bool kStream>
   static void BlendWith(const PlaneRun& run, int32_t lumaOffset) {
-    switch (StepOf(lumaOffset)) {
-      case BrightnessStep::kNone:
-        RunInterior<BlendBlocks<BrightnessStep::kNone, kStream>::template Block>(run, lumaOffset);
-        break;
-      case BrightnessStep::kRaise:
-        RunInterior<BlendBlocks<BrightnessStep::kRaise, kStream>::template Block>(run, lumaOffset);
-        break;
-      case BrightnessStep::kLower:
-        RunInterior<BlendBlocks<BrightnessStep::kLower, kStream>::template Block>(run, lumaOffset);
-        break;
-    }
+    WithBrightnessStep(lumaOffset, [&](auto step) {
+      RunInterior<BlendBlocks<decltype(step)::value, kStream>::template Block>(run, lumaOffset);
+    });
   }
 
   // Large planes stream their whole blocks; the MMX kernels have no

@@ -252,17 +252,9 @@ struct Yuy2KernelsOf {
   }
   static void PackLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
     const SectionParams params{lumaOffset, {}};
-    switch (StepOf(lumaOffset)) {
-      case BrightnessStep::kNone:
-        PackLineWith<BrightnessStep::kNone>(section, width, params);
-        return;
-      case BrightnessStep::kRaise:
-        PackLineWith<BrightnessStep::kRaise>(section, width, params);
-        return;
-      case BrightnessStep::kLower:
-        PackLineWith<BrightnessStep::kLower>(section, width, params);
-        return;
-    }
+    WithBrightnessStep(lumaOffset, [&](auto step) {
+      PackLineWith<decltype(step)::value>(section, width, params);
+    });
   }
   // Whole blocks, and where the row ends inside one, the block that ends on
   // the row's last chroma sample, written again over the pixels it shares
@@ -320,17 +312,9 @@ struct Yuy2KernelsOf {
         {nextTop, RowAfter(section.luma[kPairBelow], nextTop),
          RowAfter(section.chroma[kURows + kOwnRow], section.chroma[kURows + kRowBelow]),
          RowAfter(section.chroma[kVRows + kOwnRow], section.chroma[kVRows + kRowBelow])}};
-    switch (StepOf(lumaOffset)) {
-      case BrightnessStep::kNone:
-        BlendInteriorPairWith<BrightnessStep::kNone>(section, width, params);
-        break;
-      case BrightnessStep::kRaise:
-        BlendInteriorPairWith<BrightnessStep::kRaise>(section, width, params);
-        break;
-      case BrightnessStep::kLower:
-        BlendInteriorPairWith<BrightnessStep::kLower>(section, width, params);
-        break;
-    }
+    WithBrightnessStep(lumaOffset, [&](auto step) {
+      BlendInteriorPairWith<decltype(step)::value>(section, width, params);
+    });
   }
   template <BrightnessStep kStep>
   static void BlendInteriorPairWith(const Yuy2Section& section, int32_t width,
