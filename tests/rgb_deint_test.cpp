@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, RgbDeintTest, ::testing::ValuesIn(DeintRoot
 // bottom; an odd last column and an odd last line are stored alone.
 class RecordingDeintConverter : public CRgbDeintConverter {
  public:
-  RecordingDeintConverter() : CRgbDeintConverter(idsp::kClassRgb32Deint, 32) {}
+  RecordingDeintConverter() : CRgbDeintConverter(idsp::kRgb32Output, idsp::kClassRgb32Deint) {}
   void StorePixel(int32_t luma16, int32_t, int32_t, int32_t, int32_t, uint8_t* out) override {
     stores.push_back({luma16, out});
   }

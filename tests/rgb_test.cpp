@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, RgbConverterTest, ::testing::ValuesIn(RgbRo
 // lower-right), runs left to right, line pairs top to bottom.
 class RecordingConverter : public CRgbConverter {
  public:
-  RecordingConverter() : CRgbConverter(kFormatRgb32, 32) {}
+  RecordingConverter() : CRgbConverter(idsp::kRgb32Output, kFormatRgb32) {}
   void StorePixel(int32_t luma16, int32_t blueTerm, int32_t, int32_t, int32_t,
                   uint8_t* out) override {
     stores.push_back({luma16, blueTerm, out});

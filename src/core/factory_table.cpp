@@ -78,7 +78,7 @@ constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CYuy2DeintConverterAvx2), &kYuy2Output, kDeint, kIsaAvx2,
      kWidens<CYuy2DeintConverterSse>},
 
-    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb32, 32), &kRgb32Output, kPlain, kIsaNone,
+    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kRgb32Output, kFormatRgb32), &kRgb32Output, kPlain, kIsaNone,
      kRoot},
     {IDSP_CONVERTER_CLASS(CRgb32ConverterMmx), &kRgb32Output, kPlain, kIsaMmx, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb32ConverterSse2), &kRgb32Output, kPlain, kIsaSse2,
@@ -86,7 +86,7 @@ constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CRgb32ConverterAvx2), &kRgb32Output, kPlain, kIsaAvx2,
      kWidens<CRgb32ConverterMmx>},
 
-    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kFormatRgb24, 24), &kRgb24Output, kPlain, kIsaNone,
+    {IDSP_CONVERTER_CLASS_WITH(CRgbConverter, kRgb24Output, kFormatRgb24), &kRgb24Output, kPlain, kIsaNone,
      kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24ConverterMmx), &kRgb24Output, kPlain, kIsaMmx, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24ConverterSse2), &kRgb24Output, kPlain, kIsaSse2,
@@ -110,7 +110,7 @@ constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CRgb555ConverterAvx2), &kRgb555Output, kPlain, kIsaAvx2,
      kWidens<CRgb555ConverterMmx>},
 
-    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb32Deint, 32), &kRgb32Output, kDeint,
+    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kRgb32Output, kClassRgb32Deint), &kRgb32Output, kDeint,
      kIsaNone, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse), &kRgb32Output, kDeint, kIsaSse, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb32DeintConverterSse2), &kRgb32Output, kDeint, kIsaSse2,
@@ -118,7 +118,7 @@ constexpr FactoryRow kFactoryRows[] = {
     {IDSP_CONVERTER_CLASS(CRgb32DeintConverterAvx2), &kRgb32Output, kDeint, kIsaAvx2,
      kWidens<CRgb32DeintConverterSse>},
 
-    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kClassRgb24Deint, 24), &kRgb24Output, kDeint,
+    {IDSP_CONVERTER_CLASS_WITH(CRgbDeintConverter, kRgb24Output, kClassRgb24Deint), &kRgb24Output, kDeint,
      kIsaNone, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse), &kRgb24Output, kDeint, kIsaSse, kRoot},
     {IDSP_CONVERTER_CLASS(CRgb24DeintConverterSse2), &kRgb24Output, kDeint, kIsaSse2,

@@ -22,10 +22,10 @@ CIdspConverter* ConstructConverter(void* memory) {
 #define IDSP_CONVERTER_CLASS(Converter) \
   ::idsp::ConverterClass { sizeof(Converter), &::idsp::ConstructConverter<Converter>, #Converter }
 
-// A class that serves several formats, constructed with constant arguments.
-template <class Converter, auto... kArguments>
+// A class that serves several formats, constructed with its output and class ID.
+template <class Converter, const auto& kOutput, uint32_t kClassCode>
 CIdspConverter* ConstructConverterWith(void* memory) {
-  return new (memory) Converter(kArguments...);
+  return new (memory) Converter(kOutput, kClassCode);
 }
 
 #define IDSP_CONVERTER_CLASS_WITH(Converter, ...)                                        \

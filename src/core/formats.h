@@ -9,48 +9,123 @@
 
 namespace idsp {
 
-// How an output frame lies in memory.
+// How an output frame lies in memory: its planes, and for packed RGB which
+// channel each byte or bit field of a pixel holds (RgbLayout).
 enum class PixelLayout : uint8_t {
   kPlanarYvu,  // planes Y, V, U, chroma subsampled 2 x 2
   kPlanarYuv,  // planes Y, U, V
   kYuy2,       // one plane, Y0 U Y1 V per pixel pair
-  kRgb32,      // blue, green, red, fourth byte
-  kRgb24,      // blue, green, red
-  kRgb565,     // little-endian 16-bit words, red in the top 5 bits
-  kRgb555,     // little-endian 16-bit words, the top bit unused
+  kRgb,        // one plane of RGB pixels, as the format's RgbLayout says
 };
+
+// What a byte of an RGB pixel, or a bit field of its word, holds.
+enum class Channel : uint8_t { kBlue, kGreen, kRed, kFill };
+
+// What the byte of a pixel that holds no channel gets.
+enum class Fill : uint8_t {
+  kNone,  // every byte holds a channel; the spare bits of a word are 0
+  // A free byte ("X"): the scalar classes leave it as it was, the SIMD
+  // classes and the standard colour models write 0, and whole frames of
+  // the image API hold 0 there.
+  kFree,
+};
+
+// A channel of a packed word: the top `bits` bits of its 8-bit value, from
+// bit `shift` of the word.
+struct WordField {
+  int32_t shift;
+  int32_t bits;
+};
+
+// One RGB pixel layout: every writer of RGB pixels (the scalar pixel writer,
+// the standard models' writer, the SIMD layouts, the image API's
+// completions, the tool's previews) reads it, so that a layout is told from
+// another only by what it holds.
+struct RgbLayout {
+  int32_t bytesPerPixel;
+  // Byte-aligned pixels: the channel of each byte, in memory order (the
+  // bytes past bytesPerPixel unused). Words: kFill throughout.
+  Channel bytes[4];
+  // Pixels that are little-endian 16-bit words of bit fields, and the fields.
+  bool packedWord;
+  WordField blue, green, red;
+  Fill fill;
+};
+
+inline constexpr RgbLayout kBgrxPixels{
+    4, {Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill}, false, {}, {}, {},
+    Fill::kFree};
+inline constexpr RgbLayout kBgrPixels{
+    3, {Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill}, false, {}, {}, {},
+    Fill::kNone};
+inline constexpr RgbLayout k565Words{
+    2, {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill}, true, {0, 5}, {5, 6},
+    {11, 5}, Fill::kNone};
+inline constexpr RgbLayout k555Words{
+    2, {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill}, true, {0, 5}, {5, 5},
+    {10, 5}, Fill::kNone};
+
+// The byte of a byte-aligned pixel that holds channel, or -1.
+constexpr int32_t ByteOf(const RgbLayout& layout, Channel channel) {
+  for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
+    if (layout.bytes[i] == channel) return i;
+  }
+  return -1;
+}
+
+// Whether whole frames of the image API complete the layout's free bytes
+// where a class leaves them.
+constexpr bool HasFreeBytes(const RgbLayout& layout) {
+  return layout.fill == Fill::kFree && ByteOf(layout, Channel::kFill) >= 0;
+}
 
 // One output format.
 struct FormatDescriptor {
-  const char* name;      // as a host names it
-  uint32_t code;         // its format code, also the class ID of its plain converters
+  const char* name;  // as a host names it
+  uint32_t code;     // its format code, also the class ID of its plain converters
   PixelLayout layout;
-  int32_t bitsPerPixel;  // 12 for the planar formats
+  const RgbLayout* rgb;  // the pixel layout of RGB output, null for the others
+  // The bits a pixel takes as hosts count them (12 for the planar formats,
+  // 15 for 5-5-5): the RGB classes' bitsPerPixel. Never the way to tell
+  // layouts apart: rgb is.
+  int32_t bitsPerPixel;
   int32_t planeCount;
+  // Its names in GStreamer's caps and FFmpeg's pixel formats ("" where the
+  // other library has none).
+  const char* gstreamerName;
+  const char* ffmpegName;
 };
 
-inline constexpr FormatDescriptor kYv12Output{"YV12", kFormatYv12, PixelLayout::kPlanarYvu, 12, 3};
-inline constexpr FormatDescriptor kIyuvOutput{"IYUV", kFormatIyuv, PixelLayout::kPlanarYuv, 12, 3};
-inline constexpr FormatDescriptor kYuy2Output{"YUY2", kFormatYuy2, PixelLayout::kYuy2, 16, 1};
-inline constexpr FormatDescriptor kRgb32Output{"RGB32", kFormatRgb32, PixelLayout::kRgb32, 32, 1};
-inline constexpr FormatDescriptor kRgb24Output{"RGB24", kFormatRgb24, PixelLayout::kRgb24, 24, 1};
-inline constexpr FormatDescriptor kRgb565Output{"RGB565", kFormatRgb565, PixelLayout::kRgb565, 16,
-                                                1};
-inline constexpr FormatDescriptor kRgb555Output{"RGB555", kFormatRgb555, PixelLayout::kRgb555, 15,
-                                                1};
+inline constexpr FormatDescriptor kYv12Output{
+    "YV12", kFormatYv12, PixelLayout::kPlanarYvu, nullptr, 12, 3, "YV12", ""};
+inline constexpr FormatDescriptor kIyuvOutput{
+    "IYUV", kFormatIyuv, PixelLayout::kPlanarYuv, nullptr, 12, 3, "I420", "yuv420p"};
+inline constexpr FormatDescriptor kYuy2Output{
+    "YUY2", kFormatYuy2, PixelLayout::kYuy2, nullptr, 16, 1, "YUY2", "yuyv422"};
+inline constexpr FormatDescriptor kRgb32Output{
+    "RGB32", kFormatRgb32, PixelLayout::kRgb, &kBgrxPixels, 32, 1, "BGRx", "bgr0"};
+inline constexpr FormatDescriptor kRgb24Output{
+    "RGB24", kFormatRgb24, PixelLayout::kRgb, &kBgrPixels, 24, 1, "BGR", "bgr24"};
+inline constexpr FormatDescriptor kRgb565Output{
+    "RGB565", kFormatRgb565, PixelLayout::kRgb, &k565Words, 16, 1, "RGB16", "rgb565le"};
+inline constexpr FormatDescriptor kRgb555Output{
+    "RGB555", kFormatRgb555, PixelLayout::kRgb, &k555Words, 15, 1, "RGB15", "rgb555le"};
+
+// Every output, in the order the tool and the element list them.
+inline constexpr const FormatDescriptor* kOutputs[] = {
+    &kYv12Output,  &kIyuvOutput,   &kYuy2Output,  &kRgb32Output,
+    &kRgb24Output, &kRgb565Output, &kRgb555Output,
+};
 
 constexpr bool IsPlanar(PixelLayout layout) {
   return layout == PixelLayout::kPlanarYvu || layout == PixelLayout::kPlanarYuv;
 }
 
-constexpr bool IsRgb(PixelLayout layout) {
-  return layout == PixelLayout::kRgb32 || layout == PixelLayout::kRgb24 ||
-         layout == PixelLayout::kRgb565 || layout == PixelLayout::kRgb555;
-}
+constexpr bool IsRgb(PixelLayout layout) { return layout == PixelLayout::kRgb; }
 
 // Bytes of one pixel of a packed format (YUY2: a pixel pair's four over two).
 constexpr int32_t PackedBytesPerPixel(const FormatDescriptor& format) {
-  return (format.bitsPerPixel + 1) / 8;
+  return format.rgb != nullptr ? format.rgb->bytesPerPixel : 2;
 }
 
 // What a converter does on the way: copy (or pack) the frame, write each

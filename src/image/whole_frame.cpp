@@ -24,11 +24,12 @@ PlaneShape SourcePlaneShape(int32_t plane, int32_t width, int32_t height) {
   return plane == 0 ? PlaneShape{width, height} : PlaneShape{ChromaSize(width), ChromaSize(height)};
 }
 
-// Writes the fourth byte of every pixel of RGB32 output as 0.
-void ClearFourthBytes(const Frame& frame) {
+// Writes the free byte of every pixel of the frame's RGB output as 0.
+void ClearFreeBytes(const RgbLayout& layout, const Frame& frame) {
+  const int32_t free = ByteOf(layout, Channel::kFill);
   for (int32_t line = 0; line < frame.height; ++line) {
-    uint8_t* pixel = LineOf(frame.luma, line);
-    for (int32_t x = 0; x < frame.width; ++x) pixel[4 * x + 3] = 0;
+    uint8_t* pixels = LineOf(frame.luma, line);
+    for (int32_t x = 0; x < frame.width; ++x) pixels[layout.bytesPerPixel * x + free] = 0;
   }
 }
 
@@ -115,19 +116,20 @@ void RepeatLastPairY(const Frame& frame) {
 }
 
 // Whether a 2 x 1 conversion into lines of two different fills leaves the
-// fourth byte of a pixel as it was.
-bool LeavesFourthByte(CIdspConverter& converter) {
+// free byte of a pixel of layout as it was.
+bool LeavesFreeBytes(CIdspConverter& converter, const RgbLayout& layout) {
   const uint8_t luma[2] = {0, 0};
   const uint8_t chroma[1] = {128};
   uint8_t zeros[8] = {};
   uint8_t ones[8];
   memset(ones, 0xFF, sizeof ones);
   Frame frame{{luma, 2}, {chroma, 1}, {chroma, 1}, {zeros, 8}, {nullptr, 0}, {nullptr, 0},
-              2,         1,           4,           0,          false};
+              2,         1,           layout.bytesPerPixel, 0, false};
   converter.ConvertImage(frame);
   frame.luma.data = ones;
   converter.ConvertImage(frame);
-  return zeros[3] != ones[3];
+  const int32_t free = ByteOf(layout, Channel::kFill);
+  return zeros[free] != ones[free];
 }
 
 }  // namespace
@@ -135,9 +137,10 @@ bool LeavesFourthByte(CIdspConverter& converter) {
 ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format,
                                       ConverterKind kind) {
   const FormatCode& code = *FindFormatCode(format);
-  const bool fourthByte =
-      code.output->layout == PixelLayout::kRgb32 && LeavesFourthByte(*converter);
-  return {converter, code.output, kind, fourthByte};
+  const RgbLayout* pixels = code.output->rgb;
+  const bool leavesFree =
+      pixels != nullptr && HasFreeBytes(*pixels) && LeavesFreeBytes(*converter, *pixels);
+  return {converter, code.output, kind, leavesFree};
 }
 
 int32_t OutputPlaneCount(const FormatDescriptor& output) { return output.planeCount; }
@@ -185,7 +188,7 @@ void ConvertWholeFrame(const ImageConverter& image, const Frame& frame) {
   converter.ConvertImage(frame);
   if (empty) return;
   if (oddYuy2) RepeatLastPairY(frame);
-  if (image.leavesFourthByte) ClearFourthBytes(frame);
+  if (image.leavesFreeBytes) ClearFreeBytes(*image.output->rgb, frame);
   if (!IsPlanar(image.output->layout)) return;
   if (image.kind == ConverterKind::kFields) {
     CompleteFields(converter, frame);

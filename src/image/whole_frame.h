@@ -11,7 +11,8 @@
 // - YUY2 at an odd width: the last pixel pair's Y1 repeats its Y0, and its V
 //   is that column's V, which the converter writes where U goes when it
 //   converts the last column alone with U and V exchanged;
-// - RGB32: a fourth byte of 0 in every pixel, as the SIMD classes write it.
+// - RGB with a free byte (RGB32's fourth): 0 in every pixel, as the SIMD
+//   classes write it.
 #ifndef IDSP_IMAGE_WHOLE_FRAME_H
 #define IDSP_IMAGE_WHOLE_FRAME_H
 
@@ -34,7 +35,7 @@ struct ImageConverter {
   CIdspConverter* converter;
   const FormatDescriptor* output;
   ConverterKind kind;
-  bool leavesFourthByte;  // RGB32: the class leaves the fourth byte as it was
+  bool leavesFreeBytes;  // RGB: the class leaves its layout's free bytes as they were
 };
 
 // The converter the factory made for format and kind.

@@ -19,18 +19,14 @@
 #include "rgb/rgb_walks.h"
 
 // Scalar: 5-6-5 words, low byte first; 5-5-5 words, low byte first, bit 15
-// zero. StorePixel in rgb_pixel.cpp.
+// zero; the pixel writer of CRgbConverter in their layouts.
 class CRgb565Converter : public CRgbConverter {
  public:
-  CRgb565Converter() : CRgbConverter(idsp::kFormatRgb565, 16) {}
-  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
-                  int32_t greenTermV, uint8_t* out) override;
+  CRgb565Converter() : CRgbConverter(idsp::kRgb565Output, idsp::kFormatRgb565) {}
 };
 class CRgb555Converter : public CRgbConverter {
  public:
-  CRgb555Converter() : CRgbConverter(idsp::kFormatRgb555, 15) {}
-  void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
-                  int32_t greenTermV, uint8_t* out) override;
+  CRgb555Converter() : CRgbConverter(idsp::kRgb555Output, idsp::kFormatRgb555) {}
 };
 
 // Scalar deinterlacing, through the StorePixel of the class of its layout.
@@ -46,14 +42,12 @@ class CRgb555DeintConverter
 };
 
 // MMX, with the layout's packer (rgb_pack_mmx.h).
-class CRgb32ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb32Mmx, idsp::kFormatRgb32, 32> {};
-class CRgb24ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb24Mmx, idsp::kFormatRgb24, 24> {};
+class CRgb32ConverterMmx : public idsp::RgbConverterMmx<&idsp::PackRgb32Mmx, idsp::kRgb32Output> {};
+class CRgb24ConverterMmx : public idsp::RgbConverterMmx<&idsp::PackRgb24Mmx, idsp::kRgb24Output> {};
 class CRgb565ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb565Mmx, idsp::kFormatRgb565, 16> {};
+    : public idsp::RgbConverterMmx<&idsp::PackRgb565Mmx, idsp::kRgb565Output> {};
 class CRgb555ConverterMmx
-    : public idsp::RgbConverterMmx<&idsp::PackRgb555Mmx, idsp::kFormatRgb555, 15> {};
+    : public idsp::RgbConverterMmx<&idsp::PackRgb555Mmx, idsp::kRgb555Output> {};
 
 // SSE deinterlacing, over the MMX class of its layout.
 class CRgb32DeintConverterSse

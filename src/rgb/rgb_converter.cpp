@@ -4,16 +4,17 @@
 #include "core/brightness.h"
 #include "rgb/rgb_simd.h"
 
-CRgbConverter::CRgbConverter(uint32_t formatCode, int32_t bits) : bitsPerPixel(bits) {
-  classId = formatCode;
+CRgbConverter::CRgbConverter(const idsp::FormatDescriptor& output, uint32_t classCode)
+    : bitsPerPixel(output.bitsPerPixel), pixels(output.rgb) {
+  classId = classCode;
 }
 
 CRgbConverter::~CRgbConverter() = default;
 
 // Here rather than in the SIMD objects, so that the constructor and destructor
 // every SIMD class calls (and the class's virtual table) are baseline code.
-CRgbSimdConverter::CRgbSimdConverter(uint32_t formatCode, int32_t bits)
-    : CRgbConverter(formatCode, bits) {}
+CRgbSimdConverter::CRgbSimdConverter(const idsp::FormatDescriptor& output, uint32_t classCode)
+    : CRgbConverter(output, classCode) {}
 
 CRgbSimdConverter::~CRgbSimdConverter() = default;
 

@@ -12,9 +12,11 @@
 
 class CRgbConverter : public CIdspConverter {
  public:
-  // One class serves 32-bit (kFormatRgb32, 32) and 24-bit (kFormatRgb24, 24)
-  // output; the derived classes pass their own constants.
-  CRgbConverter(uint32_t formatCode, int32_t bits);
+  // One class serves 32-bit (kRgb32Output) and 24-bit (kRgb24Output)
+  // output; the derived classes pass their own output and class ID. The
+  // output's pixel layout decides every byte a pixel writer stores; its bit
+  // count is only the class's bitsPerPixel constant.
+  CRgbConverter(const idsp::FormatDescriptor& output, uint32_t classCode);
   ~CRgbConverter() override;
 
   int32_t Process(uint8_t* dst, int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
@@ -31,8 +33,9 @@ class CRgbConverter : public CIdspConverter {
   // The same frame loop over a frame the caller describes.
   int32_t ConvertImage(const idsp::Frame& frame) override;
 
-  // Writes one pixel at out from luma16 = Y' * 16 and the chroma terms; this
-  // one blue, green, red, leaving the fourth byte of a 32-bit pixel as it was.
+  // Writes one pixel at out from luma16 = Y' * 16 and the chroma terms, each
+  // channel rounded, in the output's pixel layout, leaving its free bytes
+  // (the fourth byte of RGB32) as they were.
   virtual void StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
                           int32_t greenTermV, uint8_t* out);
 
@@ -50,6 +53,7 @@ class CRgbConverter : public CIdspConverter {
                                   uint8_t* out1, int32_t step, const ProcParams* params);
 
   int32_t BitsPerPixel() const { return bitsPerPixel; }
+  const idsp::RgbLayout& Pixels() const { return *pixels; }
 
   // The steps of the scalar kernels (rgb/rgb_walks.h).
   // 16 pixels of both lines of a pair, eight blocks left to right.
@@ -86,6 +90,9 @@ class CRgbConverter : public CIdspConverter {
                         int32_t limitedOffset);
 
   int32_t bitsPerPixel;
+
+ private:
+  const idsp::RgbLayout* pixels;
 };
 
 #endif  // IDSP_RGB_RGB_CONVERTER_H

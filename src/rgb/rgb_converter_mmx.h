@@ -21,10 +21,10 @@ class CRgbConverterMmx : public idsp::WidenConvertFrame<CRgbSimdConverter, idsp:
 namespace idsp {
 
 // A class of one layout: the frame loop above with the layout's packer.
-template <PixelPacker* kPack, uint32_t kFormat, int32_t kBits>
+template <PixelPacker* kPack, const FormatDescriptor& kOutput>
 class RgbConverterMmx : public CRgbConverterMmx {
  public:
-  RgbConverterMmx() : CRgbConverterMmx(kFormat, kBits) {}
+  RgbConverterMmx() : CRgbConverterMmx(kOutput, kOutput.code) {}
   void PackPixels(const uint8_t* luma, const Int16x4* blueLo, const Int16x4* redLo,
                   const Int16x4* greenULo, const Int16x4* greenVLo, const Int16x4* blueHi,
                   const Int16x4* redHi, const Int16x4* greenUHi, const Int16x4* greenVHi,

@@ -55,5 +55,6 @@ const RgbDeintKernels kScalarRgbDeint{&ConvertDeintPairScalar, &ConvertStandardD
 
 }  // namespace idsp
 
-CRgbDeintConverter::CRgbDeintConverter(uint32_t classCode, int32_t bits)
-    : WidenConvertFrame(classCode, bits) {}
+CRgbDeintConverter::CRgbDeintConverter(const idsp::FormatDescriptor& output,
+                                       uint32_t classCode)
+    : WidenConvertFrame(output, classCode) {}

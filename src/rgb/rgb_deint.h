@@ -11,10 +11,11 @@
 #include "core/converter_templates.h"
 #include "rgb/rgb_converter.h"
 
-// 32-bit (kClassRgb32Deint, 32) or 24-bit (kClassRgb24Deint, 24) output.
+// 32-bit (kRgb32Output, kClassRgb32Deint) or 24-bit (kRgb24Output,
+// kClassRgb24Deint) output.
 class CRgbDeintConverter : public idsp::WidenConvertFrame<CRgbConverter, idsp::kScalarRgbDeint> {
  public:
-  CRgbDeintConverter(uint32_t classCode, int32_t bits);
+  CRgbDeintConverter(const idsp::FormatDescriptor& output, uint32_t classCode);
 };
 
 #endif  // IDSP_RGB_RGB_DEINT_H

@@ -19,12 +19,13 @@ namespace idsp {
 // Pixels of a line converted together.
 constexpr int32_t kRgbRunPixels = 16;
 
-// The frame of a converter of bitsPerPixel bits, as ConvertFrame gets it.
+// The frame of a converter whose pixels take bytesPerPixel bytes, as
+// ConvertFrame gets it.
 static inline Frame DescribeRgbFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                      const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
-                                     int32_t width, int32_t height, int32_t bitsPerPixel,
+                                     int32_t width, int32_t height, int32_t bytesPerPixel,
                                      const ProcParams* params) {
-  const OutputLayout layout{DestinationLayout::kPacked, false, BytesPerPixel(bitsPerPixel)};
+  const OutputLayout layout{DestinationLayout::kPacked, false, bytesPerPixel};
   return DescribeFrame(layout, dst, dstStride, srcY, srcU, srcV, srcStride, width, height, params);
 }
 

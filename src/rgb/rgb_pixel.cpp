@@ -22,25 +22,7 @@ Channels RoundedChannels(int32_t luma16, int32_t blueTerm, int32_t redTerm, int3
 void CRgbConverter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
                                int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
   const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  out[0] = pixel.blue;
-  out[1] = pixel.green;
-  out[2] = pixel.red;
-}
-
-void CRgb565Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
-                                  int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
-  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  const uint16_t word = idsp::Rgb565Word(pixel.blue, pixel.green, pixel.red);
-  out[0] = static_cast<uint8_t>(word);
-  out[1] = static_cast<uint8_t>(word >> 8);
-}
-
-void CRgb555Converter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
-                                  int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
-  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  const uint16_t word = idsp::Rgb555Word(pixel.blue, pixel.green, pixel.red);
-  out[0] = static_cast<uint8_t>(word);
-  out[1] = static_cast<uint8_t>(word >> 8);
+  idsp::StoreRgbPixel(Pixels(), pixel.blue, pixel.green, pixel.red, false, out);
 }
 
 void CRgbConverter::StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "core/formats.h"
+
 namespace idsp {
 
 // Static helpers: every file keeps its own copy, built with its own flags.
@@ -40,17 +42,32 @@ static constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
   return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
-// The 16-bit words of the 5-6-5 and 5-5-5 layouts (bit 15 zero), stored low
-// byte first: each channel's top bits.
-static constexpr uint16_t Rgb565Word(uint8_t blue, uint8_t green, uint8_t red) {
-  return static_cast<uint16_t>((blue >> 3) | ((green >> 2) << 5) | ((red >> 3) << 11));
+// A pixel of the three channels in layout at out: each channel's byte, or
+// the word of each channel's top bits, low byte first. Free bytes are 0 when
+// writesFree, else left as they were.
+static inline void StoreRgbPixel(const RgbLayout& layout, uint8_t blue, uint8_t green,
+                                 uint8_t red, bool writesFree, uint8_t* out) {
+  if (layout.packedWord) {
+    const auto field = [](const WordField& bits, uint8_t value) {
+      return static_cast<uint32_t>(value >> (8 - bits.bits)) << bits.shift;
+    };
+    const uint32_t word = field(layout.blue, blue) | field(layout.green, green) |
+                          field(layout.red, red);
+    out[0] = static_cast<uint8_t>(word);
+    out[1] = static_cast<uint8_t>(word >> 8);
+    return;
+  }
+  for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
+    switch (layout.bytes[i]) {
+      case Channel::kBlue: out[i] = blue; break;
+      case Channel::kGreen: out[i] = green; break;
+      case Channel::kRed: out[i] = red; break;
+      case Channel::kFill:
+        if (writesFree) out[i] = 0;
+        break;
+    }
+  }
 }
-static constexpr uint16_t Rgb555Word(uint8_t blue, uint8_t green, uint8_t red) {
-  return static_cast<uint16_t>((blue >> 3) | ((green >> 3) << 5) | ((red >> 3) << 10));
-}
-
-// Bytes a pixel takes for a bit count of 32, 24, 16 (5-6-5) or 15 (5-5-5).
-static constexpr int32_t BytesPerPixel(int32_t bitsPerPixel) { return (bitsPerPixel + 1) >> 3; }
 
 }  // namespace idsp
 

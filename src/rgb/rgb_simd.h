@@ -29,7 +29,7 @@ using PixelPacker = void(const uint8_t* luma, const Int16x4* blueLo, const Int16
 
 class CRgbSimdConverter : public CRgbConverter {
  public:
-  CRgbSimdConverter(uint32_t formatCode, int32_t bits);
+  CRgbSimdConverter(const idsp::FormatDescriptor& output, uint32_t classCode);
   ~CRgbSimdConverter() override;
 
   // The class's packer (a PixelPacker).

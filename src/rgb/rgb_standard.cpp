@@ -11,24 +11,6 @@
 namespace idsp {
 namespace {
 
-// Writes the channels of one pixel in the layout of bitsPerPixel: every
-// class of the layout, whatever its own pixel writer or packer, writes these
-// bytes for a standard model. The fourth byte of a 32-bit pixel is 0, as the
-// SIMD kernels write it.
-void StoreChannels(int32_t bitsPerPixel, uint8_t blue, uint8_t green, uint8_t red, uint8_t* out) {
-  if (bitsPerPixel >= 24) {
-    out[0] = blue;
-    out[1] = green;
-    out[2] = red;
-    if (bitsPerPixel == 32) out[3] = 0;
-    return;
-  }
-  const uint16_t word =
-      bitsPerPixel == 16 ? Rgb565Word(blue, green, red) : Rgb555Word(blue, green, red);
-  out[0] = static_cast<uint8_t>(word);
-  out[1] = static_cast<uint8_t>(word >> 8);
-}
-
 // One output line: the brightened luma of pixel x from lumaAt(x), the chroma
 // pair of sample s from chromaAt(s).
 template <class LumaAt, class ChromaAt>
@@ -36,12 +18,16 @@ void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt
   const ColourCoefficients& colour = *context.colour;
   const int32_t offset = LimitLumaOffset(context.params->lumaOffset);
   const ptrdiff_t step = context.bytesPerPixel;
-  const int32_t bits = context.converter->BitsPerPixel();
+  // Every class of a layout, whatever its own pixel writer or packer, writes
+  // these bytes for a standard model: its free bytes 0, as the SIMD kernels
+  // write them.
+  const RgbLayout& pixels = context.converter->Pixels();
   const auto store = [&](const StandardTerms& terms, int32_t x) {
     const int32_t luma = Brighten(static_cast<uint8_t>(lumaAt(x)), offset);
     const int32_t lumaTerm = StandardLumaTerm(colour, luma);
-    StoreChannels(bits, StandardChannel(lumaTerm, terms.blue), StandardChannel(lumaTerm, terms.green),
-                  StandardChannel(lumaTerm, terms.red), out + x * step);
+    StoreRgbPixel(pixels, StandardChannel(lumaTerm, terms.blue),
+                  StandardChannel(lumaTerm, terms.green), StandardChannel(lumaTerm, terms.red),
+                  true, out + x * step);
   };
   // The terms once for the two pixels of each chroma sample.
   for (int32_t x = 0; x < context.width; x += 2) {

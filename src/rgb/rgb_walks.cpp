@@ -26,20 +26,22 @@ ProcParams ParamsOf(const Frame& frame) { return {frame.lumaOffset, frame.interl
 int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
                         int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                        int32_t bitsPerPixel, const ProcParams* params) {
+                        [[maybe_unused]] int32_t bitsPerPixel,
+                        const ProcParams* params) {
   return Walk(kernels, converter,
               DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                               bitsPerPixel, params),
+                               converter.Pixels().bytesPerPixel, params),
               params, [](const Frame& frame, auto convert) { ForEachLinePair(frame, convert); });
 }
 
 int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter, uint8_t* dst,
                         int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
                         const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                        int32_t bitsPerPixel, const ProcParams* params) {
+                        [[maybe_unused]] int32_t bitsPerPixel,
+                        const ProcParams* params) {
   return Walk(kernels, converter,
               DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
-                               bitsPerPixel, params),
+                               converter.Pixels().bytesPerPixel, params),
               params, [](const Frame& frame, auto convert) { ForEachDeintPair(frame, convert); });
 }
 

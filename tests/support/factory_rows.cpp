@@ -146,13 +146,10 @@ ReferenceModel ModelOfRow(const FactoryRow& row) {
 }
 
 RgbLayout RgbLayoutOf(const idsp::FormatDescriptor& output) {
-  switch (output.layout) {
-    case PixelLayout::kRgb32: return RgbLayout::k32;
-    case PixelLayout::kRgb24: return RgbLayout::k24;
-    case PixelLayout::kRgb565: return RgbLayout::k565;
-    case PixelLayout::kRgb555: return RgbLayout::k555;
-    default: break;
-  }
+  if (output.rgb == &idsp::kBgrxPixels) return RgbLayout::k32;
+  if (output.rgb == &idsp::kBgrPixels) return RgbLayout::k24;
+  if (output.rgb == &idsp::k565Words) return RgbLayout::k565;
+  if (output.rgb == &idsp::k555Words) return RgbLayout::k555;
   ADD_FAILURE() << output.name << " is no RGB output";
   return RgbLayout::k32;
 }

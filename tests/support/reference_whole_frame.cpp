@@ -116,8 +116,10 @@ std::vector<PlaneBytes> Rgb(idsp_converter* converter, const idsp::FormatDescrip
   std::vector<uint8_t> out(static_cast<size_t>(bytesPerPixel) * width * height);
   Process(converter, out.data(), width, source.y.data(), source.u.data(), source.v.data(),
           source.pitch, width, height, params);
-  if (output.layout == idsp::PixelLayout::kRgb32) {
-    for (size_t at = 3; at < out.size(); at += 4) out[at] = 0;
+  // Whole frames hold 0 in a layout's free bytes (RGB32's fourth).
+  if (idsp::HasFreeBytes(*output.rgb)) {
+    const size_t free = static_cast<size_t>(idsp::ByteOf(*output.rgb, idsp::Channel::kFill));
+    for (size_t at = free; at < out.size(); at += bytesPerPixel) out[at] = 0;
   }
   return {out};
 }
