@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/wide_sets.h"
+#include "support/factory_rows.h"
 #include "support/guarded_buffer.h"
 #include "support/make_converter.h"
 
@@ -29,8 +31,10 @@ struct Kernel {
   Features needs;
 };
 
-const Kernel kSimdKernels[] = {{"SSE2", idsp::DeinterlaceFieldBandSse2, kSse2},
-                               {"AVX2", idsp::DeinterlaceFieldBandAvx2, kAvx2}};
+// Every wide set's kernel, from the library's list of sets.
+#define IDSP_SIMD_KERNEL(Set) {#Set, idsp::DeinterlaceFieldBand##Set, FeaturesUpTo(idsp::kIsa##Set)},
+const Kernel kSimdKernels[] = {IDSP_EACH_ADAPTIVE_SET(IDSP_SIMD_KERNEL)};
+#undef IDSP_SIMD_KERNEL
 
 // The scalar twin, then every SIMD kernel this processor runs.
 std::vector<Kernel> KernelsOfThisMachine() {

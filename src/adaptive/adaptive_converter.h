@@ -19,17 +19,6 @@
 
 namespace idsp {
 
-// Class IDs: the output code with its first byte raised by 4 for the YUV
-// outputs (the deinterlacing classes raise it by 2, the field-separating
-// codes by 3) and by 0x40 for RGB (the deinterlacing classes by 0x20).
-constexpr uint32_t kClassYv12Adaptive = 0x3231565D;  // "]V12"
-constexpr uint32_t kClassIyuvAdaptive = 0x5655594D;  // "MYUV"
-constexpr uint32_t kClassYuy2Adaptive = 0x3259555D;  // "]UY2"
-constexpr uint32_t kClassRgb565Adaptive = 0xE436EBBB;
-constexpr uint32_t kClassRgb555Adaptive = 0xE436EBBC;
-constexpr uint32_t kClassRgb24Adaptive = 0xE436EBBD;
-constexpr uint32_t kClassRgb32Adaptive = 0xE436EBBE;
-
 // Besides the frame a call converts (its current frame): its neighbours, the
 // field order and the field whose time the output frame has.
 struct FieldChoice {
@@ -89,6 +78,8 @@ class AdaptiveConverter : public CIdspConverter {
   ImageConverter plain{};  // owns plain.converter
 };
 
+// A class of one output and kernel (core/class_list.h makes them); its class
+// ID is ClassIdOf(output, kAdaptive).
 template <FieldBandKernel kKernel, uint32_t kClassId>
 class AdaptiveConverterWith : public AdaptiveConverter {
  public:
@@ -96,34 +87,5 @@ class AdaptiveConverterWith : public AdaptiveConverter {
 };
 
 }  // namespace idsp
-
-// One class per output and kernel: the scalar kernel below SSE2, the SSE2
-// kernel up to SSSE3, the AVX2 kernel above.
-#define IDSP_ADAPTIVE_CLASS(Name, kernel, classId) \
-  class Name final : public idsp::AdaptiveConverterWith<&idsp::kernel, idsp::classId> {}
-
-IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverter, DeinterlaceFieldBandScalar, kClassYv12Adaptive);
-IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassYv12Adaptive);
-IDSP_ADAPTIVE_CLASS(CYv12AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassYv12Adaptive);
-IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverter, DeinterlaceFieldBandScalar, kClassIyuvAdaptive);
-IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassIyuvAdaptive);
-IDSP_ADAPTIVE_CLASS(CIyuvAdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassIyuvAdaptive);
-IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverter, DeinterlaceFieldBandScalar, kClassYuy2Adaptive);
-IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassYuy2Adaptive);
-IDSP_ADAPTIVE_CLASS(CYuy2AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassYuy2Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb32Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb32Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb32AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb32Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb24Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb24Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb24AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb24Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb565Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb565Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb565AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb565Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverter, DeinterlaceFieldBandScalar, kClassRgb555Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverterSse2, DeinterlaceFieldBandSse2, kClassRgb555Adaptive);
-IDSP_ADAPTIVE_CLASS(CRgb555AdaptiveConverterAvx2, DeinterlaceFieldBandAvx2, kClassRgb555Adaptive);
-
-#undef IDSP_ADAPTIVE_CLASS
 
 #endif  // IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H

@@ -55,10 +55,10 @@ using FieldBandKernel = void (*)(const FieldSource& source, int32_t firstLine, i
 
 void DeinterlaceFieldBandScalar(const FieldSource& source, int32_t firstLine, int32_t lines,
                                 const FieldBand& band);
-void DeinterlaceFieldBandSse2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band);
-void DeinterlaceFieldBandAvx2(const FieldSource& source, int32_t firstLine, int32_t lines,
-                              const FieldBand& band);
+// The kernels of the wide sets, DeinterlaceFieldBandSse2 and so on
+// (core/class_list.h declares them).
+using FieldBandFunction = void(const FieldSource& source, int32_t firstLine, int32_t lines,
+                               const FieldBand& band);
 
 }  // namespace idsp
 

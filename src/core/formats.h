@@ -111,12 +111,6 @@ inline constexpr FormatDescriptor kRgb565Output{
 inline constexpr FormatDescriptor kRgb555Output{
     "RGB555", kFormatRgb555, PixelLayout::kRgb, &k555Words, 15, 1, "RGB15", "rgb555le"};
 
-// Every output, in the order the tool and the element list them.
-inline constexpr const FormatDescriptor* kOutputs[] = {
-    &kYv12Output,  &kIyuvOutput,   &kYuy2Output,  &kRgb32Output,
-    &kRgb24Output, &kRgb565Output, &kRgb555Output,
-};
-
 constexpr bool IsPlanar(PixelLayout layout) {
   return layout == PixelLayout::kPlanarYvu || layout == PixelLayout::kPlanarYuv;
 }
@@ -133,6 +127,58 @@ constexpr int32_t PackedBytesPerPixel(const FormatDescriptor& format) {
 // deinterlace motion-adaptively over the neighbouring frames (a kind only the
 // image API's options ask for: CreateInstance's modes never reach it).
 enum class ConverterKind : uint8_t { kPlain, kFields, kDeinterlacing, kAdaptive };
+
+// The class ID of the converters of an output and kind: the output code with
+// its low byte (a FourCC's first character) raised by 2 for the blend
+// deinterlacer, 3 for field separation and 4 for the adaptive deinterlacer,
+// or for the codes that are no FourCC (the DirectShow RGB subtypes) by 0x20,
+// 0x30 and 0x40. include/idsp/idsp.h states the rule for hosts.
+constexpr bool IsFourCc(uint32_t code) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t c = (code >> shift) & 0xFF;
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+constexpr uint32_t ClassIdOf(const FormatDescriptor& output, ConverterKind kind) {
+  const uint32_t step = IsFourCc(output.code) ? 1 : 0x10;
+  switch (kind) {
+    case ConverterKind::kPlain: return output.code;
+    case ConverterKind::kDeinterlacing: return output.code + 2 * step;
+    case ConverterKind::kFields: return output.code + 3 * step;
+    case ConverterKind::kAdaptive: return output.code + 4 * step;
+  }
+  return output.code;
+}
+
+static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv12Deint &&
+                  ClassIdOf(kIyuvOutput, ConverterKind::kDeinterlacing) == kClassIyuvDeint &&
+                  ClassIdOf(kYuy2Output, ConverterKind::kDeinterlacing) == kClassYuy2Deint &&
+                  ClassIdOf(kRgb565Output, ConverterKind::kDeinterlacing) == kClassRgb565Deint &&
+                  ClassIdOf(kRgb555Output, ConverterKind::kDeinterlacing) == kClassRgb555Deint &&
+                  ClassIdOf(kRgb24Output, ConverterKind::kDeinterlacing) == kClassRgb24Deint &&
+                  ClassIdOf(kRgb32Output, ConverterKind::kDeinterlacing) == kClassRgb32Deint &&
+                  ClassIdOf(kYv12Output, ConverterKind::kFields) == kFormatYv12Fields &&
+                  ClassIdOf(kIyuvOutput, ConverterKind::kFields) == kFormatLyuv,
+              "the class IDs hosts know follow the rule");
+
+// The outputs by the names their classes are named by (CYv12Converter,
+// CRgb565DeintConverterSse2), each as X(Name, ...) with its descriptor
+// k<Name>Output: every output, the RGB layouts among them, and the RGB
+// layouts whose scalar classes are their own (the 32- and 24-bit layouts
+// share CRgbConverter and CRgbDeintConverter, as hosts have always had them).
+// A new RGB layout is a line in the first two lists and the third.
+#define IDSP_OUTPUTS(X, ...) \
+  X(Yv12, __VA_ARGS__) X(Iyuv, __VA_ARGS__) X(Yuy2, __VA_ARGS__) IDSP_RGB_LAYOUTS(X, __VA_ARGS__)
+#define IDSP_RGB_LAYOUTS(X, ...) \
+  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
+#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
+
+// Every output, in the order the tool and the element list them.
+#define IDSP_OUTPUT_ADDRESS(Name, ...) &k##Name##Output,
+inline constexpr const FormatDescriptor* kOutputs[] = {IDSP_OUTPUTS(IDSP_OUTPUT_ADDRESS)};
+#undef IDSP_OUTPUT_ADDRESS
 
 // A format code CreateInstance accepts, and the output it asks for.
 struct FormatCode {

@@ -16,9 +16,4 @@ class CYv12ConverterMmx : public idsp::PlanarConverter<&idsp::CopyPlanarFrame,
 };
 class CIyuvConverterMmx : public idsp::UvSwapped<CYv12ConverterMmx, idsp::kFormatIyuv> {};
 
-class CYv12ConverterSse2 : public idsp::WidenProcess<CYv12ConverterMmx, idsp::kSse2PlaneKernels> {};
-class CYv12ConverterAvx2 : public idsp::WidenProcess<CYv12ConverterMmx, idsp::kAvx2PlaneKernels> {};
-class CIyuvConverterSse2 : public idsp::WidenProcess<CIyuvConverterMmx, idsp::kSse2PlaneKernels> {};
-class CIyuvConverterAvx2 : public idsp::WidenProcess<CIyuvConverterMmx, idsp::kAvx2PlaneKernels> {};
-
 #endif  // IDSP_PLANAR_PLANAR_COPY_H

@@ -47,13 +47,4 @@ class CIyuvDeintConverterMmx
     : public idsp::WidenFilterPlane<idsp::UvSwapped<CYv12DeintConverter, idsp::kClassIyuvDeint>,
                                     idsp::kMmxPlaneKernels> {};
 
-class CYv12DeintConverterSse2
-    : public idsp::WidenFilterPlane<CYv12DeintConverterMmx, idsp::kSse2PlaneKernels> {};
-class CYv12DeintConverterAvx2
-    : public idsp::WidenFilterPlane<CYv12DeintConverterMmx, idsp::kAvx2PlaneKernels> {};
-class CIyuvDeintConverterSse2
-    : public idsp::WidenFilterPlane<CIyuvDeintConverterMmx, idsp::kSse2PlaneKernels> {};
-class CIyuvDeintConverterAvx2
-    : public idsp::WidenFilterPlane<CIyuvDeintConverterMmx, idsp::kAvx2PlaneKernels> {};
-
 #endif  // IDSP_PLANAR_PLANAR_DEINT_H

@@ -18,13 +18,4 @@ class CYv12FieldsConverterMmx
 class CIyuvFieldsConverterMmx : public idsp::UvSwapped<CYv12FieldsConverterMmx, idsp::kFormatLyuv> {
 };
 
-class CYv12FieldsConverterSse2
-    : public idsp::WidenProcess<CYv12FieldsConverterMmx, idsp::kSse2PlaneKernels> {};
-class CYv12FieldsConverterAvx2
-    : public idsp::WidenProcess<CYv12FieldsConverterMmx, idsp::kAvx2PlaneKernels> {};
-class CIyuvFieldsConverterSse2
-    : public idsp::WidenProcess<CIyuvFieldsConverterMmx, idsp::kSse2PlaneKernels> {};
-class CIyuvFieldsConverterAvx2
-    : public idsp::WidenProcess<CIyuvFieldsConverterMmx, idsp::kAvx2PlaneKernels> {};
-
 #endif  // IDSP_PLANAR_PLANAR_FIELDS_H

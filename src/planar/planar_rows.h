@@ -73,10 +73,9 @@ struct PlaneKernels {
 extern const PlaneKernels kScalarPlaneKernels;
 // Blocks of 8 bytes, the last partial block of a line staged.
 extern const PlaneKernels kMmxPlaneKernels;
-// The MMX arithmetic on blocks of 16 and 32 bytes; lines end in 16- and
-// 8-byte blocks. The copies are string moves (below).
-extern const PlaneKernels kSse2PlaneKernels;
-extern const PlaneKernels kAvx2PlaneKernels;
+// The wide sets (core/class_list.h declares their tables: kSse2PlaneKernels
+// and so on): the MMX arithmetic on blocks of 16 and 32 bytes; lines end in
+// 16- and 8-byte blocks. The copies are string moves (below).
 
 // The scalar copy: the C library's memcpy per line.
 void CopyPlane(const PlaneRun& run);

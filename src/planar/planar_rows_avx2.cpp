@@ -4,6 +4,6 @@
 
 namespace idsp {
 
-const PlaneKernels kAvx2PlaneKernels = Kernels<simd::Ops256, simd::Ops128, simd::Ops128Low>::kTable;
+extern const PlaneKernels kAvx2PlaneKernels = Kernels<simd::Ops256, simd::Ops128, simd::Ops128Low>::kTable;
 
 }  // namespace idsp

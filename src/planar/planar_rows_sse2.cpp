@@ -3,6 +3,6 @@
 
 namespace idsp {
 
-const PlaneKernels kSse2PlaneKernels = Kernels<simd::Ops128, simd::Ops128Low>::kTable;
+extern const PlaneKernels kSse2PlaneKernels = Kernels<simd::Ops128, simd::Ops128Low>::kTable;
 
 }  // namespace idsp

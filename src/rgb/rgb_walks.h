@@ -13,6 +13,7 @@
 
 #include "core/brightness.h"
 #include "core/colour_model.h"
+#include "core/formats.h"
 #include "idsp/idsp.h"
 #include "rgb/rgb_deint_frame.h"
 #include "rgb/rgb_frame.h"
@@ -66,13 +67,6 @@ extern const RgbKernels kMmxRgb;
 // rounding byte averages, then the MMX run converter and packers.
 extern const RgbDeintKernels kScalarRgbDeint;
 extern const RgbDeintKernels kSseRgbDeint;
-
-// The output layouts, each as X(Layout, ...): the wide kernel tables and the
-// MMX packers of every layout are declared and defined from this list, so a
-// new layout is a line here, its Store in rgb_layouts.h, its StorePixel and
-// its classes (rgb_classes.h).
-#define IDSP_RGB_LAYOUTS(X, ...) \
-  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
 
 // The walks, with the kernels of converter's class. Both return 0.
 int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,

@@ -25,11 +25,4 @@ class CYuy2ConverterMmx : public idsp::Yuy2Converter<idsp::kMmxYuy2Pack> {};
 class CYuy2DeintConverter : public idsp::Yuy2DeintConverter<idsp::kScalarYuy2Deint> {};
 class CYuy2DeintConverterSse : public idsp::Yuy2DeintConverter<idsp::kSseYuy2Deint> {};
 
-class CYuy2ConverterSse2 : public idsp::WidenProcess<CYuy2ConverterMmx, idsp::kSse2Yuy2Pack> {};
-class CYuy2ConverterAvx2 : public idsp::WidenProcess<CYuy2ConverterMmx, idsp::kAvx2Yuy2Pack> {};
-class CYuy2DeintConverterSse2
-    : public idsp::WidenProcess<CYuy2DeintConverterSse, idsp::kSse2Yuy2Deint> {};
-class CYuy2DeintConverterAvx2
-    : public idsp::WidenProcess<CYuy2DeintConverterSse, idsp::kAvx2Yuy2Deint> {};
-
 #endif  // IDSP_YUY2_YUY2_CONVERTER_H

@@ -99,8 +99,6 @@ constexpr int64_t kPairedOutputBytes = int64_t{2} << 20;
 // cache but 1.3x in it, and every second line streamed was slower both ways.
 extern const Yuy2Kernels kScalarYuy2Pack;
 extern const Yuy2Kernels kMmxYuy2Pack;
-extern const Yuy2Kernels kSse2Yuy2Pack;
-extern const Yuy2Kernels kAvx2Yuy2Pack;
 
 // Deinterlaced. Scalar: each source sample brightened, then blended as
 // (p + 2m + q + 2) >> 2. SSE: blocks of 16 pixels blended by nested rounding
@@ -112,8 +110,6 @@ extern const Yuy2Kernels kAvx2Yuy2Pack;
 // 64) in smaller ones; frames of more than 8 MiB streamed.
 extern const Yuy2Kernels kScalarYuy2Deint;
 extern const Yuy2Kernels kSseYuy2Deint;
-extern const Yuy2Kernels kSse2Yuy2Deint;
-extern const Yuy2Kernels kAvx2Yuy2Deint;
 
 // The walks; dstStride counts pixels of 2 bytes, and a negative height
 // converts the same frame as the positive one, top line first.

@@ -11,9 +11,9 @@ constexpr Yuy2Kernels kStreamingDeint =
     Yuy2KernelsOf<true, simd::Ops256, simd::Ops128>::Deinterlace(&simd::Ops256::Fence);
 }  // namespace
 
-const Yuy2Kernels kAvx2Yuy2Pack =
+extern const Yuy2Kernels kAvx2Yuy2Pack =
     Yuy2KernelsOf<false, simd::Ops256, simd::Ops128>::Pack(nullptr, &kStreamingPack);
-const Yuy2Kernels kAvx2Yuy2Deint =
+extern const Yuy2Kernels kAvx2Yuy2Deint =
     Yuy2KernelsOf<false, simd::Ops256, simd::Ops128>::Deinterlace(nullptr, &kStreamingDeint);
 
 }  // namespace idsp
