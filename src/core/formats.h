@@ -40,37 +40,54 @@ struct WordField {
 // One RGB pixel layout: every writer of RGB pixels (the scalar pixel writer,
 // the standard models' writer, the SIMD layouts, the image API's
 // completions, the tool's previews) reads it, so that a layout is told from
-// another only by what it holds.
+// another only by what it holds. Made by BytePixels or WordPixels below.
 struct RgbLayout {
   int32_t bytesPerPixel;
   // Byte-aligned pixels: the channel of each byte, in memory order (the
-  // bytes past bytesPerPixel unused). Words: kFill throughout.
+  // bytes past bytesPerPixel unused), and the byte of blue, green and red
+  // and of the free byte (-1 for none). Words: kFill and -1 throughout.
   Channel bytes[4];
+  int32_t channelByte[3];
+  int32_t freeByte;
   // Pixels that are little-endian 16-bit words of bit fields, and the fields.
   bool packedWord;
   WordField blue, green, red;
   Fill fill;
 };
 
-inline constexpr RgbLayout kBgrxPixels{
-    4, {Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill}, false, {}, {}, {},
-    Fill::kFree};
-inline constexpr RgbLayout kBgrPixels{
-    3, {Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill}, false, {}, {}, {},
-    Fill::kNone};
-inline constexpr RgbLayout k565Words{
-    2, {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill}, true, {0, 5}, {5, 6},
-    {11, 5}, Fill::kNone};
-inline constexpr RgbLayout k555Words{
-    2, {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill}, true, {0, 5}, {5, 5},
-    {10, 5}, Fill::kNone};
+// A byte-aligned layout whose bytes hold the channels in the order given.
+constexpr RgbLayout BytePixels(int32_t bytesPerPixel, Channel first, Channel second,
+                               Channel third, Channel fourth = Channel::kFill) {
+  RgbLayout layout{bytesPerPixel, {first, second, third, fourth}, {-1, -1, -1}, -1, false,
+                   {},            {},                             {},           Fill::kNone};
+  for (int32_t i = 0; i < bytesPerPixel; ++i) {
+    if (layout.bytes[i] == Channel::kFill) {
+      layout.freeByte = i;
+      layout.fill = Fill::kFree;
+    } else {
+      layout.channelByte[static_cast<int>(layout.bytes[i])] = i;
+    }
+  }
+  return layout;
+}
+
+// A layout of 16-bit words with the channels' fields.
+constexpr RgbLayout WordPixels(WordField blue, WordField green, WordField red) {
+  return {2,     {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill},
+          {-1, -1, -1}, -1, true, blue, green, red, Fill::kNone};
+}
+
+inline constexpr RgbLayout kBgrxPixels =
+    BytePixels(4, Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
+inline constexpr RgbLayout kBgrPixels =
+    BytePixels(3, Channel::kBlue, Channel::kGreen, Channel::kRed);
+inline constexpr RgbLayout k565Words = WordPixels({0, 5}, {5, 6}, {11, 5});
+inline constexpr RgbLayout k555Words = WordPixels({0, 5}, {5, 5}, {10, 5});
 
 // The byte of a byte-aligned pixel that holds channel, or -1.
 constexpr int32_t ByteOf(const RgbLayout& layout, Channel channel) {
-  for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
-    if (layout.bytes[i] == channel) return i;
-  }
-  return -1;
+  return channel == Channel::kFill ? layout.freeByte
+                                   : layout.channelByte[static_cast<int>(channel)];
 }
 
 // Whether whole frames of the image API complete the layout's free bytes

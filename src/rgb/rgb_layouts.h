@@ -10,6 +10,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
+#include "core/formats.h"
+
 namespace idsp {
 namespace {
 
@@ -42,29 +46,43 @@ struct QuadOrder {
   }
 };
 
-// Pixels as blue, green, red, 0: a quarter of each lane's pixels per vector
-// (pixels 0-3, 4-7, 8-11 and 12-15 of a 128-bit lane; 0-1, 2-3, 4-5 and 6-7
-// of a 64-bit register).
+// The vector of a block's bytes a pixel byte of a layout holds: a channel,
+// or 0 for a free byte.
+template <class O>
+typename O::Vec ChannelVector(const Channels<O>& channels, Channel channel) {
+  switch (channel) {
+    case Channel::kBlue: return channels.blue;
+    case Channel::kGreen: return channels.green;
+    case Channel::kRed: return channels.red;
+    case Channel::kFill: break;
+  }
+  return O::Zero();
+}
+
+// Four-byte pixels in the order of a layout's bytes: a quarter of each
+// lane's pixels per vector (pixels 0-3, 4-7, 8-11 and 12-15 of a 128-bit
+// lane; 0-1, 2-3, 4-5 and 6-7 of a 64-bit register).
 template <class O>
 struct PixelQuads {
   typename O::Vec quad[4];
 };
 
-template <class O>
+template <const RgbLayout* kPixels, class O>
 PixelQuads<O> QuadsOf(const Channels<O>& channels) {
   using Vec = typename O::Vec;
-  const Vec zero = O::Zero();
-  const Vec blueGreenLo = O::InterleaveLow8(channels.blue, channels.green);
-  const Vec blueGreenHi = O::InterleaveHigh8(channels.blue, channels.green);
-  const Vec redZeroLo = O::InterleaveLow8(channels.red, zero);
-  const Vec redZeroHi = O::InterleaveHigh8(channels.red, zero);
-  return PixelQuads<O>{
-      {O::InterleaveLow16(blueGreenLo, redZeroLo), O::InterleaveHigh16(blueGreenLo, redZeroLo),
-       O::InterleaveLow16(blueGreenHi, redZeroHi), O::InterleaveHigh16(blueGreenHi, redZeroHi)}};
+  const auto byte = [&channels](int i) { return ChannelVector(channels, kPixels->bytes[i]); };
+  const Vec firstPairLo = O::InterleaveLow8(byte(0), byte(1));
+  const Vec firstPairHi = O::InterleaveHigh8(byte(0), byte(1));
+  const Vec secondPairLo = O::InterleaveLow8(byte(2), byte(3));
+  const Vec secondPairHi = O::InterleaveHigh8(byte(2), byte(3));
+  return PixelQuads<O>{{O::InterleaveLow16(firstPairLo, secondPairLo),
+                        O::InterleaveHigh16(firstPairLo, secondPairLo),
+                        O::InterleaveLow16(firstPairHi, secondPairHi),
+                        O::InterleaveHigh16(firstPairHi, secondPairHi)}};
 }
 
-// Each 8 bytes of pixels blue, green, red, 0 (two pixels) closed up into six
-// bytes, two zero bytes above them.
+// Each 8 bytes of four-byte pixels, the fourth 0 (two pixels), closed up
+// into six bytes, two zero bytes above them.
 template <class O>
 typename O::Vec CloseUpPixelPairs(typename O::Vec pixels) {
   const typename O::Vec first = O::And(pixels, O::Splat64(0x0000000000FFFFFF));
@@ -73,16 +91,24 @@ typename O::Vec CloseUpPixelPairs(typename O::Vec pixels) {
   return O::Or(first, second);
 }
 
-// 16-bit words: blue >> 3 in bits 0-4, green's top kGreenBits bits from bit
-// 5, red >> 3 from bit kRedShift; each channel zero-extended to 16 bits.
-template <class O, int kGreenBits, int kRedShift>
+// A channel's bits of 16-bit words: its top kBits bits from bit kShift, the
+// channel zero-extended to 16 bits.
+template <class O, int32_t kShift, int32_t kBits>
+typename O::Vec FieldBits(typename O::Vec channel) {
+  const typename O::Vec top = O::template ShiftRight16<8 - kBits>(channel);
+  if constexpr (kShift == 0) {
+    return top;
+  } else {
+    return O::template ShiftLeft16<kShift>(top);
+  }
+}
+
+template <const RgbLayout* kPixels, class O>
 typename O::Vec RgbWords(typename O::Vec blue, typename O::Vec green, typename O::Vec red) {
-  const typename O::Vec blueBits = O::template ShiftRight16<3>(blue);
-  const typename O::Vec greenBits =
-      O::template ShiftLeft16<5>(O::template ShiftRight16<8 - kGreenBits>(green));
-  const typename O::Vec redBits =
-      O::template ShiftLeft16<kRedShift>(O::template ShiftRight16<3>(red));
-  return O::Or(O::Or(blueBits, greenBits), redBits);
+  constexpr WordField kBlue = kPixels->blue, kGreen = kPixels->green, kRed = kPixels->red;
+  return O::Or(O::Or(FieldBits<O, kBlue.shift, kBlue.bits>(blue),
+                     FieldBits<O, kGreen.shift, kGreen.bits>(green)),
+               FieldBits<O, kRed.shift, kRed.bits>(red));
 }
 
 // The words of a block's pixels: those of the low and of the high half of
@@ -92,66 +118,67 @@ struct WordHalves {
   typename O::Vec low, high;
 };
 
-template <class O, int kGreenBits, int kRedShift>
+template <const RgbLayout* kPixels, class O>
 WordHalves<O> WordsOf(const Channels<O>& channels) {
   const typename O::Vec zero = O::Zero();
-  return {RgbWords<O, kGreenBits, kRedShift>(O::InterleaveLow8(channels.blue, zero),
-                                             O::InterleaveLow8(channels.green, zero),
-                                             O::InterleaveLow8(channels.red, zero)),
-          RgbWords<O, kGreenBits, kRedShift>(O::InterleaveHigh8(channels.blue, zero),
-                                             O::InterleaveHigh8(channels.green, zero),
-                                             O::InterleaveHigh8(channels.red, zero))};
+  return {RgbWords<kPixels, O>(O::InterleaveLow8(channels.blue, zero),
+                               O::InterleaveLow8(channels.green, zero),
+                               O::InterleaveLow8(channels.red, zero)),
+          RgbWords<kPixels, O>(O::InterleaveHigh8(channels.blue, zero),
+                               O::InterleaveHigh8(channels.green, zero),
+                               O::InterleaveHigh8(channels.red, zero))};
 }
 
-// The layouts: Store<Stores>(channels, out) writes a block's pixels, given
-// in the layout's Order.
-template <class O>
-struct Rgb32Layout {
+// The stores of the three kinds of layouts: Store<Stores>(channels, out)
+// writes a block's pixels, given in the layout's Order.
+template <const RgbLayout* kPixels, class O>
+struct QuadPixelStore {
   static constexpr int32_t kBytesPerPixel = 4;
   using Order = QuadOrder<O>;
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    const PixelQuads<O> pixels = QuadsOf(channels);
+    const PixelQuads<O> pixels = QuadsOf<kPixels>(channels);
     for (int i = 0; i < 4; ++i) Stores::Put(out + i * O::kBytes, pixels.quad[i]);
   }
 };
 
-// Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
-// blue, green and red channels: mask[piece][channel] picks the channel's
-// byte for every output byte that holds it (0x80, nothing, for the others).
-// One lane's indices, which every lane of a wider vector repeats
+// Each 16-byte piece of the 48 bytes of a lane's 16 three-byte pixels, in
+// bytes of its blue, green and red channels: mask[piece][channel] picks the
+// channel's byte for every output byte that holds it (0x80, nothing, for the
+// others). One lane's indices, which every lane of a wider vector repeats
 // (O::LaneConstant).
-struct Rgb24Masks {
+struct TripleMasks {
   alignas(16) uint8_t mask[3][3][16];
 };
 
-constexpr Rgb24Masks MakeRgb24Masks() {
-  Rgb24Masks masks{};
+constexpr TripleMasks MakeTripleMasks(const RgbLayout& pixels) {
+  TripleMasks masks{};
   for (int piece = 0; piece < 3; ++piece) {
     for (int channel = 0; channel < 3; ++channel) {
       for (int i = 0; i < 16; ++i) {
         const int outByte = 16 * piece + i;
-        masks.mask[piece][channel][i] =
-            static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
+        const bool holds = pixels.bytes[outByte % 3] == static_cast<Channel>(channel);
+        masks.mask[piece][channel][i] = static_cast<uint8_t>(holds ? outByte / 3 : 0x80);
       }
     }
   }
   return masks;
 }
 
-constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
+template <const RgbLayout* kPixels>
+constexpr TripleMasks kTripleMasks = MakeTripleMasks(*kPixels);
 
-// 24-bit pixels gathered by byte shuffles, three per piece.
-template <class O>
-struct Rgb24ByShuffles {
+// Three-byte pixels gathered by byte shuffles, three per piece.
+template <const RgbLayout* kPixels, class O>
+struct TriplesByShuffles {
   static typename O::Vec Piece(const Channels<O>& channels, int piece) {
-    const auto mask = [piece](int channel) {
-      return O::LaneConstant(kRgb24Masks.mask[piece][channel]);
+    const auto mask = [piece](Channel channel) {
+      return O::LaneConstant(kTripleMasks<kPixels>.mask[piece][static_cast<int>(channel)]);
     };
-    return O::Or(
-        O::Or(O::ShuffleBytes(channels.blue, mask(0)), O::ShuffleBytes(channels.green, mask(1))),
-        O::ShuffleBytes(channels.red, mask(2)));
+    return O::Or(O::Or(O::ShuffleBytes(channels.blue, mask(Channel::kBlue)),
+                       O::ShuffleBytes(channels.green, mask(Channel::kGreen))),
+                 O::ShuffleBytes(channels.red, mask(Channel::kRed)));
   }
 
   template <class Stores>
@@ -161,17 +188,18 @@ struct Rgb24ByShuffles {
   }
 };
 
-// 24-bit pixels closed up by shifts and masks.
-template <class O>
-struct Rgb24ByShifts {
+// Three-byte pixels closed up by shifts and masks from four-byte ones whose
+// fourth byte is 0.
+template <const RgbLayout* kPixels, class O>
+struct TriplesByShifts {
   // The bytes of a lane and the bytes its quarter of the pixels take closed
   // up: 16 and 12, or 8 and 6 on 64-bit registers.
   static constexpr int kLane = O::kLaneBytes;
   static constexpr int kGroup = 3 * kLane / 4;
 
-  // A vector of pixels blue, green, red, 0 closed up into the low kGroup
-  // bytes of each lane, zero bytes above them: first each 8 bytes to six, then
-  // the two halves of a 16-byte lane together.
+  // A vector of four-byte pixels closed up into the low kGroup bytes of each
+  // lane, zero bytes above them: first each 8 bytes to six, then the two
+  // halves of a 16-byte lane together.
   static typename O::Vec CloseUp(typename O::Vec quad) {
     using Vec = typename O::Vec;
     const Vec halves = CloseUpPixelPairs<O>(quad);
@@ -186,7 +214,7 @@ struct Rgb24ByShifts {
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    const PixelQuads<O> pixels = QuadsOf(channels);
+    const PixelQuads<O> pixels = QuadsOf<kPixels>(channels);
     const typename O::Vec first = CloseUp(pixels.quad[0]);
     const typename O::Vec second = CloseUp(pixels.quad[1]);
     const typename O::Vec third = CloseUp(pixels.quad[2]);
@@ -202,39 +230,53 @@ struct Rgb24ByShifts {
   }
 };
 
-// 24-bit pixels: by byte shuffles where the instruction set has them
+// Three-byte pixels: by byte shuffles where the instruction set has them
 // (O::kHasByteShuffle), which take fewer instructions, else by shifts.
-template <class O>
-struct Rgb24Layout {
+template <const RgbLayout* kPixels, class O>
+struct TriplePixelStore {
   static constexpr int32_t kBytesPerPixel = 3;
   using Order = LaneOrder<O>;
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     if constexpr (O::kHasByteShuffle) {
-      Rgb24ByShuffles<O>::template Store<Stores>(channels, out);
+      TriplesByShuffles<kPixels, O>::template Store<Stores>(channels, out);
     } else {
-      Rgb24ByShifts<O>::template Store<Stores>(channels, out);
+      TriplesByShifts<kPixels, O>::template Store<Stores>(channels, out);
     }
   }
 };
 
 // 16-bit words, two bytes per pixel.
-template <class O, int kGreenBits, int kRedShift>
-struct RgbWordLayout {
+template <const RgbLayout* kPixels, class O>
+struct WordPixelStore {
   static constexpr int32_t kBytesPerPixel = 2;
   using Order = LaneOrder<O>;
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
-    const WordHalves<O> words = WordsOf<O, kGreenBits, kRedShift>(channels);
+    const WordHalves<O> words = WordsOf<kPixels>(channels);
     O::template StoreLanePairs<Stores>(out, words.low, words.high, O::kLaneBytes * kBytesPerPixel);
   }
 };
 
-template <class O>
-using Rgb565Layout = RgbWordLayout<O, 6, 11>;
-template <class O>
-using Rgb555Layout = RgbWordLayout<O, 5, 10>;
+// The store of a pixel layout (core/formats.h) on blocks of O.
+template <const RgbLayout* kPixels, class O>
+using PixelStore = std::conditional_t<
+    kPixels->packedWord, WordPixelStore<kPixels, O>,
+    std::conditional_t<kPixels->bytesPerPixel == 4, QuadPixelStore<kPixels, O>,
+                       TriplePixelStore<kPixels, O>>>;
+
+static_assert(kBgrxPixels.bytesPerPixel == 4 && kBgrPixels.bytesPerPixel == 3 &&
+                  k565Words.packedWord && k555Words.packedWord,
+              "every layout of the lists has a store");
+
+// Each layout of the lists as <Name>Layout<O>: Rgb32Layout, Rgb24Layout and
+// so on.
+#define IDSP_SIMD_LAYOUT(Name, ...) \
+  template <class O>                \
+  using Name##Layout = PixelStore<k##Name##Output.rgb, O>;
+IDSP_RGB_LAYOUTS(IDSP_SIMD_LAYOUT)
+#undef IDSP_SIMD_LAYOUT
 
 }  // namespace
 }  // namespace idsp

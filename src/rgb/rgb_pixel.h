@@ -57,16 +57,10 @@ static inline void StoreRgbPixel(const RgbLayout& layout, uint8_t blue, uint8_t 
     out[1] = static_cast<uint8_t>(word >> 8);
     return;
   }
-  for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
-    switch (layout.bytes[i]) {
-      case Channel::kBlue: out[i] = blue; break;
-      case Channel::kGreen: out[i] = green; break;
-      case Channel::kRed: out[i] = red; break;
-      case Channel::kFill:
-        if (writesFree) out[i] = 0;
-        break;
-    }
-  }
+  out[layout.channelByte[0]] = blue;
+  out[layout.channelByte[1]] = green;
+  out[layout.channelByte[2]] = red;
+  if (writesFree && layout.freeByte >= 0) out[layout.freeByte] = 0;
 }
 
 }  // namespace idsp
