@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/formats.h"
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 #include "support/guarded_buffer.h"
 #include "support/plane_images.h"
 #include "support/reference_whole_frame.h"
@@ -44,7 +44,8 @@ std::vector<Request> Requests() {
                               IDSP_ISA_SSSE3, IDSP_ISA_AVX2}) {
         for (int32_t colour : colours) {
           idsp_converter* converter = nullptr;
-          const idsp_options options{sizeof(idsp_options), mode, ceiling, colour};
+          const idsp_options options =
+              idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour);
           if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
           const std::string name = idsp_class_name(converter);
           idsp_destroy(converter);
@@ -67,8 +68,10 @@ const std::pair<int32_t, int32_t> kSizes[] = {
 class ImageApi : public ::testing::TestWithParam<Request> {
  protected:
   void SetUp() override {
-    const idsp_options options{sizeof(idsp_options), GetParam().mode, GetParam().ceiling,
-                               GetParam().colour};
+    const idsp_options options = idsp::Options()
+                                     .Mode(GetParam().mode)
+                                     .IsaCeiling(GetParam().ceiling)
+                                     .Colour(GetParam().colour);
     ASSERT_EQ(idsp_create_with_options(GetParam().code->code, &options, &converter_), IDSP_S_OK);
     ASSERT_EQ(GetParam().className, idsp_class_name(converter_));
   }
@@ -263,7 +266,8 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
       idsp_options options;
       uint8_t later[8];
     } larger{};
-    larger.options = {test.size, test.mode, test.ceiling, test.colour};
+    larger.options = idsp::Options().Mode(test.mode).IsaCeiling(test.ceiling).Colour(test.colour);
+    larger.options.size = test.size;
     larger.later[0] = test.tail;
     idsp_converter* converter = reinterpret_cast<idsp_converter*>(&larger);
     EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &larger.options, &converter), test.status)
@@ -271,7 +275,7 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
     EXPECT_EQ(converter == nullptr, test.status != IDSP_S_OK) << test.what;
     idsp_destroy(converter);
   }
-  const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT};
+  const idsp_options options = idsp::Options();
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, nullptr, &converter), IDSP_E_POINTER);
   EXPECT_EQ(converter, nullptr);
@@ -284,8 +288,10 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
 // request.
 TEST(ImageApiOptions, TheOptionsMakeTheConverter) {
   for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_SSE, IDSP_ISA_AUTO}) {
-    const idsp_options options{sizeof(idsp_options), IDSP_MODE_DEINTERLACE, ceiling,
-                               IDSP_COLOUR_BT601_LIMITED};
+    const idsp_options options = idsp::Options()
+                                     .Mode(IDSP_MODE_DEINTERLACE)
+                                     .IsaCeiling(ceiling)
+                                     .Colour(IDSP_COLOUR_BT601_LIMITED);
     idsp_converter* made = nullptr;
     idsp_converter* plain = nullptr;
     ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB24, &options, &made), IDSP_S_OK);
