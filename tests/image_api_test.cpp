@@ -3,6 +3,7 @@
 // completion of what it leaves, whatever the pitches; every byte written and
 // nothing outside the lines; every argument error with nothing written.
 #include <gtest/gtest.h>
+#include <stddef.h>
 #include <string.h>
 
 #include <ostream>
@@ -233,6 +234,8 @@ TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
 INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi, ::testing::ValuesIn(Requests()), RequestName);
 
 // The options structure: its size first, so that it can grow.
+constexpr uint32_t kFirstVersionSize = offsetof(idsp_options, source);  // mode, ceiling, colour
+
 struct OptionsCase {
   const char* what;
   uint32_t size;
@@ -252,7 +255,9 @@ const OptionsCase kOptionsCases[] = {
     {"a later version asking more", sizeof(idsp_options) + 4, 0, IDSP_ISA_AUTO, 0, 1,
      IDSP_E_INVALIDARG},
     {"size 0", 0, 0, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
-    {"shorter than the first version", sizeof(idsp_options) - 4, 0, IDSP_ISA_AUTO, 0, 0,
+    {"the first version", kFirstVersionSize, IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO,
+     IDSP_COLOUR_BT601_FULL, 0, IDSP_S_OK},
+    {"shorter than the first version", kFirstVersionSize - 4, 0, IDSP_ISA_AUTO, 0, 0,
      IDSP_E_INVALIDARG},
     {"unknown mode", sizeof(idsp_options), 1, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
     {"unknown ceiling", sizeof(idsp_options), 0, 99, 0, 0, IDSP_E_INVALIDARG},
@@ -282,6 +287,29 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
   EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &options, nullptr), IDSP_E_POINTER);
   EXPECT_EQ(idsp_create_with_options(0x12345678, &options, &converter), IDSP_E_INVALIDARG);
   EXPECT_EQ(converter, nullptr);
+}
+
+// A host of the first version passes its 16 bytes alone: the library reads
+// nothing past them (they end against an inaccessible page) and makes what
+// their mode and ceiling ask for.
+TEST(ImageApiOptions, AFirstVersionHostIsReadNoFurther) {
+  idsp_options fields = idsp::Options()
+                            .Mode(IDSP_MODE_DEINTERLACE)
+                            .IsaCeiling(IDSP_ISA_SCALAR)
+                            .Colour(IDSP_COLOUR_BT709_FULL);
+  fields.size = kFirstVersionSize;
+  const GuardedBuffer host(kFirstVersionSize);
+  memcpy(host.data(), &fields, kFirstVersionSize);
+  idsp_converter* made = nullptr;
+  idsp_converter* expected = nullptr;
+  ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB24,
+                                     reinterpret_cast<const idsp_options*>(host.data()), &made),
+            IDSP_S_OK);
+  ASSERT_EQ(idsp_create(IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, IDSP_ISA_SCALAR, &expected),
+            IDSP_S_OK);
+  EXPECT_STREQ(idsp_class_name(made), idsp_class_name(expected));
+  idsp_destroy(made);
+  idsp_destroy(expected);
 }
 
 // The options reach the factory: the class is idsp_create's for the same

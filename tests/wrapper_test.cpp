@@ -132,6 +132,9 @@ TEST(WrapperOptions, EachSetterWritesItsOwnField) {
        with(&idsp_options::isa_ceiling, IDSP_ISA_SSE2)},
       {"colour", idsp::Options().Colour(IDSP_COLOUR_BT709_FULL),
        with(&idsp_options::colour, IDSP_COLOUR_BT709_FULL)},
+      {"source", idsp::Options().Source(7u), with(&idsp_options::source, 7u)},
+      {"dither", idsp::Options().Dither(-2), with(&idsp_options::dither, -2)},
+      {"threads", idsp::Options().Threads(8), with(&idsp_options::threads, 8)},
       {"all three, chained",
        idsp::Options().Colour(IDSP_COLOUR_BT2020_FULL).IsaCeiling(IDSP_ISA_MMX).Mode(
            IDSP_MODE_DEINTERLACE),

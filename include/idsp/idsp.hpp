@@ -40,6 +40,21 @@ class Options {
     options_.colour = colour;
     return *this;
   }
+  // The layout of the source frames (IDSP_SOURCE_*).
+  constexpr Options& Source(uint32_t source) noexcept {
+    options_.source = source;
+    return *this;
+  }
+  // The dither of the output (IDSP_DITHER_*).
+  constexpr Options& Dither(int32_t dither) noexcept {
+    options_.dither = dither;
+    return *this;
+  }
+  // The threads inside a frame (IDSP_THREADS_CALLER).
+  constexpr Options& Threads(int32_t threads) noexcept {
+    options_.threads = threads;
+    return *this;
+  }
 
   // A copy, so that no reference outlives a temporary Options.
   constexpr operator idsp_options() const noexcept { return options_; }

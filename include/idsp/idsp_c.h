@@ -10,8 +10,9 @@
  *
  * The image calls (idsp_create_with_options, idsp_process_image,
  * idsp_process_fields) take every plane with a pitch of its own and write
- * whole frames; idsp_create and idsp_process are the CIdsp contract as it
- * always was.
+ * whole frames; their options name the source, dither and threads, of which
+ * this version accepts only the defaults. idsp_create and idsp_process are
+ * the CIdsp contract as it always was.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
@@ -148,15 +149,38 @@ IDSP_C_API const char* IDSP_C_CALL idsp_class_name(const idsp_converter* convert
 /* Destroys a converter; null is allowed. */
 IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
 
+/* The layout of a converter's source frames (idsp_options.source). Source
+ * values are small integers, not FourCCs as the output codes are. Only
+ * planar 4:2:0 is accepted for now; later versions add other sources. */
+#define IDSP_SOURCE_I420 0u /* planar 4:2:0, 8 bits, passed as planes Y, U, V: a
+                             * frame stored as YV12 (Y, V, U) is this source
+                             * too, its planes given in the order Y, U, V */
+
+/* The dither of a converter's output (idsp_options.dither). Only none is
+ * accepted for now; later versions add an ordered dither. */
+#define IDSP_DITHER_NONE 0 /* every pixel converted on its own */
+
+/* The threads a converter uses inside one frame (idsp_options.threads). Only
+ * the calling thread is accepted for now; later versions add threads that
+ * convert bands of a frame at once. */
+#define IDSP_THREADS_CALLER 0 /* the calling thread only */
+
 /* What idsp_create_with_options makes. size is sizeof(idsp_options) as the
  * host knows it: fields past it take their defaults (0), so the structure can
  * grow; a larger structure than this library knows is accepted when the bytes
- * it does not know are all zero. The first version has the four fields below. */
+ * it does not know are all zero. The first version had the four fields up to
+ * colour (size 16); its hosts get the defaults of source, dither and threads.
+ * source, dither and threads accept only their defaults for now: any other
+ * value is refused, so a host learns that this library cannot yet do what it
+ * asks instead of getting something else. */
 typedef struct idsp_options {
   uint32_t size;
   uint32_t mode;       /* IDSP_MODE_DEINTERLACE or IDSP_MODE_ADAPTIVE, or 0 for plain */
   int32_t isa_ceiling; /* IDSP_ISA_* */
   int32_t colour;      /* IDSP_COLOUR_*: the colour model of RGB output */
+  uint32_t source;     /* IDSP_SOURCE_*: the layout of the source planes */
+  int32_t dither;      /* IDSP_DITHER_* */
+  int32_t threads;     /* IDSP_THREADS_CALLER */
 } idsp_options;
 
 /* A frame as planes, each with its own pitch: the signed distance in bytes
@@ -192,8 +216,10 @@ typedef struct idsp_field_source {
 /* Creates a converter for format as options ask; *converter is set to the new
  * converter, or to null on failure. IDSP_E_POINTER for null options or
  * converter; IDSP_E_INVALIDARG for an unknown format, mode, ceiling or colour
- * model, a size that does not describe the structure, or IDSP_MODE_ADAPTIVE
- * for a field-separating format (L420, LYUV, "\V12"). */
+ * model, a source, dither or threads other than 0 (all this version builds),
+ * a size shorter than the first version's or a larger one whose bytes past
+ * this version's fields are not all zero, or IDSP_MODE_ADAPTIVE for a
+ * field-separating format (L420, LYUV, "\V12"). */
 IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
                                                         idsp_converter** converter);
 
