@@ -40,8 +40,35 @@ extern "C" {
 #define IDSP_E_OUTOFMEMORY ((int32_t)0x8007000E)
 #define IDSP_E_INVALIDARG ((int32_t)0x80070057)
 
-/* Output format codes: FourCCs packed little-endian, and the first 32-bit
- * field of the DirectShow media subtype GUIDs for RGB. */
+/* Output format codes, and the class IDs derived from them.
+ *
+ * The YUV codes are FourCCs packed little-endian (the first character in the
+ * low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
+ * field (Data1) of the DirectShow media subtype GUIDs.
+ *
+ * A class ID (GetClassID, idsp_class_id) is derived from the code of the
+ * output its converter writes. The plain converters report the code itself;
+ * the others raise its low byte (a FourCC's first character) by 2 for the
+ * blend deinterlacer, 3 for field separation and 4 for the adaptive
+ * deinterlacer, and that of the four DirectShow RGB codes by 0x20 for the
+ * blend and 0x40 for the adaptive deinterlacer (RGB and YUY2 have no field
+ * separation). So YV12 gives "[V12", "\V12" and "]V12", RGB32 0xE436EB9E and
+ * 0xE436EBBE. I420 and IYUV are one output, IYUV's: both report "IYUV",
+ * "KYUV", "LYUV" and "MYUV". A host asks for field separation by the code
+ * the rule derives from a frame format's: L420 from I420 (its converters
+ * report "LYUV", as IYUV's), LYUV from IYUV, "\V12" from YV12.
+ *
+ * A new output format's code is the FourCC of its name, padded with spaces to
+ * four characters ("RGBA", "NV12", "AR30", "RGB "), chosen so that neither the
+ * code nor any class ID the FourCC rule above derives from it equals an
+ * existing format code or class ID; the library's tests check this over every
+ * code it accepts. Names follow the byte order in memory for formats of whole
+ * bytes, as GStreamer names them ("RGBA" is R, G, B, A in memory), and the
+ * order of the 32-bit word, high bits first, for packed 10-bit formats
+ * ("AR30": A in the top bits, B in the low ones, as libyuv and DRM name them).
+ * The older RGB formats are named otherwise: RGB24 and RGB32 are B, G, R and
+ * B, G, R, X in memory (X: the fourth byte), RGB565 and RGB555 little-endian
+ * 16-bit words. */
 #define IDSP_FORMAT_I420 0x30323449u   /* "I420": planes Y, U, V */
 #define IDSP_FORMAT_IYUV 0x56555949u   /* "IYUV": planes Y, U, V */
 #define IDSP_FORMAT_YV12 0x32315659u   /* "YV12": planes Y, V, U */
@@ -136,7 +163,8 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* 
                                             const idsp_params* params);
 
 /* The converter's class ID (the output code, altered for the deinterlacing and
- * field-separating variants), or 0 for a null converter. The adaptive
+ * field-separating variants by the rule beside the format codes), or 0 for a
+ * null converter. The adaptive
  * converters (IDSP_MODE_ADAPTIVE) raise the first byte of the output code by
  * 4 for YUV and by 0x40 for RGB: YV12 0x3231565D ("]V12"), I420 and IYUV
  * 0x5655594D ("MYUV"), YUY2 0x3259555D ("]UY2"), RGB565 0xE436EBBB, RGB555
