@@ -26,40 +26,32 @@ class Options {
   constexpr Options() noexcept : options_{} { options_.size = sizeof(idsp_options); }
 
   // IDSP_MODE_DEINTERLACE, IDSP_MODE_ADAPTIVE, or 0 for plain.
-  constexpr Options& Mode(uint32_t mode) noexcept {
-    options_.mode = mode;
-    return *this;
-  }
+  constexpr Options& Mode(uint32_t mode) noexcept { return Set(&idsp_options::mode, mode); }
   // The widest instruction set the converter may use (IDSP_ISA_*).
   constexpr Options& IsaCeiling(int32_t ceiling) noexcept {
-    options_.isa_ceiling = ceiling;
-    return *this;
+    return Set(&idsp_options::isa_ceiling, ceiling);
   }
   // The colour model of RGB output (IDSP_COLOUR_*).
-  constexpr Options& Colour(int32_t colour) noexcept {
-    options_.colour = colour;
-    return *this;
-  }
+  constexpr Options& Colour(int32_t colour) noexcept { return Set(&idsp_options::colour, colour); }
   // The layout of the source frames (IDSP_SOURCE_*).
-  constexpr Options& Source(uint32_t source) noexcept {
-    options_.source = source;
-    return *this;
-  }
+  constexpr Options& Source(uint32_t source) noexcept { return Set(&idsp_options::source, source); }
   // The dither of the output (IDSP_DITHER_*).
-  constexpr Options& Dither(int32_t dither) noexcept {
-    options_.dither = dither;
-    return *this;
-  }
+  constexpr Options& Dither(int32_t dither) noexcept { return Set(&idsp_options::dither, dither); }
   // The threads inside a frame (IDSP_THREADS_CALLER).
   constexpr Options& Threads(int32_t threads) noexcept {
-    options_.threads = threads;
-    return *this;
+    return Set(&idsp_options::threads, threads);
   }
 
   // A copy, so that no reference outlives a temporary Options.
   constexpr operator idsp_options() const noexcept { return options_; }
 
  private:
+  template <typename Field>
+  constexpr Options& Set(Field idsp_options::*field, Field value) noexcept {
+    options_.*field = value;
+    return *this;
+  }
+
   idsp_options options_;
 };
 
