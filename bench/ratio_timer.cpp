@@ -30,7 +30,7 @@
 
 #include "core/formats.h"
 #include "core/instruction_sets.h"
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 
 namespace {
 
@@ -227,8 +227,8 @@ std::vector<Case> MakeCases() {
     if (!idsp::Serves(code, idsp::ConverterKind::kAdaptive)) continue;
     const std::string output = OutputName(*code.output);
     for (const Ceiling& ceiling : ceilings) {
-      const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, ceiling.value,
-                                 IDSP_COLOUR_DEFAULT};
+      const idsp_options options =
+          idsp::Options().Mode(IDSP_MODE_ADAPTIVE).IsaCeiling(ceiling.value);
       idsp_converter* converter = nullptr;
       if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
       const std::string name = idsp_class_name(converter);

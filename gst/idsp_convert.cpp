@@ -7,7 +7,7 @@
 #include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 
 namespace {
 
@@ -432,11 +432,13 @@ bool ApplySettings(GstIdspConvert* self) {
   const int32_t colour = settings.colour == GST_IDSP_COLOUR_AUTO
                              ? ColourOfColorimetry(self->in_info.colorimetry)
                              : settings.colour;
-  const idsp_options plain{sizeof(idsp_options), 0, settings.isa, colour};
-  const idsp_options deinterlacing{
-      sizeof(idsp_options),
-      settings.method == GST_IDSP_METHOD_ADAPTIVE ? IDSP_MODE_ADAPTIVE : IDSP_MODE_DEINTERLACE,
-      settings.isa, colour};
+  const idsp_options plain = idsp::Options().IsaCeiling(settings.isa).Colour(colour);
+  const idsp_options deinterlacing =
+      idsp::Options()
+          .Mode(settings.method == GST_IDSP_METHOD_ADAPTIVE ? IDSP_MODE_ADAPTIVE
+                                                              : IDSP_MODE_DEINTERLACE)
+          .IsaCeiling(settings.isa)
+          .Colour(colour);
   if ((settings.deinterlace != GST_IDSP_DEINTERLACE_ON &&
        idsp_create_with_options(self->output->code, &plain, &self->plain) != IDSP_S_OK) ||
       (may_deinterlace && idsp_create_with_options(self->output->code, &deinterlacing,

@@ -19,7 +19,7 @@
 #include "core/factory.h"
 #include "core/factory_table.h"
 #include "core/formats.h"
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 #include "support/make_converter.h"
 #include "support/plane_images.h"
 
@@ -35,7 +35,7 @@ const int32_t kCeilings[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX,   IDSP_ISA_SSE,
                              IDSP_ISA_SSE2,   IDSP_ISA_SSSE3, IDSP_ISA_AVX2};
 
 idsp_converter* Create(uint32_t format, uint32_t mode, int32_t ceiling, int32_t colour) {
-  const idsp_options options{sizeof(idsp_options), mode, ceiling, colour};
+  const idsp_options options = idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(format, &options, &converter), IDSP_S_OK);
   return converter;
@@ -585,8 +585,7 @@ TEST(AdaptiveFactory, AFailedAllocationOfEitherPartIsOutOfMemory) {
 // have them; CIdsp and idsp_create keep taking the mode as plain.
 TEST(AdaptiveFactory, OnlyTheOptionsAskForTheAdaptiveMode) {
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
-    const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO,
-                               IDSP_COLOUR_DEFAULT};
+    const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE);
     idsp_converter* converter = nullptr;
     const int32_t status = idsp_create_with_options(code.code, &options, &converter);
     const Handle made = Own(converter);

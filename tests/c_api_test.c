@@ -1,5 +1,6 @@
 /* The C interface, used from C the way a host would: linked directly on
  * Linux, loaded with LoadLibrary and GetProcAddress on Windows. */
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -181,7 +182,8 @@ static void ConvertsImagesOfAnyPitch(const struct Api* api) {
   enum { kWidth = 5, kHeight = 3, kChromaWidth = 3, kChromaRows = 2 };
   uint8_t y[kWidth * kHeight], u[kChromaWidth * kChromaRows], v[kChromaWidth * kChromaRows];
   uint8_t outY[kWidth * kHeight], outU[sizeof u], outV[sizeof v];
-  const idsp_options options = {sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT};
+  const idsp_options options = {sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
+                                IDSP_SOURCE_I420, IDSP_DITHER_NONE, IDSP_THREADS_CALLER};
   const idsp_params params = {0, 0};
   idsp_converter* converter = NULL;
   size_t i;
@@ -227,7 +229,8 @@ static void DeinterlacesFields(const struct Api* api) {
   uint8_t y[kWidth * kHeight], u[kChromaWidth * kChromaRows], v[kChromaWidth * kChromaRows];
   uint8_t fields[kWidth * kHeight * 4], image[kWidth * kHeight * 4];
   const idsp_options options = {sizeof(idsp_options), IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO,
-                                IDSP_COLOUR_BT709_LIMITED};
+                                IDSP_COLOUR_BT709_LIMITED, IDSP_SOURCE_I420, IDSP_DITHER_NONE,
+                                IDSP_THREADS_CALLER};
   const idsp_params params = {5, 0};
   const idsp_const_image src = {{y, u, v}, {kWidth, kChromaWidth, kChromaWidth}};
   const idsp_image fieldsImage = {{fields, NULL, NULL}, {4 * kWidth, 0, 0}};
@@ -264,6 +267,68 @@ static void DeinterlacesFields(const struct Api* api) {
   api->destroy(converter);
 }
 
+/* Source, dither and threads: this version builds only their defaults, and
+ * refuses every other value (a FourCC as a source among them) with no
+ * converter rather than making one that ignores the request. */
+static void BuildsOnlyTheDefaultSourceDitherAndThreads(const struct Api* api) {
+  static const struct {
+    const char* name;
+    size_t offset;
+  } fields[] = {{"source", offsetof(idsp_options, source)},
+                {"dither", offsetof(idsp_options, dither)},
+                {"threads", offsetof(idsp_options, threads)}};
+  /* As 32-bit patterns: 0xFFFFFFFF is -1, 0x80000000 the most negative. */
+  static const uint32_t values[] = {0, 1, 2, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
+                                    0x3231564Eu /* "NV12" */};
+  size_t f, v;
+  for (f = 0; f < sizeof fields / sizeof fields[0]; ++f) {
+    for (v = 0; v < sizeof values / sizeof values[0]; ++v) {
+      idsp_options options = {sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
+                              IDSP_SOURCE_I420, IDSP_DITHER_NONE, IDSP_THREADS_CALLER};
+      const int32_t expected = values[v] == 0 ? IDSP_S_OK : IDSP_E_INVALIDARG;
+      idsp_converter* converter = (idsp_converter*)&options; /* must be overwritten */
+      int32_t status;
+      memcpy((uint8_t*)&options + fields[f].offset, &values[v], sizeof values[v]);
+      status = api->create_with_options(IDSP_FORMAT_RGB32, &options, &converter);
+      if (status != expected || (converter != NULL) != (expected == IDSP_S_OK)) {
+        ++failures;
+        fprintf(stderr, "%s:%d: %s 0x%08lX: status 0x%08lX\n", __FILE__, __LINE__,
+                fields[f].name, (unsigned long)values[v], (unsigned long)(uint32_t)status);
+      }
+      if (converter != (idsp_converter*)&options) api->destroy(converter);
+    }
+  }
+}
+
+/* idsp_options as a host built with the first version knows it: the four
+ * fields up to colour, 16 bytes, with whatever the host keeps after them. The
+ * library reads no further and gives source, dither and threads their
+ * defaults; the mode it does read makes the deinterlacing class. */
+static void TakesTheFirstVersionOfTheOptions(const struct Api* api) {
+  struct first_options {
+    uint32_t size;
+    uint32_t mode;
+    int32_t isa_ceiling;
+    int32_t colour;
+  };
+  struct {
+    struct first_options options;
+    uint32_t after[3];
+  } host = {{sizeof(struct first_options), IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO,
+             IDSP_COLOUR_BT601_LIMITED},
+            {1, 1, 1}};
+  idsp_converter* first = NULL;
+  idsp_converter* deinterlacing = NULL;
+  CHECK(sizeof(struct first_options) == offsetof(idsp_options, source));
+  CHECK(api->create_with_options(IDSP_FORMAT_YUY2, (const idsp_options*)&host.options, &first) ==
+        IDSP_S_OK);
+  CHECK(api->create(IDSP_FORMAT_YUY2, IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO, &deinterlacing) ==
+        IDSP_S_OK);
+  CHECK(first != NULL && strcmp(api->class_name(first), api->class_name(deinterlacing)) == 0);
+  api->destroy(deinterlacing);
+  api->destroy(first);
+}
+
 int main(void) {
   struct Api api;
   if (!LoadApi(&api)) return 1;
@@ -273,5 +338,7 @@ int main(void) {
   DescribesTheProcessorAndVersion(&api);
   ConvertsImagesOfAnyPitch(&api);
   DeinterlacesFields(&api);
+  BuildsOnlyTheDefaultSourceDitherAndThreads(&api);
+  TakesTheFirstVersionOfTheOptions(&api);
   return failures == 0 ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "idsp/idsp.h"
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ class HostConverter {
       if (CIdsp::CreateInstance(format, mode, &object_) != S_OK) object_ = nullptr;
       return;
     }
-    const idsp_options options{sizeof(idsp_options), mode, IDSP_ISA_AUTO, model};
+    const idsp_options options = idsp::Options().Mode(mode).Colour(model);
     if (idsp_create_with_options(format, &options, &handle_) != IDSP_S_OK) handle_ = nullptr;
   }
   ~HostConverter() {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 #include "idsp_convert.h"
 
 namespace {
@@ -135,8 +135,8 @@ Expected Convert(const Source& source, const Format& output, const Conversion& c
   }
   const idsp_const_image image{{source.y.data(), source.u.data(), source.v.data()},
                                {width, chromaWidth, chromaWidth}};
-  const idsp_options options{sizeof(idsp_options), conversion.mode, conversion.isa,
-                             conversion.colour};
+  const idsp_options options =
+      idsp::Options().Mode(conversion.mode).IsaCeiling(conversion.isa).Colour(conversion.colour);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   EXPECT_EQ(idsp_process_image(converter, &destination, &image, width, height, &conversion.params),
@@ -651,7 +651,7 @@ Expected ConvertFields(const Source* previous, const Source& current, const Sour
                                       image(next ? next : &current)};
   const idsp_field_source source{previous ? &images[0] : nullptr, &images[1],
                                  next ? &images[2] : nullptr, order, field};
-  const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, IDSP_ISA_AUTO, colour};
+  const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE).Colour(colour);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{brightness, 0};

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
   ASSERT_EQ(outputs.size(), frames * c.fields * outputInfo.size);
 
   idsp_converter* converter = nullptr;
-  const idsp_options options{sizeof(idsp_options), c.mode, IDSP_ISA_AUTO, c.colour};
+  const idsp_options options = idsp::Options().Mode(c.mode).Colour(c.colour);
   ASSERT_EQ(idsp_create_with_options(c.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{c.brightness, 0};
   const int lineBytes = GST_VIDEO_INFO_COMP_PSTRIDE(&outputInfo, 0) * c.width +

@@ -3,6 +3,7 @@
 // completion of what it leaves, whatever the pitches; every byte written and
 // nothing outside the lines; every argument error with nothing written.
 #include <gtest/gtest.h>
+#include <stddef.h>
 #include <string.h>
 
 #include <ostream>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "core/formats.h"
-#include "idsp/idsp_c.h"
+#include "idsp/idsp.hpp"
 #include "support/guarded_buffer.h"
 #include "support/plane_images.h"
 #include "support/reference_whole_frame.h"
@@ -44,7 +45,8 @@ std::vector<Request> Requests() {
                               IDSP_ISA_SSSE3, IDSP_ISA_AVX2}) {
         for (int32_t colour : colours) {
           idsp_converter* converter = nullptr;
-          const idsp_options options{sizeof(idsp_options), mode, ceiling, colour};
+          const idsp_options options =
+              idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour);
           if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
           const std::string name = idsp_class_name(converter);
           idsp_destroy(converter);
@@ -67,8 +69,10 @@ const std::pair<int32_t, int32_t> kSizes[] = {
 class ImageApi : public ::testing::TestWithParam<Request> {
  protected:
   void SetUp() override {
-    const idsp_options options{sizeof(idsp_options), GetParam().mode, GetParam().ceiling,
-                               GetParam().colour};
+    const idsp_options options = idsp::Options()
+                                     .Mode(GetParam().mode)
+                                     .IsaCeiling(GetParam().ceiling)
+                                     .Colour(GetParam().colour);
     ASSERT_EQ(idsp_create_with_options(GetParam().code->code, &options, &converter_), IDSP_S_OK);
     ASSERT_EQ(GetParam().className, idsp_class_name(converter_));
   }
@@ -230,6 +234,8 @@ TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
 INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi, ::testing::ValuesIn(Requests()), RequestName);
 
 // The options structure: its size first, so that it can grow.
+constexpr uint32_t kFirstVersionSize = offsetof(idsp_options, source);  // mode, ceiling, colour
+
 struct OptionsCase {
   const char* what;
   uint32_t size;
@@ -249,7 +255,9 @@ const OptionsCase kOptionsCases[] = {
     {"a later version asking more", sizeof(idsp_options) + 4, 0, IDSP_ISA_AUTO, 0, 1,
      IDSP_E_INVALIDARG},
     {"size 0", 0, 0, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
-    {"shorter than the first version", sizeof(idsp_options) - 4, 0, IDSP_ISA_AUTO, 0, 0,
+    {"the first version", kFirstVersionSize, IDSP_MODE_DEINTERLACE, IDSP_ISA_AUTO,
+     IDSP_COLOUR_BT601_FULL, 0, IDSP_S_OK},
+    {"shorter than the first version", kFirstVersionSize - 4, 0, IDSP_ISA_AUTO, 0, 0,
      IDSP_E_INVALIDARG},
     {"unknown mode", sizeof(idsp_options), 1, IDSP_ISA_AUTO, 0, 0, IDSP_E_INVALIDARG},
     {"unknown ceiling", sizeof(idsp_options), 0, 99, 0, 0, IDSP_E_INVALIDARG},
@@ -263,7 +271,8 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
       idsp_options options;
       uint8_t later[8];
     } larger{};
-    larger.options = {test.size, test.mode, test.ceiling, test.colour};
+    larger.options = idsp::Options().Mode(test.mode).IsaCeiling(test.ceiling).Colour(test.colour);
+    larger.options.size = test.size;
     larger.later[0] = test.tail;
     idsp_converter* converter = reinterpret_cast<idsp_converter*>(&larger);
     EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &larger.options, &converter), test.status)
@@ -271,7 +280,7 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
     EXPECT_EQ(converter == nullptr, test.status != IDSP_S_OK) << test.what;
     idsp_destroy(converter);
   }
-  const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT};
+  const idsp_options options = idsp::Options();
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, nullptr, &converter), IDSP_E_POINTER);
   EXPECT_EQ(converter, nullptr);
@@ -280,12 +289,37 @@ TEST(ImageApiOptions, CreationChecksTheOptions) {
   EXPECT_EQ(converter, nullptr);
 }
 
+// A host of the first version passes its 16 bytes alone: the library reads
+// nothing past them (they end against an inaccessible page) and makes what
+// their mode and ceiling ask for.
+TEST(ImageApiOptions, AFirstVersionHostIsReadNoFurther) {
+  idsp_options fields = idsp::Options()
+                            .Mode(IDSP_MODE_DEINTERLACE)
+                            .IsaCeiling(IDSP_ISA_SCALAR)
+                            .Colour(IDSP_COLOUR_BT709_FULL);
+  fields.size = kFirstVersionSize;
+  const GuardedBuffer host(kFirstVersionSize);
+  memcpy(host.data(), &fields, kFirstVersionSize);
+  idsp_converter* made = nullptr;
+  idsp_converter* expected = nullptr;
+  ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB24,
+                                     reinterpret_cast<const idsp_options*>(host.data()), &made),
+            IDSP_S_OK);
+  ASSERT_EQ(idsp_create(IDSP_FORMAT_RGB24, IDSP_MODE_DEINTERLACE, IDSP_ISA_SCALAR, &expected),
+            IDSP_S_OK);
+  EXPECT_STREQ(idsp_class_name(made), idsp_class_name(expected));
+  idsp_destroy(made);
+  idsp_destroy(expected);
+}
+
 // The options reach the factory: the class is idsp_create's for the same
 // request.
 TEST(ImageApiOptions, TheOptionsMakeTheConverter) {
   for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_SSE, IDSP_ISA_AUTO}) {
-    const idsp_options options{sizeof(idsp_options), IDSP_MODE_DEINTERLACE, ceiling,
-                               IDSP_COLOUR_BT601_LIMITED};
+    const idsp_options options = idsp::Options()
+                                     .Mode(IDSP_MODE_DEINTERLACE)
+                                     .IsaCeiling(ceiling)
+                                     .Colour(IDSP_COLOUR_BT601_LIMITED);
     idsp_converter* made = nullptr;
     idsp_converter* plain = nullptr;
     ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB24, &options, &made), IDSP_S_OK);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "idsp/idsp.hpp"
 #include "output_file.h"
 #include "output_format.h"
 #include "pipeline.h"
@@ -99,7 +100,7 @@ std::vector<uint8_t> LibraryField(const OutputFormat& format, int32_t isa, int32
   const idsp_const_image next = index + 1 < available ? image(index + 1) : current;
   const idsp_field_source source{index > 0 ? &previous : nullptr, &current,
                                  index + 1 < available ? &next : nullptr, fieldOrder, field};
-  const idsp_options options{sizeof(idsp_options), IDSP_MODE_ADAPTIVE, isa, IDSP_COLOUR_DEFAULT};
+  const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE).IsaCeiling(isa);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(format.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{brightness, 0};

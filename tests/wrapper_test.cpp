@@ -78,7 +78,7 @@ TEST(Wrapper, DeinterlacesFieldsAsTheCCallDoes) {
 
 TEST(Wrapper, OwnsOneConverterAndMovesIt) {
   idsp::Converter first;
-  const idsp_options options{sizeof(idsp_options), 0, IDSP_ISA_SCALAR, IDSP_COLOUR_DEFAULT};
+  const idsp_options options = idsp::Options().IsaCeiling(IDSP_ISA_SCALAR);
   ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_YV12, options, &first), IDSP_S_OK);
   idsp_converter* const handle = first.get();
   idsp::Converter second(std::move(first));
@@ -103,6 +103,91 @@ TEST(Wrapper, OwnsOneConverterAndMovesIt) {
   EXPECT_EQ(0, memcmp(out, frame.y, 9));
   EXPECT_EQ(0, memcmp(out + 9, frame.v, 4));
   EXPECT_EQ(0, memcmp(out + 13, frame.u, 4));
+}
+
+// Each setter writes its own field alone: the others keep their defaults (0)
+// and size is this header's, so a host that sets nothing asks for what the
+// first options did.
+TEST(WrapperOptions, EachSetterWritesItsOwnField) {
+  idsp_options defaults{};
+  defaults.size = sizeof(idsp_options);
+  const auto with = [&defaults](auto field, auto value) {
+    idsp_options expected = defaults;
+    expected.*field = value;
+    return expected;
+  };
+  idsp_options chained = defaults;
+  chained.mode = IDSP_MODE_DEINTERLACE;
+  chained.isa_ceiling = IDSP_ISA_MMX;
+  chained.colour = IDSP_COLOUR_BT2020_FULL;
+  const struct {
+    const char* what;
+    idsp_options set;
+    idsp_options expected;
+  } cases[] = {
+      {"nothing", idsp::Options(), defaults},
+      {"mode", idsp::Options().Mode(IDSP_MODE_ADAPTIVE),
+       with(&idsp_options::mode, IDSP_MODE_ADAPTIVE)},
+      {"ceiling", idsp::Options().IsaCeiling(IDSP_ISA_SSE2),
+       with(&idsp_options::isa_ceiling, IDSP_ISA_SSE2)},
+      {"colour", idsp::Options().Colour(IDSP_COLOUR_BT709_FULL),
+       with(&idsp_options::colour, IDSP_COLOUR_BT709_FULL)},
+      {"source", idsp::Options().Source(7u), with(&idsp_options::source, 7u)},
+      {"dither", idsp::Options().Dither(-2), with(&idsp_options::dither, -2)},
+      {"threads", idsp::Options().Threads(8), with(&idsp_options::threads, 8)},
+      {"all three, chained",
+       idsp::Options().Colour(IDSP_COLOUR_BT2020_FULL).IsaCeiling(IDSP_ISA_MMX).Mode(
+           IDSP_MODE_DEINTERLACE),
+       chained},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(0, memcmp(&test.set, &test.expected, sizeof(idsp_options))) << test.what;
+  }
+}
+
+// Create with named options, the positional Create and the C call with the
+// same fields make the same class, which writes the same bytes; the colour
+// model reaches the converter (its bytes differ from the default model's).
+TEST(WrapperOptions, EveryCreateMakesTheSameConverter) {
+  const SmallFrame frame;
+  idsp::Converter named, positional, defaultModel;
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_RGB32,
+                                    idsp::Options()
+                                        .Mode(IDSP_MODE_DEINTERLACE)
+                                        .IsaCeiling(IDSP_ISA_SCALAR)
+                                        .Colour(IDSP_COLOUR_BT709_LIMITED),
+                                    &named),
+            IDSP_S_OK);
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_RGB32, IDSP_MODE_DEINTERLACE, IDSP_ISA_SCALAR,
+                                    IDSP_COLOUR_BT709_LIMITED, &positional),
+            IDSP_S_OK);
+  ASSERT_EQ(idsp::Converter::Create(IDSP_FORMAT_RGB32, IDSP_MODE_DEINTERLACE, IDSP_ISA_SCALAR,
+                                    IDSP_COLOUR_DEFAULT, &defaultModel),
+            IDSP_S_OK);
+  idsp_options fields{};
+  fields.size = sizeof(idsp_options);
+  fields.mode = IDSP_MODE_DEINTERLACE;
+  fields.isa_ceiling = IDSP_ISA_SCALAR;
+  fields.colour = IDSP_COLOUR_BT709_LIMITED;
+  idsp_converter* direct = nullptr;
+  ASSERT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &fields, &direct), IDSP_S_OK);
+  EXPECT_STREQ(named.ClassName(), idsp_class_name(direct));
+  EXPECT_STREQ(positional.ClassName(), idsp_class_name(direct));
+
+  using Pixels = std::vector<uint8_t>;
+  const auto convert = [&frame](idsp_converter* converter) {
+    Pixels out(36);
+    const idsp_image dst{{out.data(), nullptr, nullptr}, {12, 0, 0}};
+    const idsp_const_image src = frame.Image();
+    const idsp_params params{0, 0};
+    EXPECT_EQ(idsp_process_image(converter, &dst, &src, 3, 3, &params), IDSP_S_OK);
+    return out;
+  };
+  const Pixels expected = convert(direct);
+  EXPECT_EQ(convert(named.get()), expected);
+  EXPECT_EQ(convert(positional.get()), expected);
+  EXPECT_NE(convert(defaultModel.get()), expected);
+  idsp_destroy(direct);
 }
 
 // A failed creation returns the status and leaves the object empty, even

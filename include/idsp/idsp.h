@@ -48,9 +48,36 @@ typedef long HRESULT;
 
 namespace idsp {
 
-// Output format codes accepted by CIdsp::CreateInstance. The YUV codes are
-// FourCCs packed little-endian (first character in the low byte); the RGB codes
-// are the first 32-bit field of the DirectShow media subtype GUIDs.
+// Output format codes accepted by CIdsp::CreateInstance, and the class IDs
+// derived from them.
+//
+// The YUV codes are FourCCs packed little-endian (the first character in the
+// low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
+// field (Data1) of the DirectShow media subtype GUIDs.
+//
+// A class ID (GetClassID, idsp_class_id) is derived from the code of the
+// output its converter writes. The plain converters report the code itself;
+// the others raise its low byte (a FourCC's first character) by 2 for the
+// blend deinterlacer, 3 for field separation and 4 for the adaptive
+// deinterlacer, and that of the four DirectShow RGB codes by 0x20 for the
+// blend and 0x40 for the adaptive deinterlacer (RGB and YUY2 have no field
+// separation). So YV12 gives "[V12", "\V12" and "]V12", RGB32 0xE436EB9E and
+// 0xE436EBBE. I420 and IYUV are one output, IYUV's: both report "IYUV",
+// "KYUV", "LYUV" and "MYUV". A host asks for field separation by the code
+// the rule derives from a frame format's: L420 from I420 (its converters
+// report "LYUV", as IYUV's), LYUV from IYUV, "\V12" from YV12.
+//
+// A new output format's code is the FourCC of its name, padded with spaces to
+// four characters ("RGBA", "NV12", "AR30", "RGB "), chosen so that neither the
+// code nor any class ID the FourCC rule above derives from it equals an
+// existing format code or class ID; the library's tests check this over every
+// code it accepts. Names follow the byte order in memory for formats of whole
+// bytes, as GStreamer names them ("RGBA" is R, G, B, A in memory), and the
+// order of the 32-bit word, high bits first, for packed 10-bit formats
+// ("AR30": A in the top bits, B in the low ones, as libyuv and DRM name them).
+// The older RGB formats are named otherwise: RGB24 and RGB32 are B, G, R and
+// B, G, R, X in memory (X: the fourth byte), RGB565 and RGB555 little-endian
+// 16-bit words.
 constexpr uint32_t kFormatI420 = 0x30323449;        // "I420": planes Y, U, V
 constexpr uint32_t kFormatIyuv = 0x56555949;        // "IYUV": planes Y, U, V
 constexpr uint32_t kFormatYv12 = 0x32315659;        // "YV12": planes Y, V, U
@@ -63,8 +90,8 @@ constexpr uint32_t kFormatRgb555 = 0xE436EB7C;      // 15-bit 5-5-5
 constexpr uint32_t kFormatRgb24 = 0xE436EB7D;       // blue, green, red
 constexpr uint32_t kFormatRgb32 = 0xE436EB7E;       // blue, green, red, fourth byte
 
-// Class IDs reported by the deinterlacing converters (GetClassID). They are not
-// accepted as format codes.
+// Class IDs reported by the blend deinterlacers (GetClassID), by the rule
+// above. They are not accepted as format codes.
 constexpr uint32_t kClassYv12Deint = 0x3231565B;    // "[V12"
 constexpr uint32_t kClassIyuvDeint = 0x5655594B;    // "KYUV"
 constexpr uint32_t kClassYuy2Deint = 0x3259555B;    // "[UY2"

@@ -1,5 +1,6 @@
 // idsp for C++ hosts: the image API of the C interface (idsp_c.h) in a
-// move-only class that owns its converter. Header-only, over the exported C
+// move-only class that owns its converter, and its options set by name.
+// Header-only, over the exported C
 // calls, so it adds nothing to the library's export table; CIdsp (idsp.h)
 // stays as it is for hosts of the frame contract.
 #ifndef IDSP_IDSP_HPP
@@ -12,6 +13,47 @@
 #include "idsp/idsp_c.h"
 
 namespace idsp {
+
+// The options of a converter, set by name and converted to idsp_options where
+// Converter::Create (or idsp_create_with_options) takes them:
+//   Converter::Create(IDSP_FORMAT_RGB32,
+//                     Options().Mode(IDSP_MODE_DEINTERLACE).Colour(IDSP_COLOUR_BT709_LIMITED),
+//                     &converter);
+// Every field starts at its default, 0, and size is sizeof(idsp_options) as
+// this header knows it, so a field added later is the default here too.
+class Options {
+ public:
+  constexpr Options() noexcept : options_{} { options_.size = sizeof(idsp_options); }
+
+  // IDSP_MODE_DEINTERLACE, IDSP_MODE_ADAPTIVE, or 0 for plain.
+  constexpr Options& Mode(uint32_t mode) noexcept { return Set(&idsp_options::mode, mode); }
+  // The widest instruction set the converter may use (IDSP_ISA_*).
+  constexpr Options& IsaCeiling(int32_t ceiling) noexcept {
+    return Set(&idsp_options::isa_ceiling, ceiling);
+  }
+  // The colour model of RGB output (IDSP_COLOUR_*).
+  constexpr Options& Colour(int32_t colour) noexcept { return Set(&idsp_options::colour, colour); }
+  // The layout of the source frames (IDSP_SOURCE_*).
+  constexpr Options& Source(uint32_t source) noexcept { return Set(&idsp_options::source, source); }
+  // The dither of the output (IDSP_DITHER_*).
+  constexpr Options& Dither(int32_t dither) noexcept { return Set(&idsp_options::dither, dither); }
+  // The threads inside a frame (IDSP_THREADS_CALLER).
+  constexpr Options& Threads(int32_t threads) noexcept {
+    return Set(&idsp_options::threads, threads);
+  }
+
+  // A copy, so that no reference outlives a temporary Options.
+  constexpr operator idsp_options() const noexcept { return options_; }
+
+ private:
+  template <typename Field>
+  constexpr Options& Set(Field idsp_options::*field, Field value) noexcept {
+    options_.*field = value;
+    return *this;
+  }
+
+  idsp_options options_;
+};
 
 class Converter {
  public:
@@ -38,13 +80,12 @@ class Converter {
     *converter = std::move(made);
     return status;
   }
-  // The same from the options' fields: mode (IDSP_MODE_DEINTERLACE,
-  // IDSP_MODE_ADAPTIVE or 0),
-  // ceiling (IDSP_ISA_*), colour model (IDSP_COLOUR_*).
+  // The same from the first options' fields: mode (IDSP_MODE_DEINTERLACE,
+  // IDSP_MODE_ADAPTIVE or 0), ceiling (IDSP_ISA_*), colour model
+  // (IDSP_COLOUR_*); every other field at its default.
   static int32_t Create(uint32_t format, uint32_t mode, int32_t isaCeiling, int32_t colour,
                         Converter* converter) {
-    const idsp_options options{sizeof(idsp_options), mode, isaCeiling, colour};
-    return Create(format, options, converter);
+    return Create(format, Options().Mode(mode).IsaCeiling(isaCeiling).Colour(colour), converter);
   }
 
   // Converts one whole frame (idsp_process_image); IDSP_E_POINTER when the

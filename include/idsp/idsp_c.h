@@ -10,8 +10,9 @@
  *
  * The image calls (idsp_create_with_options, idsp_process_image,
  * idsp_process_fields) take every plane with a pitch of its own and write
- * whole frames; idsp_create and idsp_process are the CIdsp contract as it
- * always was.
+ * whole frames; their options name the source, dither and threads, of which
+ * this version accepts only the defaults. idsp_create and idsp_process are
+ * the CIdsp contract as it always was.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
@@ -39,8 +40,35 @@ extern "C" {
 #define IDSP_E_OUTOFMEMORY ((int32_t)0x8007000E)
 #define IDSP_E_INVALIDARG ((int32_t)0x80070057)
 
-/* Output format codes: FourCCs packed little-endian, and the first 32-bit
- * field of the DirectShow media subtype GUIDs for RGB. */
+/* Output format codes, and the class IDs derived from them.
+ *
+ * The YUV codes are FourCCs packed little-endian (the first character in the
+ * low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
+ * field (Data1) of the DirectShow media subtype GUIDs.
+ *
+ * A class ID (GetClassID, idsp_class_id) is derived from the code of the
+ * output its converter writes. The plain converters report the code itself;
+ * the others raise its low byte (a FourCC's first character) by 2 for the
+ * blend deinterlacer, 3 for field separation and 4 for the adaptive
+ * deinterlacer, and that of the four DirectShow RGB codes by 0x20 for the
+ * blend and 0x40 for the adaptive deinterlacer (RGB and YUY2 have no field
+ * separation). So YV12 gives "[V12", "\V12" and "]V12", RGB32 0xE436EB9E and
+ * 0xE436EBBE. I420 and IYUV are one output, IYUV's: both report "IYUV",
+ * "KYUV", "LYUV" and "MYUV". A host asks for field separation by the code
+ * the rule derives from a frame format's: L420 from I420 (its converters
+ * report "LYUV", as IYUV's), LYUV from IYUV, "\V12" from YV12.
+ *
+ * A new output format's code is the FourCC of its name, padded with spaces to
+ * four characters ("RGBA", "NV12", "AR30", "RGB "), chosen so that neither the
+ * code nor any class ID the FourCC rule above derives from it equals an
+ * existing format code or class ID; the library's tests check this over every
+ * code it accepts. Names follow the byte order in memory for formats of whole
+ * bytes, as GStreamer names them ("RGBA" is R, G, B, A in memory), and the
+ * order of the 32-bit word, high bits first, for packed 10-bit formats
+ * ("AR30": A in the top bits, B in the low ones, as libyuv and DRM name them).
+ * The older RGB formats are named otherwise: RGB24 and RGB32 are B, G, R and
+ * B, G, R, X in memory (X: the fourth byte), RGB565 and RGB555 little-endian
+ * 16-bit words. */
 #define IDSP_FORMAT_I420 0x30323449u   /* "I420": planes Y, U, V */
 #define IDSP_FORMAT_IYUV 0x56555949u   /* "IYUV": planes Y, U, V */
 #define IDSP_FORMAT_YV12 0x32315659u   /* "YV12": planes Y, V, U */
@@ -135,7 +163,8 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* 
                                             const idsp_params* params);
 
 /* The converter's class ID (the output code, altered for the deinterlacing and
- * field-separating variants), or 0 for a null converter. The adaptive
+ * field-separating variants by the rule beside the format codes), or 0 for a
+ * null converter. The adaptive
  * converters (IDSP_MODE_ADAPTIVE) raise the first byte of the output code by
  * 4 for YUV and by 0x40 for RGB: YV12 0x3231565D ("]V12"), I420 and IYUV
  * 0x5655594D ("MYUV"), YUY2 0x3259555D ("]UY2"), RGB565 0xE436EBBB, RGB555
@@ -148,15 +177,38 @@ IDSP_C_API const char* IDSP_C_CALL idsp_class_name(const idsp_converter* convert
 /* Destroys a converter; null is allowed. */
 IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
 
+/* The layout of a converter's source frames (idsp_options.source). Source
+ * values are small integers, not FourCCs as the output codes are. Only
+ * planar 4:2:0 is accepted for now; later versions add other sources. */
+#define IDSP_SOURCE_I420 0u /* planar 4:2:0, 8 bits, passed as planes Y, U, V: a
+                             * frame stored as YV12 (Y, V, U) is this source
+                             * too, its planes given in the order Y, U, V */
+
+/* The dither of a converter's output (idsp_options.dither). Only none is
+ * accepted for now; later versions add an ordered dither. */
+#define IDSP_DITHER_NONE 0 /* every pixel converted on its own */
+
+/* The threads a converter uses inside one frame (idsp_options.threads). Only
+ * the calling thread is accepted for now; later versions add threads that
+ * convert bands of a frame at once. */
+#define IDSP_THREADS_CALLER 0 /* the calling thread only */
+
 /* What idsp_create_with_options makes. size is sizeof(idsp_options) as the
  * host knows it: fields past it take their defaults (0), so the structure can
  * grow; a larger structure than this library knows is accepted when the bytes
- * it does not know are all zero. The first version has the four fields below. */
+ * it does not know are all zero. The first version had the four fields up to
+ * colour (size 16); its hosts get the defaults of source, dither and threads.
+ * source, dither and threads accept only their defaults for now: any other
+ * value is refused, so a host learns that this library cannot yet do what it
+ * asks instead of getting something else. */
 typedef struct idsp_options {
   uint32_t size;
   uint32_t mode;       /* IDSP_MODE_DEINTERLACE or IDSP_MODE_ADAPTIVE, or 0 for plain */
   int32_t isa_ceiling; /* IDSP_ISA_* */
   int32_t colour;      /* IDSP_COLOUR_*: the colour model of RGB output */
+  uint32_t source;     /* IDSP_SOURCE_*: the layout of the source planes */
+  int32_t dither;      /* IDSP_DITHER_* */
+  int32_t threads;     /* IDSP_THREADS_CALLER */
 } idsp_options;
 
 /* A frame as planes, each with its own pitch: the signed distance in bytes
@@ -192,8 +244,10 @@ typedef struct idsp_field_source {
 /* Creates a converter for format as options ask; *converter is set to the new
  * converter, or to null on failure. IDSP_E_POINTER for null options or
  * converter; IDSP_E_INVALIDARG for an unknown format, mode, ceiling or colour
- * model, a size that does not describe the structure, or IDSP_MODE_ADAPTIVE
- * for a field-separating format (L420, LYUV, "\V12"). */
+ * model, a source, dither or threads other than 0 (all this version builds),
+ * a size shorter than the first version's or a larger one whose bytes past
+ * this version's fields are not all zero, or IDSP_MODE_ADAPTIVE for a
+ * field-separating format (L420, LYUV, "\V12"). */
 IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
                                                         idsp_converter** converter);
 

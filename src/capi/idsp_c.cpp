@@ -1,5 +1,6 @@
 #include "idsp/idsp_c.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -85,18 +86,33 @@ bool OptionsKind(const FormatCode& code, uint32_t mode, ConverterKind* kind) {
   return false;
 }
 
-// The first version of idsp_options is the one this library knows.
-constexpr uint32_t kFirstOptionsSize = sizeof(idsp_options);
+// The first version of idsp_options ended with colour; hosts built with it
+// pass 16 bytes.
+constexpr uint32_t kFirstOptionsSize = offsetof(idsp_options, source);
+static_assert(kFirstOptionsSize == 16, "the first version's fields moved");
 
-// Whether options->size describes a structure this library can read: at
-// least the first version, and nothing it does not know asked for.
-bool ReadableOptions(const idsp_options& options) {
-  if (options.size < kFirstOptionsSize) return false;
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&options);
-  for (uint32_t at = sizeof(idsp_options); at < options.size; ++at) {
+// Reads the options a host gives into *read: the bytes its size covers, and
+// the defaults (0) of the fields past them, which an older host does not
+// have (nothing beyond its size is read). False for a size shorter than the
+// first version, or for a later version asking for anything this library
+// does not know (a byte past its fields that is not zero).
+bool ReadOptions(const idsp_options* given, idsp_options* read) {
+  const uint32_t size = given->size;
+  if (size < kFirstOptionsSize) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(given);
+  for (uint32_t at = sizeof(idsp_options); at < size; ++at) {
     if (bytes[at] != 0) return false;
   }
+  *read = idsp_options{};
+  memcpy(read, given, size < sizeof(idsp_options) ? size : sizeof(idsp_options));
   return true;
+}
+
+// Whether the source, dither and threads are ones this library builds: only
+// their defaults so far.
+bool BuildsSourceDitherAndThreads(const idsp_options& options) {
+  return options.source == IDSP_SOURCE_I420 && options.dither == IDSP_DITHER_NONE &&
+         options.threads == IDSP_THREADS_CALLER;
 }
 
 FieldPlanes PlanesOf(const idsp_const_image& image) {
@@ -161,12 +177,15 @@ int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options
   if (converter == nullptr) return IDSP_E_POINTER;
   *converter = nullptr;
   if (options == nullptr) return IDSP_E_POINTER;
-  if (!idsp::ReadableOptions(*options)) return IDSP_E_INVALIDARG;
+  idsp_options read;
+  if (!idsp::ReadOptions(options, &read) || !idsp::BuildsSourceDitherAndThreads(read)) {
+    return IDSP_E_INVALIDARG;
+  }
   const idsp::FormatCode* code = idsp::FindFormatCode(format);
   idsp::ConverterKind kind;
-  if (code == nullptr || !idsp::OptionsKind(*code, options->mode, &kind)) return IDSP_E_INVALIDARG;
-  return idsp::CreateHandle(format, kind, options->isa_ceiling,
-                            static_cast<idsp::ColourModel>(options->colour), converter);
+  if (code == nullptr || !idsp::OptionsKind(*code, read.mode, &kind)) return IDSP_E_INVALIDARG;
+  return idsp::CreateHandle(format, kind, read.isa_ceiling,
+                            static_cast<idsp::ColourModel>(read.colour), converter);
 }
 
 int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,

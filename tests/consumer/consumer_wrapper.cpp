@@ -7,7 +7,7 @@ int main() {
   const uint8_t y[3] = {10, 20, 30}, u[2] = {100, 101}, v[2] = {200, 201};
   uint8_t out[8] = {};
   idsp::Converter converter;
-  if (idsp::Converter::Create(IDSP_FORMAT_YUY2, 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
+  if (idsp::Converter::Create(IDSP_FORMAT_YUY2, idsp::Options().IsaCeiling(IDSP_ISA_AUTO),
                               &converter) != IDSP_S_OK) {
     return 1;
   }

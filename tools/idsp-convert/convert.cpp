@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include "idsp/idsp.h"
+#include "idsp/idsp.hpp"
 
 namespace idsp_tool {
 namespace {
@@ -27,8 +28,10 @@ int32_t Converter::Create(const OutputFormat& format, Deinterlacing deinterlacin
   format_ = &format;
   deinterlacing_ = deinterlacing;
   flip_ = flip && format.layout != Layout::kPlanar;
-  const idsp_options options{sizeof(idsp_options), ModeOf(deinterlacing), isaCeiling,
-                             static_cast<int32_t>(model)};
+  const idsp_options options = idsp::Options()
+                                   .Mode(ModeOf(deinterlacing))
+                                   .IsaCeiling(isaCeiling)
+                                   .Colour(static_cast<int32_t>(model));
   const int32_t status = idsp_create_with_options(format.code, &options, &handle_);
   const uint32_t id = status == IDSP_S_OK ? classId() : 0;
   // The factory makes field-separating classes by format alone, whatever the
