@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/factory_table.h"
 #include "core/instruction_sets.h"
@@ -155,6 +157,45 @@ TEST(ClassTable, EveryRowIsAStoredClass) {
   }
   EXPECT_EQ(seen.size(), sizeof kStoredClasses / sizeof *kStoredClasses)
       << "a stored class that no row makes";
+}
+
+// Every class's ID follows the one rule from its output and kind.
+TEST(ClassTable, ClassIdsFollowTheRule) {
+  for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
+    const std::unique_ptr<CIdsp> converter = MakeRowConverter(row);
+    EXPECT_EQ(converter->GetClassID(), idsp::ClassIdOf(*row.output, row.kind)) << RowName(row);
+  }
+}
+
+// No class ID that the rule derives is taken twice or names an accepted
+// format code other than the one it is derived for: the field-separating
+// codes are the IDs of their outputs' field classes, by design.
+TEST(ClassTable, DerivedClassIdsCollideWithNoCode) {
+  struct Derived {
+    const idsp::FormatDescriptor* output;
+    ConverterKind kind;
+  };
+  std::vector<std::pair<uint32_t, Derived>> ids;
+  for (const idsp::FormatDescriptor* output : idsp::kOutputs) {
+    for (ConverterKind kind : {kPlain, kFields, kDeinterlacing, kAdaptive}) {
+      ids.push_back({idsp::ClassIdOf(*output, kind), {output, kind}});
+    }
+  }
+  for (size_t i = 0; i < ids.size(); ++i) {
+    for (size_t j = i + 1; j < ids.size(); ++j) {
+      EXPECT_NE(ids[i].first, ids[j].first)
+          << ids[i].second.output->name << " and " << ids[j].second.output->name;
+    }
+    for (const idsp::FormatCode& code : idsp::kFormatCodes) {
+      if (code.code != ids[i].first) continue;
+      const Derived& derived = ids[i].second;
+      const bool itsOwnPlain = derived.kind == kPlain && code.output == derived.output;
+      const bool itsOwnFields = derived.kind == kFields && code.output == derived.output &&
+                                code.separatesFieldsOf != 0;
+      EXPECT_TRUE(itsOwnPlain || itsOwnFields) << code.name << " is a derived class ID of "
+                                               << derived.output->name;
+    }
+  }
 }
 
 }  // namespace
