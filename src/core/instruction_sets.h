@@ -3,11 +3,14 @@
 // processors offer each set, and the names the benchmark, the tool and the
 // tests print, and what a failed probe of detection clears. A new set is an
 // entry here (its bit, the set it builds on, its ceiling, its CPUID bits and
-// those it owns), besides its detection and its kernels.
+// those it owns), besides its detection, its C names (capi/c_instruction_sets.h)
+// and its kernels.
 #ifndef IDSP_CORE_INSTRUCTION_SETS_H
 #define IDSP_CORE_INSTRUCTION_SETS_H
 
 #include <stdint.h>
+
+#include <array>
 
 #include "cpu/cpu_info.h"
 
@@ -171,13 +174,41 @@ constexpr uint32_t AdmittedBy(IsaCeiling ceiling) {
   return kIsaNone;
 }
 
-constexpr bool IsIsaCeiling(int32_t value) {
-  if (value == static_cast<int32_t>(IsaCeiling::kAuto) ||
-      value == static_cast<int32_t>(IsaCeiling::kScalar)) {
-    return true;
+// A ceiling with the name the tool's --isa and the GStreamer element's isa
+// property take.
+struct NamedCeiling {
+  IsaCeiling ceiling;
+  const char* name;
+};
+
+constexpr std::array<NamedCeiling, kInstructionSetCount + 2> ListNamedCeilings() {
+  std::array<NamedCeiling, kInstructionSetCount + 2> named{
+      {{IsaCeiling::kAuto, "auto"}, {IsaCeiling::kScalar, "scalar"}}};
+  for (int32_t i = 0; i < kInstructionSetCount; ++i) {
+    named[i + 2] = {kInstructionSets[i].ceiling, kInstructionSets[i].name};
   }
-  for (const InstructionSet& set : kInstructionSets) {
-    if (value == static_cast<int32_t>(set.ceiling)) return true;
+  return named;
+}
+
+// Every ceiling: auto, scalar, then each set's, narrowest first.
+inline constexpr std::array<NamedCeiling, kInstructionSetCount + 2> kNamedCeilings =
+    ListNamedCeilings();
+
+struct NamedCeilingRange {
+  const NamedCeiling* first;
+  const NamedCeiling* last;
+  constexpr const NamedCeiling* begin() const { return first; }
+  constexpr const NamedCeiling* end() const { return last; }
+};
+
+// The ceilings that set a limit, narrowest first: every one but auto.
+constexpr NamedCeilingRange LimitingCeilings() {
+  return {kNamedCeilings.data() + 1, kNamedCeilings.data() + kNamedCeilings.size()};
+}
+
+constexpr bool IsIsaCeiling(int32_t value) {
+  for (const NamedCeiling& named : kNamedCeilings) {
+    if (value == static_cast<int32_t>(named.ceiling)) return true;
   }
   return false;
 }
