@@ -138,11 +138,10 @@ void MeasureOurs(const SourceFrame& source, uint8_t* output, idsp::ColourModel m
                  const char* modelName, const std::vector<uint8_t>& exact) {
   idsp::CpuInfo cpu;
   idsp::DetectCpu(&cpu);
-  std::vector<idsp::IsaCeiling> ceilings = {idsp::IsaCeiling::kScalar};
-  for (const idsp::InstructionSet& set : idsp::kInstructionSets) ceilings.push_back(set.ceiling);
   std::vector<std::string> seen;
   const ProcParams params = {0, 0};
-  for (idsp::IsaCeiling ceiling : ceilings) {
+  for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+    const idsp::IsaCeiling ceiling = limit.ceiling;
     const idsp::ConverterClass* chosen =
         idsp::ChooseConverterClass(idsp::kFormatRgb32, 0, idsp::UsableIsa(cpu, ceiling));
     if (chosen == nullptr || std::find(seen.begin(), seen.end(), chosen->name) != seen.end()) {

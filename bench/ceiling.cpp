@@ -14,11 +14,6 @@ extern "C" {
 namespace idsp_bench {
 namespace {
 
-constexpr const char* kUpToSse2[] = {"mmx", "sse", "sse2", nullptr};
-constexpr const char* kUpToSsse3[] = {"mmx", "sse", "sse2", "sse3", "ssse3", nullptr};
-constexpr const char* kUpToAvx2[] = {"mmx", "sse",   "sse2", "sse3", "ssse3", "sse41",
-                                     "sse42", "avx", "avx2", nullptr};
-
 // ERMS (a fast rep movsb) is no vector set: libyuv's copy rows may use it
 // under every ceiling, as memcpy may.
 constexpr int kLibyuvSse2 = libyuv::kCpuInitialized | libyuv::kCpuHasX86 |
@@ -36,24 +31,43 @@ constexpr int kAvAvx2 = kAvSsse3 | AV_CPU_FLAG_SSE4 | AV_CPU_FLAG_SSE42 | AV_CPU
                         AV_CPU_FLAG_AVX2 | AV_CPU_FLAG_FMA3 | AV_CPU_FLAG_BMI1 |
                         AV_CPU_FLAG_BMI2;
 
+// What the baselines may use under each of idsp's sets from SSE2 up, the sets
+// whose classes the benchmark compares with them.
 constexpr BenchCeiling kCeilings[] = {
-    {"sse2", kUpToSse2, kLibyuvSse2, kAvSse2},
-    {"ssse3", kUpToSsse3, kLibyuvSsse3, kAvSsse3},
-    {"avx2", kUpToAvx2, kLibyuvAvx2, kAvAvx2},
+    {idsp::kIsaSse2, kLibyuvSse2, kAvSse2},
+    {idsp::kIsaSsse3, kLibyuvSsse3, kAvSsse3},
+    {idsp::kIsaAvx2, kLibyuvAvx2, kAvAvx2},
 };
 
-bool Admits(const BenchCeiling& ceiling, const char* set) {
-  for (const char* const* name = ceiling.sets; *name != nullptr; ++name) {
-    if (strcmp(*name, set) == 0) return true;
+constexpr bool HasCeiling(uint32_t set) {
+  for (const BenchCeiling& ceiling : kCeilings) {
+    if (ceiling.set == set) return true;
   }
   return false;
 }
 
+// A set added to the list fails to build here until the baselines' flags
+// for it are written down.
+constexpr bool CoversTheComparedSets() {
+  const uint32_t compared = idsp::WithSetsBuiltOnThem(idsp::kIsaSse2);
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    if (((compared & set.bit) != 0) != HasCeiling(set.bit)) return false;
+  }
+  return true;
+}
+static_assert(CoversTheComparedSets(),
+              "every instruction set from SSE2 up needs the baselines' flags in kCeilings, and "
+              "no other set has them");
+
 }  // namespace
+
+const char* CeilingName(const BenchCeiling& ceiling) {
+  return idsp::FindInstructionSet(ceiling.set)->name;
+}
 
 const BenchCeiling* FindCeiling(const char* name) {
   for (const BenchCeiling& ceiling : kCeilings) {
-    if (strcmp(ceiling.name, name) == 0) return &ceiling;
+    if (strcmp(CeilingName(ceiling), name) == 0) return &ceiling;
   }
   return nullptr;
 }
@@ -61,17 +75,13 @@ const BenchCeiling* FindCeiling(const char* name) {
 std::string CeilingNames() {
   std::string names;
   for (const BenchCeiling& ceiling : kCeilings) {
-    names += (names.empty() ? "" : "|") + std::string(ceiling.name);
+    names += (names.empty() ? "" : "|") + std::string(CeilingName(ceiling));
   }
   return names;
 }
 
 uint32_t AdmittedIdspSets(const BenchCeiling& ceiling) {
-  uint32_t admitted = idsp::kIsaNone;
-  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
-    if (Admits(ceiling, set.name)) admitted |= set.bit;
-  }
-  return admitted;
+  return idsp::AdmittedBy(idsp::FindInstructionSet(ceiling.set)->ceiling);
 }
 
 void ApplyCeiling(const BenchCeiling& ceiling) {

@@ -11,14 +11,15 @@
 
 namespace idsp_bench {
 
+// The ceiling of one of idsp's instruction sets, named as the set is.
 struct BenchCeiling {
-  const char* name;
-  // The vector instruction sets it admits, narrowest first, by their lower-case
-  // names (those of idsp's instruction set list among them).
-  const char* const* sets;
+  uint32_t set;     // idsp's IsaBits
   int libyuvFlags;  // libyuv's kCpuHas* bits it keeps
   int avFlags;      // FFmpeg's AV_CPU_FLAG_* bits it keeps
 };
+
+// The name of the ceiling's set.
+const char* CeilingName(const BenchCeiling& ceiling);
 
 // The ceiling of that name (sse2, ssse3, avx2), or null.
 const BenchCeiling* FindCeiling(const char* name);

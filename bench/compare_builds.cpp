@@ -55,11 +55,6 @@ double FastestFrame(idsp_converter* converter, const Size& size, const std::vect
 int main(int argc, char** argv) {
   const int32_t repeats = argc > 1 ? atoi(argv[1]) : 20;
   const char* only = argc > 2 ? argv[2] : "";
-  // Every class the processor runs: the scalar ones, and those of each ceiling.
-  std::vector<int32_t> ceilings = {IDSP_ISA_SCALAR};
-  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
-    ceilings.push_back(static_cast<int32_t>(set.ceiling));
-  }
   for (const Size& size : kSizes) {
     const size_t lumaBytes = static_cast<size_t>(size.width) * size.height;
     std::vector<uint8_t*> src, dst;
@@ -72,9 +67,11 @@ int main(int argc, char** argv) {
     std::set<std::string> timed;
     for (const idsp::FormatCode& format : idsp::kFormatCodes) {
       for (uint32_t mode : {0u, 2u}) {
-        for (int32_t ceiling : ceilings) {
+        // Every class the processor runs: the scalar ones, and those of each ceiling.
+        for (const idsp::NamedCeiling& ceiling : idsp::LimitingCeilings()) {
           idsp_converter* converter = nullptr;
-          if (idsp_create(format.code, mode, ceiling, &converter) != 0) continue;
+          const int32_t value = static_cast<int32_t>(ceiling.ceiling);
+          if (idsp_create(format.code, mode, value, &converter) != 0) continue;
           const std::string name = idsp_class_name(converter);
           if (name.find(only) != std::string::npos && timed.insert(name).second) {
             for (bool cold : {false, true}) {

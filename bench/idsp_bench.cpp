@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   if (ceiling != nullptr) {
     ApplyCeiling(*ceiling);
     admitted = AdmittedIdspSets(*ceiling);
-    benchmark::AddCustomContext("ceiling", ceiling->name);
+    benchmark::AddCustomContext("ceiling", CeilingName(*ceiling));
   }
   std::vector<BenchCase> cases;
   std::vector<FrameSize> sizes(std::begin(kSizes), std::end(kSizes));

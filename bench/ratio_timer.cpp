@@ -184,14 +184,6 @@ const char* ModeName(const idsp::FormatCode& code, uint32_t mode) {
 // ceilings are tried narrowest first, so a class first appears under the
 // ceiling of the widest set it uses. memcpy of each output size comes first.
 std::vector<Case> MakeCases() {
-  struct Ceiling {
-    int32_t value;
-    const char* name;
-  };
-  std::vector<Ceiling> ceilings = {{IDSP_ISA_SCALAR, "scalar"}};
-  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
-    ceilings.push_back({static_cast<int32_t>(set.ceiling), set.name});
-  }
   std::vector<Case> cases;
   std::set<std::string> seen;
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
@@ -209,9 +201,10 @@ std::vector<Case> MakeCases() {
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
     const std::string output = OutputName(*code.output);
     for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
-      for (const Ceiling& ceiling : ceilings) {
+      for (const idsp::NamedCeiling& ceiling : idsp::LimitingCeilings()) {
         idsp_converter* converter = nullptr;
-        if (idsp_create(code.code, mode, ceiling.value, &converter) != IDSP_S_OK) continue;
+        const int32_t value = static_cast<int32_t>(ceiling.ceiling);
+        if (idsp_create(code.code, mode, value, &converter) != IDSP_S_OK) continue;
         const std::string name = idsp_class_name(converter);
         if (!seen.insert(output + "/" + name).second) {
           idsp_destroy(converter);
@@ -226,9 +219,9 @@ std::vector<Case> MakeCases() {
   for (const idsp::FormatCode& code : idsp::kFormatCodes) {
     if (!idsp::Serves(code, idsp::ConverterKind::kAdaptive)) continue;
     const std::string output = OutputName(*code.output);
-    for (const Ceiling& ceiling : ceilings) {
-      const idsp_options options =
-          idsp::Options().Mode(IDSP_MODE_ADAPTIVE).IsaCeiling(ceiling.value);
+    for (const idsp::NamedCeiling& ceiling : idsp::LimitingCeilings()) {
+      const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE).IsaCeiling(
+          static_cast<int32_t>(ceiling.ceiling));
       idsp_converter* converter = nullptr;
       if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
       const std::string name = idsp_class_name(converter);

@@ -7,6 +7,7 @@
 #include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 
+#include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
 
 namespace {
@@ -138,18 +139,32 @@ GType RateType() {
   return type;
 }
 
+// What the element's documentation says of a ceiling: "Up to SSE2" for a
+// set's. The text lives as long as the type does, that is the program.
+const gchar* CeilingDescription(const idsp::NamedCeiling& named) {
+  switch (named.ceiling) {
+    case idsp::IsaCeiling::kAuto: return "Whatever the processor offers";
+    case idsp::IsaCeiling::kScalar: return "Plain integer code";
+    default: break;
+  }
+  gchar* upper = g_ascii_strup(named.name, -1);
+  gchar* description = g_strconcat("Up to ", upper, nullptr);
+  g_free(upper);
+  return description;
+}
+
+// The ceilings of the library's list, by their names.
 GType IsaType() {
   static GType type = 0;
-  static const GEnumValue values[] = {
-      {IDSP_ISA_AUTO, "Whatever the processor offers", "auto"},
-      {IDSP_ISA_SCALAR, "Plain integer code", "scalar"},
-      {IDSP_ISA_MMX, "Up to MMX", "mmx"},
-      {IDSP_ISA_SSE, "Up to SSE", "sse"},
-      {IDSP_ISA_SSE2, "Up to SSE2", "sse2"},
-      {IDSP_ISA_AVX2, "Up to AVX2", "avx2"},
-      {IDSP_ISA_SSSE3, "Up to SSSE3", "ssse3"},
-      {0, nullptr, nullptr}};
-  if (g_once_init_enter(&type)) g_once_init_leave(&type, g_enum_register_static("GstIdspIsa", values));
+  if (g_once_init_enter(&type)) {
+    // GLib reads the values for the program's life.
+    static GEnumValue values[idsp::kNamedCeilings.size() + 1] = {};
+    size_t next = 0;
+    for (const idsp::NamedCeiling& named : idsp::kNamedCeilings) {
+      values[next++] = {static_cast<gint>(named.ceiling), CeilingDescription(named), named.name};
+    }
+    g_once_init_leave(&type, g_enum_register_static("GstIdspIsa", values));
+  }
   return type;
 }
 

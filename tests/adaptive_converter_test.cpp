@@ -19,6 +19,7 @@
 #include "core/factory.h"
 #include "core/factory_table.h"
 #include "core/formats.h"
+#include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
 #include "support/make_converter.h"
 #include "support/plane_images.h"
@@ -30,9 +31,6 @@ namespace {
 const uint32_t kAdaptiveFormats[] = {IDSP_FORMAT_I420,  IDSP_FORMAT_IYUV,  IDSP_FORMAT_YV12,
                                      IDSP_FORMAT_YUY2,  IDSP_FORMAT_RGB32, IDSP_FORMAT_RGB24,
                                      IDSP_FORMAT_RGB565, IDSP_FORMAT_RGB555};
-
-const int32_t kCeilings[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX,   IDSP_ISA_SSE,
-                             IDSP_ISA_SSE2,   IDSP_ISA_SSSE3, IDSP_ISA_AVX2};
 
 idsp_converter* Create(uint32_t format, uint32_t mode, int32_t ceiling, int32_t colour) {
   const idsp_options options = idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour);
@@ -67,7 +65,8 @@ std::vector<Request> Requests() {
     const idsp::FormatCode* code = idsp::FindFormatCode(format);
     std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
     if (idsp::IsRgb(code->output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
-    for (const int32_t ceiling : kCeilings) {
+    for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+      const int32_t ceiling = static_cast<int32_t>(limit.ceiling);
       for (const int32_t colour : colours) {
         const Handle adaptive = Own(Create(format, IDSP_MODE_ADAPTIVE, ceiling, colour));
         const Handle plain = Own(Create(format, 0, ceiling, colour));

@@ -70,20 +70,40 @@ static int LoadApi(struct Api* api) {
   return 1;
 }
 
+/* The ceilings in the order of the sets they admit, narrowest first: each
+ * admits its own set and every one before it. A C host has no list of the
+ * sets to ask, and the values follow no order (IDSP_ISA_SSSE3 is 6,
+ * IDSP_ISA_AVX2 5, so a comparison of values would have SSSE3 admit AVX2),
+ * hence the order is written down here. */
+static const int32_t kCeilingsInOrder[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX,   IDSP_ISA_SSE,
+                                           IDSP_ISA_SSE2,   IDSP_ISA_SSSE3, IDSP_ISA_AVX2};
+enum { kCeilingCount = sizeof kCeilingsInOrder / sizeof kCeilingsInOrder[0] };
+
+/* The place of a ceiling in that order. */
+static size_t PlaceOf(int32_t ceiling) {
+  size_t place = 0;
+  while (place < kCeilingCount && kCeilingsInOrder[place] != ceiling) ++place;
+  CHECK(place < kCeilingCount);
+  return place;
+}
+
+/* Whether ceiling admits the set whose own ceiling is setCeiling. */
+static int Admits(int32_t ceiling, int32_t setCeiling) {
+  return ceiling == IDSP_ISA_AUTO || PlaceOf(ceiling) >= PlaceOf(setCeiling);
+}
+
 /* The YV12 class the factory picks on this processor under a ceiling. */
 static const char* Yv12ClassUnder(int32_t ceiling, const idsp_cpu_info* cpu) {
-  const int unlimited = ceiling == IDSP_ISA_AUTO;
-  if ((unlimited || ceiling >= IDSP_ISA_AVX2) && cpu->has_avx2) return "CYv12ConverterAvx2";
-  if ((unlimited || ceiling >= IDSP_ISA_SSE2) && cpu->has_sse2) return "CYv12ConverterSse2";
-  if ((unlimited || ceiling >= IDSP_ISA_MMX) && cpu->has_mmx) return "CYv12ConverterMmx";
+  if (Admits(ceiling, IDSP_ISA_AVX2) && cpu->has_avx2) return "CYv12ConverterAvx2";
+  if (Admits(ceiling, IDSP_ISA_SSE2) && cpu->has_sse2) return "CYv12ConverterSse2";
+  if (Admits(ceiling, IDSP_ISA_MMX) && cpu->has_mmx) return "CYv12ConverterMmx";
   return "CYv12Converter";
 }
 
-/* A 6x4 frame through a YV12 converter under every ceiling: luma gets the
- * offset, V lands before U, and the ceiling decides the class. */
+/* A 6x4 frame through a YV12 converter under every ceiling (IDSP_ISA_AUTO
+ * after the others): luma gets the offset, V lands before U, and the ceiling
+ * decides the class. */
 static void ConvertsUnderEveryCeiling(const struct Api* api) {
-  static const int32_t ceilings[] = {IDSP_ISA_AUTO, IDSP_ISA_SCALAR, IDSP_ISA_MMX,
-                                     IDSP_ISA_SSE,  IDSP_ISA_SSE2,   IDSP_ISA_AVX2};
   enum { kWidth = 6, kHeight = 4, kLuma = kWidth * kHeight, kChroma = kLuma / 4 };
   uint8_t y[kLuma], u[kChroma], v[kChroma];
   idsp_cpu_info cpu;
@@ -92,14 +112,15 @@ static void ConvertsUnderEveryCeiling(const struct Api* api) {
   for (i = 0; i < kLuma; ++i) y[i] = (uint8_t)(i * 10);
   memset(u, 50, sizeof u);
   memset(v, 200, sizeof v);
-  for (c = 0; c < sizeof ceilings / sizeof ceilings[0]; ++c) {
+  for (c = 0; c <= kCeilingCount; ++c) {
+    const int32_t ceiling = c < kCeilingCount ? kCeilingsInOrder[c] : IDSP_ISA_AUTO;
     uint8_t out[kLuma + 2 * kChroma];
     const idsp_params params = {5, 0};
     idsp_converter* converter = NULL;
-    CHECK(api->create(IDSP_FORMAT_YV12, 0, ceilings[c], &converter) == IDSP_S_OK);
+    CHECK(api->create(IDSP_FORMAT_YV12, 0, ceiling, &converter) == IDSP_S_OK);
     if (converter == NULL) continue;
     CHECK(api->class_id(converter) == IDSP_FORMAT_YV12);
-    CHECK(strcmp(api->class_name(converter), Yv12ClassUnder(ceilings[c], &cpu)) == 0);
+    CHECK(strcmp(api->class_name(converter), Yv12ClassUnder(ceiling, &cpu)) == 0);
     memset(out, 0, sizeof out);
     CHECK(api->process(converter, out, kWidth, y, u, v, kWidth, kWidth, kHeight, &params) ==
           IDSP_S_OK);

@@ -39,6 +39,17 @@ clip=demo/clip.y4m
 [ -s demo/contact_sheet.png ] || fail "--demo wrote no contact sheet"
 frame_bytes=$((320 * 240 * 3 / 2))
 
+# The --isa choices as --help lists them, the library's instruction sets after
+# auto and scalar, narrowest first: those that set a limit (all but auto), the
+# wide ones (every set after SSE, whose classes widen the SSE ones), and the
+# list as a message names them ("auto, scalar, ... or avx2").
+isa_choices=$("$tool" --help | sed -n 's/^ *--isa \([a-z0-9|]*\)$/\1/p')
+[[ $isa_choices == auto\|scalar\|mmx\|sse\|* ]] ||
+  fail "--help lists the --isa choices \"$isa_choices\""
+IFS='|' read -r -a limiting_isas <<<"${isa_choices#auto|}"
+IFS='|' read -r -a wide_isas <<<"${isa_choices#*|sse|}"
+isa_list=$(sed -e 's/|/, /g' -e 's/\(.*\), /\1 or /' <<<"$isa_choices")
+
 # Usage errors: status 2.
 expect 2 "no input given"
 expect 2 "no output format" "$clip"
@@ -51,7 +62,7 @@ expect 2 "--brightness takes a whole number" "$clip" -f i420 --brightness 300
 expect 2 "--threads takes a whole number from 0 to 64" "$clip" -f i420 --threads 65
 expect 2 "--threads takes a whole number" "$clip" -f i420 --threads many
 expect 2 "--frames takes a whole number" "$clip" -f i420 --frames -1
-expect 2 "--isa takes auto, scalar, mmx, sse, sse2, ssse3 or avx2" "$clip" -f i420 --isa avx512
+expect 2 "--isa takes $isa_list, not \"bogus\"" "$clip" -f i420 --isa bogus
 expect 2 "--interlaced-chroma takes on or off" "$clip" -f i420 --interlaced-chroma maybe
 expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%s.png'
 expect 2 "may hold one frame number" "$clip" -f i420 --png 'f%d_%d.png'
@@ -142,7 +153,10 @@ expect 1 "empty.yuv: frame 1: empty input" empty.yuv --size 16x16 -f i420 -o x.r
 # the others are refused as not supported by this build (status 3).
 "$tool" --info >info.txt || fail "--info failed"
 grep -q "^processor: " info.txt || fail "--info names no processor"
-grep -q "MMX \(yes\|no\), SSE \(yes\|no\), SSE2 \(yes\|no\)" info.txt || fail "--info lists no instruction sets"
+# "MMX yes, SSE yes, ...": every set, narrowest first.
+usable_sets=""
+for isa in "${limiting_isas[@]:1}"; do usable_sets+="${usable_sets:+, }${isa^^} \(yes\|no\)"; done
+grep -q "execution probes: $usable_sets\$" info.txt || fail "--info does not list every instruction set"
 raw_bytes() {
   case $1 in
     yuy2) echo $((320 * 240 * 2)) ;;
@@ -178,12 +192,12 @@ for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb55
     "$tool" "$clip" -f "$format" $deinterlace -o "$out.threads.raw" --threads 3 --quiet ||
       fail "$format $deinterlace with 3 threads"
     same "$out.raw" "$out.threads.raw" "$format $deinterlace with 3 threads"
-    for isa in scalar mmx sse sse2 ssse3 avx2; do
+    for isa in "${limiting_isas[@]}"; do
       "$tool" "$clip" -f "$format" $deinterlace --isa $isa --quiet -o "$out.$isa.raw" ||
         fail "$format $deinterlace --isa $isa"
     done
     # The wide classes write exactly what the MMX and SSE classes they widen write.
-    for isa in sse2 ssse3 avx2; do
+    for isa in "${wide_isas[@]}"; do
       same "$out.sse.raw" "$out.$isa.raw" "$format $deinterlace --isa $isa against --isa sse"
     done
   done

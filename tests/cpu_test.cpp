@@ -266,6 +266,45 @@ TEST(ProbeInstructionSets, AFaultClearsExactlyTheListedBits) {
   }
 }
 
+// On a processor reporting every bit of every word, a fault clears its set,
+// every set built on it and the bits beside them (SSE3 with SSE and SSE2, the
+// 3DNow! bits with MMX), and nothing else.
+TEST(ProbeInstructionSets, AFaultClearsItsSetAndTheSetsBuiltOnIt) {
+  struct Cleared {
+    Probe probe;
+    uint32_t flags;
+    uint32_t ecx;
+    uint32_t ext;
+    uint32_t leaf7;
+  };
+  constexpr uint32_t kAmdExt = kExtFeature3DNow | kExtFeature3DNowExt;
+  constexpr uint32_t kEcxOnSse2 = kFeatureEcxSse3 | kFeatureEcxSsse3;
+  const Cleared faults[] = {
+      {Probe::kSse2AndPd, kFeatureSse2, kEcxOnSse2, 0, kLeaf7FeatureAvx2},
+      {Probe::kSsePavgbXmm, kFeatureSse | kFeatureSse2, kEcxOnSse2, 0, kLeaf7FeatureAvx2},
+      {Probe::kSsse3Pshufb, 0, kFeatureEcxSsse3, 0, kLeaf7FeatureAvx2},
+      {Probe::k3DNowExtPswapd, 0, 0, kExtFeature3DNowExt, 0},
+      {Probe::k3DNowPfadd, 0, 0, kAmdExt, 0},
+      {Probe::kEmms, kFeatureMmx | kFeatureSse | kFeatureSse2, kFeatureEcxSsse3, kAmdExt,
+       kLeaf7FeatureAvx2},
+      {Probe::kRdtsc, kFeatureTsc, 0, 0, 0},
+      {Probe::kAvx2Vpaddb, 0, 0, 0, kLeaf7FeatureAvx2},
+  };
+  for (const Cleared& fault : faults) {
+    FakePlatform platform;
+    platform.faultingProbes = {fault.probe};
+    CpuInfo info{};
+    info.featureFlags = info.featureFlagsEcx = info.extFeatureFlags = info.leaf7FeatureFlags =
+        ~0u;
+    ProbeInstructionSets(&info, platform);
+    SCOPED_TRACE(static_cast<int>(fault.probe));
+    EXPECT_EQ(~info.featureFlags, fault.flags);
+    EXPECT_EQ(~info.featureFlagsEcx, fault.ecx);
+    EXPECT_EQ(~info.extFeatureFlags, fault.ext);
+    EXPECT_EQ(~info.leaf7FeatureFlags, fault.leaf7);
+  }
+}
+
 TEST(ProbeInstructionSets, RunsOnlyTheProbesOfReportedExtensions) {
   FakePlatform platform;
   CpuInfo info{};

@@ -216,6 +216,8 @@ TEST(Factory, DetectsTheRealProcessor) {
 // processor lacks; a value that names no ceiling leaves scalar code.
 TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
   using idsp::IsaCeiling;
+  // The ceilings number auto, scalar and every set from 0 up, without a gap.
+  constexpr int32_t kHighestCeiling = 1 + idsp::kInstructionSetCount;
   constexpr uint32_t kUpToSse2 = idsp::kIsaMmx | idsp::kIsaSse | idsp::kIsaSse2;
   constexpr uint32_t kAll = kUpToSse2 | idsp::kIsaSsse3 | idsp::kIsaAvx2;
   struct Limit {
@@ -231,7 +233,7 @@ TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
       {IsaCeiling::kSse2, kUpToSse2, idsp::kIsaMmx},
       {IsaCeiling::kSsse3, kUpToSse2 | idsp::kIsaSsse3, idsp::kIsaMmx},
       {IsaCeiling::kAvx2, kAll, idsp::kIsaMmx},
-      {static_cast<IsaCeiling>(7), idsp::kIsaNone, idsp::kIsaNone},
+      {static_cast<IsaCeiling>(kHighestCeiling + 1), idsp::kIsaNone, idsp::kIsaNone},
       {static_cast<IsaCeiling>(-1), idsp::kIsaNone, idsp::kIsaNone},
   };
   const idsp::CpuInfo avx2 = CpuWith(kAvx2);
@@ -242,7 +244,7 @@ TEST(Factory, TheIsaCeilingLimitsTheUsableSets) {
     const int32_t value = static_cast<int32_t>(limit.ceiling);
     EXPECT_EQ(idsp::UsableIsa(avx2, limit.ceiling), limit.onAnAvx2Processor) << value;
     EXPECT_EQ(idsp::UsableIsa(mmx, limit.ceiling), limit.onAnMmxProcessor) << value;
-    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= 6) << value;
+    EXPECT_EQ(idsp::IsIsaCeiling(value), value >= 0 && value <= kHighestCeiling) << value;
   }
 }
 

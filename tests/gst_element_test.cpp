@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
 #include "idsp_convert.h"
 
@@ -406,23 +407,17 @@ TEST(IdspConvertTest, BrightensAsTheLibrary) {
 
 // Every ceiling picks the class the library's own call with it picks.
 TEST(IdspConvertTest, InstructionSetCeilingReachesTheLibrary) {
-  const struct {
-    const char* nick;
-    int32_t isa;
-  } ceilings[] = {{"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}, {"mmx", IDSP_ISA_MMX},
-                  {"sse", IDSP_ISA_SSE},   {"sse2", IDSP_ISA_SSE2},     {"ssse3", IDSP_ISA_SSSE3},
-                  {"avx2", IDSP_ISA_AVX2}};
-  for (const auto& ceiling : ceilings) {
+  for (const idsp::NamedCeiling& ceiling : idsp::kNamedCeilings) {
     for (const char* outputName : {"BGR", "RGB16", "YUY2", "YV12"}) {
       for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
-        SCOPED_TRACE(std::string(ceiling.nick) + " " + outputName + " mode " + std::to_string(mode));
+        SCOPED_TRACE(std::string(ceiling.name) + " " + outputName + " mode " + std::to_string(mode));
         const Format& output = OutputNamed(outputName);
         Source source = MakeSource("I420", 45, 13, 0, 5);
         Conversion conversion;
         conversion.mode = mode;
-        conversion.isa = ceiling.isa;
+        conversion.isa = static_cast<int32_t>(ceiling.ceiling);
         conversion.colour = IDSP_COLOUR_DEFAULT;
-        ExpectConversion(std::string("colour=default isa=") + ceiling.nick +
+        ExpectConversion(std::string("colour=default isa=") + ceiling.name +
                              (mode ? " deinterlace=on" : " deinterlace=off"),
                          Caps("I420", 45, 13), output, Caps(outputName, 45, 13), source,
                          conversion);

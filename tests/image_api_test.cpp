@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
 #include "support/guarded_buffer.h"
 #include "support/plane_images.h"
@@ -41,8 +42,8 @@ std::vector<Request> Requests() {
     std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
     if (idsp::IsRgb(code.output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
     for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
-      for (int32_t ceiling : {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
-                              IDSP_ISA_SSSE3, IDSP_ISA_AVX2}) {
+      for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+        const int32_t ceiling = static_cast<int32_t>(limit.ceiling);
         for (int32_t colour : colours) {
           idsp_converter* converter = nullptr;
           const idsp_options options =

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "core/instruction_sets.h"
 #include "frame.h"
 #include "output_format.h"
 #include "output_frame.h"
@@ -21,8 +22,6 @@ namespace {
 // Odd widths and heights, heights of 4n + 2 and 4n + 1, single lines and columns.
 const std::pair<int, int> kSizes[] = {{1, 1}, {2, 2}, {3, 3}, {1, 6}, {6, 1}, {7, 4},  {8, 6},
                                       {5, 7}, {4, 5}, {9, 10}, {17, 14}, {33, 18}, {97, 65}};
-constexpr int32_t kIsaCeilings[] = {IDSP_ISA_SCALAR, IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
-                                    IDSP_ISA_AVX2};
 
 Frame RandomFrame(int width, int height, uint32_t seed) {
   Frame frame;
@@ -122,7 +121,8 @@ std::vector<Request> Requests(std::vector<Layout> layouts) {
   for (const OutputFormat& format : OutputFormats()) {
     if (std::find(layouts.begin(), layouts.end(), format.layout) == layouts.end()) continue;
     for (Deinterlacing deinterlace : {Deinterlacing::kOff, Deinterlacing::kBlend}) {
-      for (int32_t isa : kIsaCeilings) {
+      for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+        const int32_t isa = static_cast<int32_t>(limit.ceiling);
         Converter converter;
         if (converter.Create(format, deinterlace, isa) == IDSP_S_OK) {
           requests.push_back({&format, deinterlace, isa});
@@ -266,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, Yuy2Frames, ::testing::ValuesIn(Requests({
 // (the SIMD classes take its low byte): with the source's last line a copy of
 // its first, the two output lines agree.
 TEST(FieldSeparatedOutput, TheLineLeftOverIsBrightenedLikeTheOthers) {
-  for (int32_t isa : kIsaCeilings) {
+  for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+    const int32_t isa = static_cast<int32_t>(limit.ceiling);
     Converter converter;
     ASSERT_EQ(converter.Create(*FindOutputFormat(std::string("lyuv")), Deinterlacing::kOff, isa), IDSP_S_OK);
     for (int height : {3, 5, 7, 9}) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "adaptive/adaptive_converter.h"
+#include "capi/c_instruction_sets.h"
 #include "core/converter.h"
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
@@ -24,15 +25,6 @@ struct idsp_converter {
 namespace idsp {
 namespace {
 
-// The C ceilings are the factory's, value for value.
-static_assert(IDSP_ISA_AUTO == static_cast<int32_t>(IsaCeiling::kAuto) &&
-                  IDSP_ISA_SCALAR == static_cast<int32_t>(IsaCeiling::kScalar) &&
-                  IDSP_ISA_MMX == static_cast<int32_t>(IsaCeiling::kMmx) &&
-                  IDSP_ISA_SSE == static_cast<int32_t>(IsaCeiling::kSse) &&
-                  IDSP_ISA_SSE2 == static_cast<int32_t>(IsaCeiling::kSse2) &&
-                  IDSP_ISA_AVX2 == static_cast<int32_t>(IsaCeiling::kAvx2) &&
-                  IDSP_ISA_SSSE3 == static_cast<int32_t>(IsaCeiling::kSsse3),
-              "IDSP_ISA_* and IsaCeiling disagree");
 static_assert(IDSP_COLOUR_DEFAULT == static_cast<int32_t>(ColourModel::kDefault) &&
                   IDSP_COLOUR_BT601_LIMITED == static_cast<int32_t>(ColourModel::kBt601Limited) &&
                   IDSP_COLOUR_BT601_FULL == static_cast<int32_t>(ColourModel::kBt601Full) &&
@@ -277,11 +269,10 @@ int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info) {
   info->feature_flags = cpu.featureFlags;
   info->feature_flags_ecx = cpu.featureFlagsEcx;
   info->ext_feature_flags = cpu.extFeatureFlags;
-  info->has_mmx = (cpu.featureFlags & idsp::kFeatureMmx) != 0;
-  info->has_sse = (cpu.featureFlags & idsp::kFeatureSse) != 0;
-  info->has_sse2 = (cpu.featureFlags & idsp::kFeatureSse2) != 0;
-  info->has_avx2 = (idsp::UsableIsa(cpu) & idsp::kIsaAvx2) != 0;
-  info->has_ssse3 = (idsp::UsableIsa(cpu) & idsp::kIsaSsse3) != 0;
+  const uint32_t usable = idsp::UsableIsa(cpu);
+  for (const idsp::CInstructionSet& named : idsp::kCInstructionSets) {
+    info->*named.usable = (usable & named.set) != 0;
+  }
   return IDSP_S_OK;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "core/instruction_sets.h"
+
 namespace idsp {
 namespace {
 
@@ -17,37 +19,46 @@ constexpr VendorName kVendors[] = {
     {"CyrixInstead", kVendorCyrix},
 };
 
+// CPUID feature words: leaf 1 EDX and ECX, leaf 0x80000001 EDX, leaf 7 EBX.
+struct FeatureWords {
+  uint32_t edx;
+  uint32_t ecx;
+  uint32_t extEdx;
+  uint32_t leaf7Ebx;
+};
+
 struct ProbeRule {
   Probe probe;
   // The probe runs when any of these bits is set (an empty condition: always).
-  uint32_t requiredFlags;
-  uint32_t requiredFlagsEcx;
-  uint32_t requiredExtFlags;
-  uint32_t requiredLeaf7Flags;
-  // What a fault costs.
-  uint32_t clearFlags;
-  uint32_t clearFlagsEcx;
-  uint32_t clearExtFlags;
-  uint32_t clearLeaf7Flags;
+  FeatureWords required;
+  // What a fault costs: the set the probe tries with every set built on it
+  // (kIsaNone: no set of the list), and bits besides.
+  IsaBits set;
+  FeatureWords alsoCleared;
 };
 
-// SSSE3 and AVX2 build on SSE2 (the AVX2 kernels are compiled with SSSE3
-// too): a fault of a narrower set clears them. AVX2 is probed last, so a
+// What a fault of rule's probe clears.
+constexpr FeatureWords ClearedBy(const ProbeRule& rule) {
+  const CpuidBits lost = CpuidBitsLostWith(rule.set);
+  const FeatureWords& also = rule.alsoCleared;
+  return {lost.edx | also.edx, lost.ecx | also.ecx, also.extEdx, lost.leaf7Ebx | also.leaf7Ebx};
+}
+
+// SSE3 is no set of the list, yet it extends SSE2: a fault of SSE or SSE2
+// clears it too. 3DNow! extensions build on MMX. AVX2 is probed last, so a
 // system that cannot run the narrower sets never gets to execute a 256-bit
 // instruction.
-constexpr uint32_t kEcxOnSse2 = kFeatureEcxSse3 | kFeatureEcxSsse3;
+constexpr uint32_t k3DNowBoth = kExtFeature3DNow | kExtFeature3DNowExt;
 constexpr ProbeRule kProbes[] = {
-    {Probe::kSse2AndPd, kFeatureSse2, 0, 0, 0, kFeatureSse2, kEcxOnSse2, 0, kLeaf7FeatureAvx2},
-    {Probe::kSsePavgbXmm, kFeatureSse, 0, 0, 0, kFeatureSse | kFeatureSse2, kEcxOnSse2, 0,
-     kLeaf7FeatureAvx2},
-    {Probe::kSsse3Pshufb, 0, kFeatureEcxSsse3, 0, 0, 0, kFeatureEcxSsse3, 0, kLeaf7FeatureAvx2},
-    {Probe::k3DNowExtPswapd, 0, 0, kExtFeature3DNowExt, 0, 0, 0, kExtFeature3DNowExt, 0},
-    {Probe::k3DNowPfadd, 0, 0, kExtFeature3DNow, 0, 0, 0, kExtFeature3DNow | kExtFeature3DNowExt,
-     0},
-    {Probe::kEmms, 0, 0, 0, 0, kFeatureMmx | kFeatureSse | kFeatureSse2, kFeatureEcxSsse3,
-     kExtFeature3DNow | kExtFeature3DNowExt, kLeaf7FeatureAvx2},
-    {Probe::kRdtsc, kFeatureTsc, 0, 0, 0, kFeatureTsc, 0, 0, 0},
-    {Probe::kAvx2Vpaddb, 0, 0, 0, kLeaf7FeatureAvx2, 0, 0, 0, kLeaf7FeatureAvx2},
+    {Probe::kSse2AndPd, {kFeatureSse2, 0, 0, 0}, kIsaSse2, {0, kFeatureEcxSse3, 0, 0}},
+    {Probe::kSsePavgbXmm, {kFeatureSse, 0, 0, 0}, kIsaSse, {0, kFeatureEcxSse3, 0, 0}},
+    {Probe::kSsse3Pshufb, {0, kFeatureEcxSsse3, 0, 0}, kIsaSsse3, {0, 0, 0, 0}},
+    {Probe::k3DNowExtPswapd, {0, 0, kExtFeature3DNowExt, 0}, kIsaNone,
+     {0, 0, kExtFeature3DNowExt, 0}},
+    {Probe::k3DNowPfadd, {0, 0, kExtFeature3DNow, 0}, kIsaNone, {0, 0, k3DNowBoth, 0}},
+    {Probe::kEmms, {0, 0, 0, 0}, kIsaMmx, {0, 0, k3DNowBoth, 0}},
+    {Probe::kRdtsc, {kFeatureTsc, 0, 0, 0}, kIsaNone, {kFeatureTsc, 0, 0, 0}},
+    {Probe::kAvx2Vpaddb, {0, 0, 0, kLeaf7FeatureAvx2}, kIsaAvx2, {0, 0, 0, 0}},
 };
 
 // AVX2 is usable only when the system saves the YMM registers on a context
@@ -92,18 +103,20 @@ void QueryCpuid(uint32_t leaf, uint32_t values[4]) {
 
 void ProbeInstructionSets(CpuInfo* info, CpuPlatform& platform) {
   for (const ProbeRule& rule : kProbes) {
-    const bool unconditional = rule.requiredFlags == 0 && rule.requiredFlagsEcx == 0 &&
-                               rule.requiredExtFlags == 0 && rule.requiredLeaf7Flags == 0;
-    const bool reported = (info->featureFlags & rule.requiredFlags) != 0 ||
-                          (info->featureFlagsEcx & rule.requiredFlagsEcx) != 0 ||
-                          (info->extFeatureFlags & rule.requiredExtFlags) != 0 ||
-                          (info->leaf7FeatureFlags & rule.requiredLeaf7Flags) != 0;
+    const FeatureWords& required = rule.required;
+    const bool unconditional =
+        (required.edx | required.ecx | required.extEdx | required.leaf7Ebx) == 0;
+    const bool reported = (info->featureFlags & required.edx) != 0 ||
+                          (info->featureFlagsEcx & required.ecx) != 0 ||
+                          (info->extFeatureFlags & required.extEdx) != 0 ||
+                          (info->leaf7FeatureFlags & required.leaf7Ebx) != 0;
     if (!unconditional && !reported) continue;
     if (platform.RunProbe(rule.probe)) continue;
-    info->featureFlags &= ~rule.clearFlags;
-    info->featureFlagsEcx &= ~rule.clearFlagsEcx;
-    info->extFeatureFlags &= ~rule.clearExtFlags;
-    info->leaf7FeatureFlags &= ~rule.clearLeaf7Flags;
+    const FeatureWords cleared = ClearedBy(rule);
+    info->featureFlags &= ~cleared.edx;
+    info->featureFlagsEcx &= ~cleared.ecx;
+    info->extFeatureFlags &= ~cleared.extEdx;
+    info->leaf7FeatureFlags &= ~cleared.leaf7Ebx;
   }
 }
 

@@ -1,6 +1,7 @@
 // idsp-convert: converts 4:2:0 video (YUV4MPEG2 or raw I420, from a file or
 // standard input) with the idsp converters into any output format, as raw
 // frames, YUV4MPEG2 or PNG pictures.
+#include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -21,6 +22,7 @@
 #define IDSP_FILENO fileno
 #endif
 
+#include "capi/c_instruction_sets.h"
 #include "colour_choice.h"
 #include "convert.h"
 #include "demo.h"
@@ -36,6 +38,20 @@
 namespace idsp_tool {
 namespace {
 
+// "MMX yes, SSE no, ...": every instruction set of the library, narrowest
+// first, and whether the factory may use it here.
+std::string UsableSets(const idsp_cpu_info& cpu) {
+  std::string text;
+  for (const idsp::CInstructionSet& named : idsp::kCInstructionSets) {
+    std::string name = idsp::FindInstructionSet(named.set)->name;
+    for (char& letter : name) {
+      letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
+    }
+    text += (text.empty() ? "" : ", ") + name + (cpu.*named.usable ? " yes" : " no");
+  }
+  return text;
+}
+
 void PrintInfo(int32_t isa) {
   idsp_cpu_info cpu;
   idsp_get_cpu_info(&cpu);
@@ -48,10 +64,7 @@ void PrintInfo(int32_t isa) {
          cpu.brand_string[0] ? cpu.brand_string : "(no name)");
   printf("signature: 0x%08X (family %u, model %u, stepping %u)\n", static_cast<unsigned>(s),
          static_cast<unsigned>(family), static_cast<unsigned>(model), static_cast<unsigned>(s & 0xF));
-  printf(
-      "instruction sets after the execution probes: MMX %s, SSE %s, SSE2 %s, SSSE3 %s, AVX2 %s\n",
-      cpu.has_mmx ? "yes" : "no", cpu.has_sse ? "yes" : "no", cpu.has_sse2 ? "yes" : "no",
-      cpu.has_ssse3 ? "yes" : "no", cpu.has_avx2 ? "yes" : "no");
+  printf("instruction sets after the execution probes: %s\n", UsableSets(cpu).c_str());
   printf("converters the factory picks (instruction sets up to: %s):\n", IsaText(isa));
   printf("  %-12s %-10s  %-36s  %-40s  %s\n", "format", "code", "plain", "deinterlacing (mode 2)",
          "adaptive (mode 4)");

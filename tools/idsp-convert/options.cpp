@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "core/instruction_sets.h"
 #include "idsp/idsp_c.h"
@@ -17,21 +16,6 @@
 
 namespace idsp_tool {
 namespace {
-
-struct IsaName {
-  const char* name;
-  int32_t ceiling;
-};
-
-// The ceilings --isa takes: auto, scalar, then the library's instruction
-// sets, narrowest first.
-std::vector<IsaName> IsaNames() {
-  std::vector<IsaName> names = {{"auto", IDSP_ISA_AUTO}, {"scalar", IDSP_ISA_SCALAR}};
-  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
-    names.push_back({set.name, static_cast<int32_t>(set.ceiling)});
-  }
-  return names;
-}
 
 // The names of the formats that pass keep, in the order --info lists them,
 // separated by separator.
@@ -50,7 +34,7 @@ bool IsPacked(const OutputFormat& format) { return format.layout != Layout::kPla
 
 // The names joined: "auto|scalar|mmx..." or "auto, scalar, ... or avx2".
 std::string IsaChoices(const char* separator, const char* lastSeparator) {
-  const std::vector<IsaName> names = IsaNames();
+  const auto& names = idsp::kNamedCeilings;
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) text += i + 1 == names.size() ? lastSeparator : separator;
@@ -263,8 +247,8 @@ FieldOrderChoice ChooseFieldOrder(int requested, char interlaceTag, bool y4mInpu
 }
 
 const char* IsaText(int32_t ceiling) {
-  for (const IsaName& entry : IsaNames()) {
-    if (entry.ceiling == ceiling) return entry.name;
+  for (const idsp::NamedCeiling& entry : idsp::kNamedCeilings) {
+    if (static_cast<int32_t>(entry.ceiling) == ceiling) return entry.name;
   }
   return "?";
 }
@@ -356,8 +340,8 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--isa") {
       const std::string name = next();
       bool known = false;
-      for (const IsaName& entry : IsaNames()) {
-        if (name == entry.name) options.isa = entry.ceiling, known = true;
+      for (const idsp::NamedCeiling& entry : idsp::kNamedCeilings) {
+        if (name == entry.name) options.isa = static_cast<int32_t>(entry.ceiling), known = true;
       }
       if (!known) {
         throw UsageError{"--isa takes " + IsaChoices(", ", " or ") + ", not \"" + name + "\""};
