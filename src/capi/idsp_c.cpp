@@ -7,7 +7,6 @@
 #include <new>
 
 #include "adaptive/adaptive_converter.h"
-#include "capi/c_instruction_sets.h"
 #include "core/converter.h"
 #include "core/factory.h"
 #include "cpu/cpu_info.h"
@@ -270,8 +269,8 @@ int32_t IDSP_C_CALL idsp_get_cpu_info(idsp_cpu_info* info) {
   info->feature_flags_ecx = cpu.featureFlagsEcx;
   info->ext_feature_flags = cpu.extFeatureFlags;
   const uint32_t usable = idsp::UsableIsa(cpu);
-  for (const idsp::CInstructionSet& named : idsp::kCInstructionSets) {
-    info->*named.usable = (usable & named.set) != 0;
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    info->*set.usableField = (usable & set.bit) != 0;
   }
   return IDSP_S_OK;
 }

@@ -3,8 +3,8 @@
 // processors offer each set, and the names the benchmark, the tool and the
 // tests print, and what a failed probe of detection clears. A new set is an
 // entry here (its bit, the set it builds on, its ceiling, its CPUID bits and
-// those it owns), besides its detection, its C names (capi/c_instruction_sets.h)
-// and its kernels.
+// those it owns, its field of the C interface's idsp_cpu_info), besides its
+// detection, its C constants (idsp_c.h) and its kernels.
 #ifndef IDSP_CORE_INSTRUCTION_SETS_H
 #define IDSP_CORE_INSTRUCTION_SETS_H
 
@@ -13,6 +13,7 @@
 #include <array>
 
 #include "cpu/cpu_info.h"
+#include "idsp/idsp_c.h"
 
 namespace idsp {
 
@@ -60,20 +61,26 @@ struct InstructionSet {
   // The bits among those that are this set's own feature: what detection
   // clears when the set, or one it builds on, cannot run.
   CpuidBits owns;
+  // Its has_ field of the C interface's idsp_cpu_info: whether the factory
+  // may use the set on this processor.
+  int32_t idsp_cpu_info::*usableField;
 };
 
 // Narrowest first, each set after the one it builds on. The factory tries the
 // rows needing later sets first.
 inline constexpr InstructionSet kInstructionSets[] = {
-    {kIsaMmx, kIsaNone, IsaCeiling::kMmx, "mmx", {kFeatureMmx, 0, 0}, {kFeatureMmx, 0, 0}},
-    {kIsaSse, kIsaMmx, IsaCeiling::kSse, "sse", {kFeatureSse, 0, 0}, {kFeatureSse, 0, 0}},
-    {kIsaSse2, kIsaSse, IsaCeiling::kSse2, "sse2", {kFeatureSse2, 0, 0}, {kFeatureSse2, 0, 0}},
+    {kIsaMmx, kIsaNone, IsaCeiling::kMmx, "mmx", {kFeatureMmx, 0, 0}, {kFeatureMmx, 0, 0},
+     &idsp_cpu_info::has_mmx},
+    {kIsaSse, kIsaMmx, IsaCeiling::kSse, "sse", {kFeatureSse, 0, 0}, {kFeatureSse, 0, 0},
+     &idsp_cpu_info::has_sse},
+    {kIsaSse2, kIsaSse, IsaCeiling::kSse2, "sse2", {kFeatureSse2, 0, 0}, {kFeatureSse2, 0, 0},
+     &idsp_cpu_info::has_sse2},
     // The SSSE3 kernels are SSE2 kernels with byte shuffles.
     {kIsaSsse3, kIsaSse2, IsaCeiling::kSsse3, "ssse3", {kFeatureSse2, kFeatureEcxSsse3, 0},
-     {0, kFeatureEcxSsse3, 0}},
+     {0, kFeatureEcxSsse3, 0}, &idsp_cpu_info::has_ssse3},
     // The AVX2 kernels are compiled with SSSE3 and SSE4.1 too.
     {kIsaAvx2, kIsaSsse3, IsaCeiling::kAvx2, "avx2", {0, 0, kLeaf7FeatureAvx2},
-     {0, 0, kLeaf7FeatureAvx2}},
+     {0, 0, kLeaf7FeatureAvx2}, &idsp_cpu_info::has_avx2},
 };
 
 inline constexpr int32_t kInstructionSetCount =
@@ -220,6 +227,27 @@ constexpr const InstructionSet* FindInstructionSet(uint32_t isa) {
   }
   return nullptr;
 }
+
+// The C interface's IDSP_ISA_* constants, in the list's order: each set's
+// ceiling has the value of its C constant, and each set a has_ field of its
+// own. A set of the list without them fails to build.
+inline constexpr int32_t kCeilingConstants[] = {IDSP_ISA_MMX, IDSP_ISA_SSE, IDSP_ISA_SSE2,
+                                                IDSP_ISA_SSSE3, IDSP_ISA_AVX2};
+
+constexpr bool MatchesTheCInterface() {
+  if (sizeof kCeilingConstants / sizeof *kCeilingConstants != kInstructionSetCount) return false;
+  for (int32_t i = 0; i < kInstructionSetCount; ++i) {
+    if (static_cast<int32_t>(kInstructionSets[i].ceiling) != kCeilingConstants[i]) return false;
+    for (int32_t j = 0; j < i; ++j) {
+      if (kInstructionSets[j].usableField == kInstructionSets[i].usableField) return false;
+    }
+  }
+  return IDSP_ISA_AUTO == static_cast<int32_t>(IsaCeiling::kAuto) &&
+         IDSP_ISA_SCALAR == static_cast<int32_t>(IsaCeiling::kScalar);
+}
+static_assert(MatchesTheCInterface(),
+              "every instruction set needs its IDSP_ISA_* ceiling of the same value and a has_ "
+              "field of its own, in the list's order");
 
 }  // namespace idsp
 

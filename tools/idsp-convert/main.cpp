@@ -22,9 +22,9 @@
 #define IDSP_FILENO fileno
 #endif
 
-#include "capi/c_instruction_sets.h"
 #include "colour_choice.h"
 #include "convert.h"
+#include "core/instruction_sets.h"
 #include "demo.h"
 #include "idsp/idsp_c.h"
 #include "options.h"
@@ -42,12 +42,12 @@ namespace {
 // first, and whether the factory may use it here.
 std::string UsableSets(const idsp_cpu_info& cpu) {
   std::string text;
-  for (const idsp::CInstructionSet& named : idsp::kCInstructionSets) {
-    std::string name = idsp::FindInstructionSet(named.set)->name;
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    std::string name = set.name;
     for (char& letter : name) {
       letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
     }
-    text += (text.empty() ? "" : ", ") + name + (cpu.*named.usable ? " yes" : " no");
+    text += (text.empty() ? "" : ", ") + name + (cpu.*set.usableField ? " yes" : " no");
   }
   return text;
 }
