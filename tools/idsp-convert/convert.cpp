@@ -26,7 +26,7 @@ int32_t Converter::Create(const OutputFormat& format, Deinterlacing deinterlacin
   handle_ = nullptr;
   format_ = &format;
   deinterlacing_ = deinterlacing;
-  flip_ = flip && format.layout != Layout::kPlanar;
+  flip_ = flip && IsPacked(format);
   const idsp_options options{sizeof(idsp_options), ModeOf(deinterlacing), isaCeiling,
                              static_cast<int32_t>(model)};
   const int32_t status = idsp_create_with_options(format.code, &options, &handle_);
