@@ -67,19 +67,19 @@ void OutputFrame::Prepare(const OutputFormat& format, PlanarWalk walk, int width
   } else {
     // YUY2 lines hold whole pixel pairs.
     const size_t pixels = IsYuy2(format) ? (static_cast<size_t>(width) + 1) & ~size_t{1}
-                                                         : static_cast<size_t>(width);
+                                         : static_cast<size_t>(width);
     const size_t lineBytes = pixels * BytesPerPixel(format);
     bytes = lineBytes * h;
     linePitch_ = flip ? -static_cast<ptrdiff_t>(lineBytes) : static_cast<ptrdiff_t>(lineBytes);
   }
   if (storage_.size() != bytes) storage_.assign(bytes, 0);
   destination_ = storage_.data();
-  if (!IsPlanar(format) && flip) destination_ += (h - 1) * -linePitch_;
+  if (IsPacked(format) && flip) destination_ += (h - 1) * -linePitch_;
 }
 
 idsp_image OutputFrame::Image() {
   idsp_image image{{destination_, nullptr, nullptr}, {static_cast<int32_t>(linePitch_), 0, 0}};
-  if (!IsPlanar(*format_)) return image;
+  if (IsPacked(*format_)) return image;
   for (int plane = 1; plane <= 2; ++plane) {
     image.data[plane] = storage_.data() + planeOffset_[plane];
     image.pitch[plane] = (width_ + 1) / 2;
@@ -89,7 +89,7 @@ idsp_image OutputFrame::Image() {
 
 PlaneRows OutputFrame::Plane(int index, bool yuvOrder) const {
   const uint8_t* base = storage_.data();
-  if (!IsPlanar(*format_)) {
+  if (IsPacked(*format_)) {
     const size_t lineBytes = static_cast<size_t>(linePitch_ < 0 ? -linePitch_ : linePitch_);
     return {base, static_cast<ptrdiff_t>(lineBytes), lineBytes, height_};
   }
@@ -116,7 +116,7 @@ void PreviewRgb(const OutputFrame& frame, idsp::ColourModel model, std::vector<u
   const int w = frame.width(), h = frame.height();
   rgb->resize(static_cast<size_t>(w) * h * 3);
   uint8_t* out = rgb->data();
-  if (!IsPlanar(frame.format())) {
+  if (IsPacked(frame.format())) {
     PreviewPacked(frame, model, out);
     return;
   }
