@@ -147,12 +147,9 @@ std::vector<BenchCase> BaselineCases() {
 std::vector<BenchCase> ModelBaselineCases() {
   std::vector<BenchCase> cases;
   for (const StandardModel& model : kStandardModels) {
-    const std::pair<const idsp::FormatDescriptor*, const LibyuvConverter*> libyuv[] = {
-        {&idsp::kRgb32Output, &model.argb},
-        {&idsp::kRgb24Output, &model.rgb24},
-        {&idsp::kRgb565Output, &model.rgb565}};
-    for (const auto& entry : libyuv) {
-      cases.push_back(ForModel(Libyuv(*entry.first, entry.second->name, entry.second->convert), model));
+    for (const ModelOutput& entry : kModelOutputs) {
+      const LibyuvConverter& libyuv = model.*entry.converter;
+      cases.push_back(ForModel(Libyuv(*entry.output, libyuv.name, libyuv.convert), model));
     }
     cases.push_back(Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA, &model));
     cases.push_back(Swscale(idsp::kRgb32Output, "bgra", AV_PIX_FMT_BGRA, &model, true));

@@ -50,8 +50,9 @@ std::vector<BenchCase> ModelBaselineCases();
 // with no instruction set outside admittedIsa.
 std::vector<BenchCase> ConverterCases(uint32_t admittedIsa);
 
-// The plain RGB32, RGB24 and RGB565 classes of SSE2 and wider, within
-// admittedIsa, made for each standard colour model.
+// The plain classes of SSE2 and wider of the outputs libyuv has a converter
+// of every standard model for (kModelOutputs), within admittedIsa, made for
+// each standard colour model.
 std::vector<BenchCase> ModelConverterCases(uint32_t admittedIsa);
 
 }  // namespace idsp_bench

@@ -262,8 +262,8 @@ std::vector<BenchCase> ModelConverterCases(uint32_t admittedIsa) {
   idsp::DetectCpu(&cpu);
   const uint32_t usable = idsp::UsableIsa(cpu) & admittedIsa;
   std::vector<BenchCase> cases;
-  for (const idsp::FormatDescriptor* output :
-       {&idsp::kRgb32Output, &idsp::kRgb24Output, &idsp::kRgb565Output}) {
+  for (const ModelOutput& modelOutput : kModelOutputs) {
+    const idsp::FormatDescriptor* output = modelOutput.output;
     for (const idsp::FactoryRow* row : RowsWidestFirst(*output, idsp::ConverterKind::kPlain)) {
       if ((row->requiredIsa & ~usable) != 0 ||
           idsp::IsaRank(row->requiredIsa) < idsp::IsaRank(idsp::kIsaSse2) ||

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "core/colour_model.h"
+#include "core/formats.h"
 
 namespace idsp_bench {
 
@@ -33,6 +34,19 @@ struct StandardModel {
 };
 
 extern const StandardModel kStandardModels[6];
+
+// The outputs libyuv converts into in every standard model, and each one's
+// converter of a model: the outputs the model cases time.
+struct ModelOutput {
+  const idsp::FormatDescriptor* output;
+  LibyuvConverter StandardModel::*converter;
+};
+
+inline constexpr ModelOutput kModelOutputs[] = {
+    {&idsp::kRgb32Output, &StandardModel::argb},
+    {&idsp::kRgb24Output, &StandardModel::rgb24},
+    {&idsp::kRgb565Output, &StandardModel::rgb565},
+};
 
 // The model of name ("bt601-full"), or null.
 const StandardModel* FindStandardModel(const char* name);

@@ -7,33 +7,75 @@
 #include <gst/video/gstvideofilter.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
 #include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
 
 namespace {
 
-// The output formats and the library's code for each. GStreamer's layouts are
-// the converters' own: BGRx is blue, green, red, padding; BGR blue, green, red;
-// RGB16 and RGB15 are 16-bit words of this (little-endian) machine, 5-6-5 and
-// 5-5-5; YUY2 is Y0 U Y1 V; I420 holds the planes Y, U, V and YV12 Y, V, U.
+// The input formats, in the order the caps offer them.
+const char* const kInputs[] = {"I420", "YV12"};
+
+// An output the element writes: GStreamer's format, whose bytes are the
+// converters' own (the library names it: BGRx is blue, green, red, padding;
+// RGB16 and RGB15 are 16-bit words of this little-endian machine; I420 holds
+// the planes Y, U, V), and the library's format code for it.
 struct OutputFormat {
   GstVideoFormat format;
+  const char* name;  // GStreamer's
   uint32_t code;
   bool rgb;
 };
 
-constexpr OutputFormat kOutputFormats[] = {
-    {GST_VIDEO_FORMAT_I420, IDSP_FORMAT_I420, false},
-    {GST_VIDEO_FORMAT_YV12, IDSP_FORMAT_YV12, false},
-    {GST_VIDEO_FORMAT_YUY2, IDSP_FORMAT_YUY2, false},
-    {GST_VIDEO_FORMAT_BGRx, IDSP_FORMAT_RGB32, true},
-    {GST_VIDEO_FORMAT_BGR, IDSP_FORMAT_RGB24, true},
-    {GST_VIDEO_FORMAT_RGB16, IDSP_FORMAT_RGB565, true},
-    {GST_VIDEO_FORMAT_RGB15, IDSP_FORMAT_RGB555, true},
+// Every output of the library that GStreamer has a format for, in the order
+// the caps offer them: the input formats first (in their own order), as
+// outputs the frames can pass through as, then the others in the library's
+// order; the names of the YUV and of the RGB ones apart, in the same order.
+struct Outputs {
+  std::vector<OutputFormat> formats;
+  std::vector<const char*> yuvNames;
+  std::vector<const char*> rgbNames;
 };
 
+// The rank of an output in the caps: its place among the inputs, or after them.
+size_t CapsRank(const idsp::FormatDescriptor& output) {
+  size_t rank = 0;
+  while (rank < G_N_ELEMENTS(kInputs) && g_strcmp0(kInputs[rank], output.gstreamerName) != 0) {
+    ++rank;
+  }
+  return rank;
+}
+
+Outputs MakeOutputs() {
+  std::vector<const idsp::FormatDescriptor*> ordered(std::begin(idsp::kOutputs),
+                                                     std::end(idsp::kOutputs));
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const idsp::FormatDescriptor* a, const idsp::FormatDescriptor* b) {
+                     return CapsRank(*a) < CapsRank(*b);
+                   });
+  Outputs outputs;
+  for (const idsp::FormatDescriptor* output : ordered) {
+    const GstVideoFormat format = gst_video_format_from_string(output->gstreamerName);
+    if (format == GST_VIDEO_FORMAT_UNKNOWN) continue;
+    const bool rgb = idsp::IsRgb(output->layout);
+    outputs.formats.push_back({format, output->gstreamerName, output->code, rgb});
+    (rgb ? outputs.rgbNames : outputs.yuvNames).push_back(output->gstreamerName);
+  }
+  return outputs;
+}
+
+const Outputs& ElementOutputs() {
+  static const Outputs outputs = MakeOutputs();
+  return outputs;
+}
+
 const OutputFormat* FindOutputFormat(GstVideoFormat format) {
-  for (const OutputFormat& output : kOutputFormats) {
+  for (const OutputFormat& output : ElementOutputs().formats) {
     if (output.format == format) return &output;
   }
   return nullptr;
@@ -49,14 +91,20 @@ GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
     GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12 }, " IDSP_GST_CAPS_COMMON));
 
-GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
-    "src", GST_PAD_SRC, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12, YUY2, BGRx, BGR, RGB16, RGB15 }, "
-                    IDSP_GST_CAPS_COMMON));
-
-const char* const kYuvOutputs[] = {"I420", "YV12", "YUY2"};
-const char* const kRgbOutputs[] = {"BGRx", "BGR", "RGB16", "RGB15"};
-const char* const kInputs[] = {"I420", "YV12"};
+// Every output format, the YUV ones first, as the caps of an input offer them.
+GstPadTemplate* MakeSrcTemplate() {
+  std::string formats;
+  for (const std::vector<const char*>* names :
+       {&ElementOutputs().yuvNames, &ElementOutputs().rgbNames}) {
+    for (const char* name : *names) formats += (formats.empty() ? "" : ", ") + std::string(name);
+  }
+  const std::string caps =
+      "video/x-raw, format = (string) { " + formats + " }, " IDSP_GST_CAPS_COMMON;
+  GstCaps* parsed = gst_caps_from_string(caps.c_str());
+  GstPadTemplate* pad_template = gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, parsed);
+  gst_caps_unref(parsed);
+  return pad_template;
+}
 
 struct Settings {
   GstIdspDeinterlace deinterlace = GST_IDSP_DEINTERLACE_AUTO;
@@ -336,12 +384,13 @@ void AppendOutputsOf(const GstStructure* input, GstIdspDeinterlace deinterlace, 
   }
   const char* input_format = gst_structure_get_string(base, "format");
   GstStructure* yuv = gst_structure_copy(base);
-  SetStringList(yuv, "format", input_format, kYuvOutputs, G_N_ELEMENTS(kYuvOutputs));
+  const Outputs& outputs = ElementOutputs();
+  SetStringList(yuv, "format", input_format, outputs.yuvNames.data(), outputs.yuvNames.size());
   gst_caps_append_structure(result, yuv);
   GstStructure* rgb = base;
   gst_structure_remove_fields(rgb, "colorimetry", "chroma-site", nullptr);
   gst_structure_set(rgb, "colorimetry", G_TYPE_STRING, "sRGB", nullptr);
-  SetStringList(rgb, "format", nullptr, kRgbOutputs, G_N_ELEMENTS(kRgbOutputs));
+  SetStringList(rgb, "format", nullptr, outputs.rgbNames.data(), outputs.rgbNames.size());
   gst_caps_append_structure(result, rgb);
 }
 
@@ -908,7 +957,7 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
 
   GstElementClass* element_class = GST_ELEMENT_CLASS(klass);
   gst_element_class_add_static_pad_template(element_class, &sink_template);
-  gst_element_class_add_static_pad_template(element_class, &src_template);
+  gst_element_class_add_pad_template(element_class, MakeSrcTemplate());
   gst_element_class_set_static_metadata(
       element_class, "idsp colour space converter", "Filter/Converter/Video",
       "Converts I420 and YV12 to YUV and RGB formats with idsp, deinterlacing on the way",

@@ -1,5 +1,6 @@
 // idspconvert: a GstVideoFilter that converts I420 and YV12 frames with idsp
-// into I420, YV12, YUY2, BGRx, BGR, RGB16 and RGB15, deinterlacing and
+// into every output of the library that GStreamer has a format for (I420,
+// YV12, YUY2, BGRx, BGR, RGB16 and RGB15), deinterlacing and
 // brightening on the way. Adaptive deinterlacing holds one frame back (each
 // output frame is made with the frame after it) and can give a frame per field. The element's code is a static library shared by
 // the plugin (plugin.cpp) and the tests, which register the element directly.

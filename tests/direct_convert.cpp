@@ -10,21 +10,18 @@
 
 #include <vector>
 
+#include "core/formats.h"
 #include "idsp/idsp.h"
 #include "idsp/idsp.hpp"
 
 namespace {
 
-// Bytes per pixel of the packed formats; 0 for the planar ones.
+// Bytes per pixel of the packed formats; 0 for the planar ones (and codes
+// the library does not know, which it refuses).
 int BytesPerPixel(uint32_t format) {
-  switch (format) {
-    case idsp::kFormatYuy2: return 2;
-    case idsp::kFormatRgb32: return 4;
-    case idsp::kFormatRgb24: return 3;
-    case idsp::kFormatRgb565:
-    case idsp::kFormatRgb555: return 2;
-    default: return 0;
-  }
+  const idsp::FormatCode* code = idsp::FindFormatCode(format);
+  if (code == nullptr || idsp::IsPlanar(code->output->layout)) return 0;
+  return idsp::PackedBytesPerPixel(*code->output);
 }
 
 // A converter made as a host makes it: CIdsp for the library's own model, the

@@ -12,6 +12,7 @@
 #include "support/fpu_state.h"
 #include "support/reference_common.h"
 #include "support/reference_rgb_deint.h"
+#include "support/stored_rgb_outputs.h"
 
 namespace idsp_test {
 namespace {
@@ -21,7 +22,7 @@ constexpr DeintVariant kScalarBlend = DeintVariant::kScalar;
 // A root deinterlacing RGB row (scalar or SSE) with what its tests read of it.
 struct DeintClass {
   const FactoryRow* row;
-  RgbLayout layout;
+  const idsp::RgbLayout* layout;
   DeintVariant variant;
   ReferenceModel model;
   ExtentOf extent;
@@ -32,27 +33,11 @@ std::vector<DeintClass> DeintRoots() {
   for (const FactoryRow* row : RowsWhere([](const FactoryRow& row) {
          return IsRoot(row) && WritesRgb(row) && row.kind == idsp::ConverterKind::kDeinterlacing;
        })) {
-    classes.push_back({row, RgbLayoutOf(*row->output),
+    classes.push_back({row, row->output->rgb,
                        IsScalar(*row) ? kScalarBlend : DeintVariant::kSimd, ModelOfRow(*row),
                        ExtentOfRow(*row)});
   }
   return classes;
-}
-
-// The class ID and bits per pixel each layout's deinterlacers report.
-struct Reported {
-  uint32_t classId;
-  int32_t bitsPerPixel;
-};
-
-Reported ReportedBy(RgbLayout layout) {
-  switch (layout) {
-    case RgbLayout::k32: return {idsp::kClassRgb32Deint, 32};
-    case RgbLayout::k24: return {idsp::kClassRgb24Deint, 24};
-    case RgbLayout::k565: return {idsp::kClassRgb565Deint, 16};
-    case RgbLayout::k555: return {idsp::kClassRgb555Deint, 15};
-  }
-  return {0, 0};
 }
 
 std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {
@@ -61,8 +46,11 @@ std::string TestNameOf(const ::testing::TestParamInfo<DeintClass>& info) {
 
 std::unique_ptr<CIdsp> Make(const DeintClass& deint) { return MakeRowConverter(*deint.row); }
 
-bool HasByteChannels(const DeintClass& deint) {
-  return deint.layout == RgbLayout::k32 || deint.layout == RgbLayout::k24;
+bool HasByteChannels(const DeintClass& deint) { return !deint.layout->packedWord; }
+
+// The byte of a byte-aligned pixel that holds channel.
+int32_t ByteOf(const DeintClass& deint, idsp::Channel channel) {
+  return idsp::ByteOf(*deint.layout, channel);
 }
 
 class RgbDeintTest : public ::testing::TestWithParam<DeintClass> {};
@@ -71,10 +59,11 @@ TEST_P(RgbDeintTest, ReportsItsClassIdAndBitsPerPixel) {
   const DeintClass& deint = GetParam();
   auto converter = Make(deint);
   ASSERT_NE(converter, nullptr);
-  EXPECT_EQ(converter->GetClassID(), ReportedBy(deint.layout).classId);
+  const StoredRgbOutput stored = StoredRgbOutputOf(*deint.row->output);
+  EXPECT_EQ(converter->GetClassID(), stored.deinterlacerClass);
   const auto* asRgb = dynamic_cast<const CRgbConverter*>(converter.get());
   ASSERT_NE(asRgb, nullptr);
-  EXPECT_EQ(asRgb->BitsPerPixel(), ReportedBy(deint.layout).bitsPerPixel);
+  EXPECT_EQ(asRgb->BitsPerPixel(), stored.bitsPerPixel);
 }
 
 // Every size of the table (heights 1 to 10, so frames without interior
@@ -140,7 +129,7 @@ TEST_P(RgbDeintTest, BlendsInteriorLumaAndBrightensEveryLineOnce) {
   const DeintClass& deint = GetParam();
   if (!HasByteChannels(deint)) GTEST_SKIP() << "reads whole 8-bit channels";
   auto converter = Make(deint);
-  const int32_t bytesPerPixel = RgbBytesPerPixel(deint.layout);
+  const int32_t bytesPerPixel = deint.layout->bytesPerPixel;
   const int32_t width = 19;
   for (const Sample& sample : samples) {
     const uint8_t last = 60;
@@ -152,8 +141,9 @@ TEST_P(RgbDeintTest, BlendsInteriorLumaAndBrightensEveryLineOnce) {
     for (int32_t line : {0, 1, 3}) {
       for (int32_t x = 0; x < width; ++x) {
         const uint8_t* pixel = &out[(line * width + x) * bytesPerPixel];
-        for (int32_t channel = 0; channel < 3; ++channel) {
-          ASSERT_EQ(pixel[channel], expected[line])
+        for (idsp::Channel channel :
+             {idsp::Channel::kBlue, idsp::Channel::kGreen, idsp::Channel::kRed}) {
+          ASSERT_EQ(pixel[ByteOf(deint, channel)], expected[line])
               << "samples " << int{sample.above} << ", " << int{sample.self} << ", "
               << int{sample.below} << " offset " << sample.lumaOffset << " line " << line
               << " pixel " << x;
@@ -190,7 +180,7 @@ TEST_P(RgbDeintTest, BlendsInteriorChromaRowsPerLinePair) {
   const RgbArithmetic arithmetic =
       deint.variant == kScalarBlend ? RgbArithmetic::kRounded : RgbArithmetic::kFloored;
   const int32_t width = 19;  // chroma columns 0 to 9, the last one for pixel 18 alone
-  const int32_t bytesPerPixel = RgbBytesPerPixel(deint.layout);
+  const int32_t bytesPerPixel = deint.layout->bytesPerPixel;
   for (const Rows& expected : rows) {
     const FrameCase frame{width, expected.height, 20, width, 0, 1};
     SourceFrame source(width, expected.height, frame.srcStride, 4);
@@ -207,9 +197,9 @@ TEST_P(RgbDeintTest, BlendsInteriorChromaRowsPerLinePair) {
         const RgbPixel want =
             ModelRgbPixel(128, expected.chromaOfLine[line], 60 + 15 * (x / 2), 0, arithmetic);
         const uint8_t* pixel = &out[(line * width + x) * bytesPerPixel];
-        ASSERT_EQ(pixel[0], want.blue)
+        ASSERT_EQ(pixel[ByteOf(deint, idsp::Channel::kBlue)], want.blue)
             << "height " << expected.height << " line " << line << " pixel " << x;
-        ASSERT_EQ(pixel[2], want.red)
+        ASSERT_EQ(pixel[ByteOf(deint, idsp::Channel::kRed)], want.red)
             << "height " << expected.height << " line " << line << " pixel " << x;
       }
     }

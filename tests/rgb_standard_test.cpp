@@ -248,7 +248,7 @@ TEST(StandardModelPoints, BlackWhiteAndGreyAreExact) {
     for (const Point& point : points) {
       if (point.limited != model.limited) continue;
       source.FillY(point.y);
-      const std::vector<uint8_t> out = Convert(*converter, &RgbExtentOf<3>, frame, source);
+      const std::vector<uint8_t> out = Convert(*converter, ExtentOfRow(*rgb24), frame, source);
       for (int channel = 0; channel < 3; ++channel) {
         EXPECT_EQ(out[channel], point.expected) << NameOf(model.model) << ", Y " << int(point.y);
       }

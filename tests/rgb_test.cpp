@@ -10,6 +10,7 @@
 #include "support/factory_rows.h"
 #include "support/fpu_state.h"
 #include "support/reference_rgb.h"
+#include "support/stored_rgb_outputs.h"
 
 namespace idsp_test {
 namespace {
@@ -22,7 +23,7 @@ constexpr RgbArithmetic kFloored = RgbArithmetic::kFloored;
 // A root plain RGB row (scalar or MMX) with what its tests read of it.
 struct RgbClass {
   const FactoryRow* row;
-  RgbLayout layout;
+  const idsp::RgbLayout* layout;
   RgbArithmetic arithmetic;
   ReferenceModel model;
   ExtentOf extent;
@@ -33,7 +34,7 @@ std::vector<RgbClass> RgbRoots() {
   for (const FactoryRow* row : RowsWhere([](const FactoryRow& row) {
          return IsRoot(row) && WritesRgb(row) && row.kind == idsp::ConverterKind::kPlain;
        })) {
-    classes.push_back({row, RgbLayoutOf(*row->output), IsScalar(*row) ? kRounded : kFloored,
+    classes.push_back({row, row->output->rgb, IsScalar(*row) ? kRounded : kFloored,
                        ModelOfRow(*row), ExtentOfRow(*row)});
   }
   return classes;
@@ -45,16 +46,6 @@ std::string TestNameOf(const ::testing::TestParamInfo<RgbClass>& info) {
 
 std::unique_ptr<CIdsp> Make(const RgbClass& rgb) { return MakeRowConverter(*rgb.row); }
 
-int32_t BitsPerPixelOf(RgbLayout layout) {
-  switch (layout) {
-    case RgbLayout::k32: return 32;
-    case RgbLayout::k24: return 24;
-    case RgbLayout::k565: return 16;
-    case RgbLayout::k555: return 15;
-  }
-  return 0;
-}
-
 class RgbConverterTest : public ::testing::TestWithParam<RgbClass> {};
 
 TEST_P(RgbConverterTest, ReportsItsOutputsCodeAndBitsPerPixel) {
@@ -64,8 +55,9 @@ TEST_P(RgbConverterTest, ReportsItsOutputsCodeAndBitsPerPixel) {
   EXPECT_EQ(converter->GetClassID(), rgb.row->output->code);
   const auto* asRgb = dynamic_cast<const CRgbConverter*>(converter.get());
   ASSERT_NE(asRgb, nullptr);
-  EXPECT_EQ(asRgb->BitsPerPixel(), BitsPerPixelOf(rgb.layout));
-  EXPECT_EQ(rgb.row->output->bitsPerPixel, BitsPerPixelOf(rgb.layout));
+  const int32_t bitsPerPixel = StoredRgbOutputOf(*rgb.row->output).bitsPerPixel;
+  EXPECT_EQ(asRgb->BitsPerPixel(), bitsPerPixel);
+  EXPECT_EQ(rgb.row->output->bitsPerPixel, bitsPerPixel);
 }
 
 // Every size of the table (odd widths and heights, partial runs, lines left
@@ -113,20 +105,36 @@ const Colour kColours[] = {
     {145, 54, 34, {13, 238, 14}, {13, 237, 13}, 0x0F61, 0x0F61, 0x07A1, 0x07A1},
 };
 
+// The words a colour gives in the 16-bit outputs, in one arithmetic.
+struct OutputWords {
+  uint16_t rgb565, rgb555;
+};
+
+uint32_t ExpectedWord(const idsp::FormatDescriptor& output, const OutputWords& words) {
+  if (strcmp(output.name, "RGB565") == 0) return words.rgb565;
+  if (strcmp(output.name, "RGB555") == 0) return words.rgb555;
+  ADD_FAILURE() << "no expected words for " << output.name;
+  return 0;
+}
+
 // The bytes a pixel must hold; -1 for a byte the converter leaves alone.
-std::vector<int32_t> ExpectedBytes(const RgbClass& rgb, const RgbPixel& pixel, uint16_t word565,
-                                   uint16_t word555) {
-  switch (rgb.layout) {
-    case RgbLayout::k32:
-      return {pixel.blue, pixel.green, pixel.red, rgb.arithmetic == kFloored ? 0 : -1};
-    case RgbLayout::k24:
-      return {pixel.blue, pixel.green, pixel.red};
-    case RgbLayout::k565:
-      return {word565 & 0xFF, word565 >> 8};
-    case RgbLayout::k555:
-      return {word555 & 0xFF, word555 >> 8};
+// Byte-aligned pixels hold the channels where the layout puts them; words
+// are the literal ones, little-endian.
+std::vector<int32_t> ExpectedBytes(const RgbClass& rgb, const RgbPixel& pixel,
+                                   const OutputWords& words) {
+  std::vector<int32_t> bytes;
+  if (rgb.layout->packedWord) {
+    const uint32_t word = ExpectedWord(*rgb.row->output, words);
+    for (int32_t i = 0; i < rgb.layout->bytesPerPixel; ++i) {
+      bytes.push_back((word >> (8 * i)) & 0xFF);
+    }
+    return bytes;
   }
-  return {};
+  const PixelBytes placed = ModelPixelBytes(pixel, *rgb.layout, rgb.arithmetic);
+  for (int32_t i = 0; i < placed.size; ++i) {
+    bytes.push_back(placed.written[i] ? placed.value[i] : -1);
+  }
+  return bytes;
 }
 
 // Converts a uniform 19 x 3 frame and checks every pixel's bytes; bytes the
@@ -141,7 +149,7 @@ void ExpectUniformFrame(CIdsp& converter, const RgbClass& rgb, int32_t y, int32_
   source.FillV(static_cast<uint8_t>(v));
   const std::vector<uint8_t> out = Convert(converter, rgb.extent, frame, source);
   const DestinationBuffer untouched(rgb.extent(frame), GuardSide::kAfter);
-  const int32_t bytesPerPixel = RgbBytesPerPixel(rgb.layout);
+  const int32_t bytesPerPixel = rgb.layout->bytesPerPixel;
   for (int32_t line = 0; line < frame.height; ++line) {
     for (int32_t x = 0; x < frame.width; ++x) {
       const size_t at = (line * frame.dstStride + x) * bytesPerPixel;
@@ -159,10 +167,10 @@ TEST_P(RgbConverterTest, ConvertsTheColourTable) {
   auto converter = Make(rgb);
   for (const Colour& colour : kColours) {
     const bool rounded = rgb.arithmetic == kRounded;
+    const OutputWords words{rounded ? colour.word565Rounded : colour.word565Floored,
+                            rounded ? colour.word555Rounded : colour.word555Floored};
     const std::vector<int32_t> expected =
-        ExpectedBytes(rgb, rounded ? colour.rounded : colour.floored,
-                      rounded ? colour.word565Rounded : colour.word565Floored,
-                      rounded ? colour.word555Rounded : colour.word555Floored);
+        ExpectedBytes(rgb, rounded ? colour.rounded : colour.floored, words);
     ExpectUniformFrame(*converter, rgb, colour.y, colour.u, colour.v, 0, expected,
                        "Y " + std::to_string(colour.y) + " U " + std::to_string(colour.u) + " V " +
                            std::to_string(colour.v));
@@ -189,7 +197,7 @@ TEST_P(RgbConverterTest, BrightensWithTheWholeOffset) {
         static_cast<uint16_t>((grey >> 3) | (grey >> 3) << 5 | (grey >> 3) << 10);
     ExpectUniformFrame(
         *converter, rgb, sample.luma, 128, 128, sample.lumaOffset,
-        ExpectedBytes(rgb, pixel, word565, word555),
+        ExpectedBytes(rgb, pixel, {word565, word555}),
         "luma " + std::to_string(sample.luma) + " offset " + std::to_string(sample.lumaOffset));
   }
 }
@@ -216,7 +224,7 @@ TEST_P(RgbConverterTest, SitesChromaRowsAndColumns) {
   const RgbClass& rgb = GetParam();
   auto converter = Make(rgb);
   const int32_t width = 19;  // chroma columns 0 to 9, the last one for pixel 18 alone
-  const int32_t bytesPerPixel = RgbBytesPerPixel(rgb.layout);
+  const int32_t bytesPerPixel = rgb.layout->bytesPerPixel;
   for (const Siting& siting : sitings) {
     const FrameCase frame{width, siting.height, 20, width, 0, siting.interlaced};
     SourceFrame source(width, siting.height, frame.srcStride, 4);
@@ -232,9 +240,10 @@ TEST_P(RgbConverterTest, SitesChromaRowsAndColumns) {
       for (int32_t x = 0; x < width; ++x) {
         const PixelBytes want = ModelPixelBytes(
             ModelRgbPixel(128, 40 + 30 * siting.rows[line], 60 + 15 * (x / 2), 0, rgb.arithmetic),
-            rgb.layout, rgb.arithmetic);
+            *rgb.layout, rgb.arithmetic);
         const uint8_t* pixel = &out[(line * width + x) * bytesPerPixel];
-        for (int32_t i = 0; i < want.written; ++i) {
+        for (int32_t i = 0; i < want.size; ++i) {
+          if (!want.written[i]) continue;
           ASSERT_EQ(pixel[i], want.value[i])
               << "height " << siting.height << " interlaced " << siting.interlaced << " line "
               << line << " pixel " << x << " byte " << i;

@@ -156,7 +156,7 @@ TEST(PreviewRgb, ConvertsYuvOutputInTheModel) {
       OutputFrame frame;
       frame.Prepare(format, PlanarWalk::kCopy, 1, 1, false);
       const PlaneRows u = frame.Plane(1, true), v = frame.Plane(2, true);
-      if (format.layout == Layout::kYuy2) {
+      if (IsYuy2(format)) {
         const uint8_t pair[4] = {c.yuv[0], c.yuv[1], c.yuv[0], c.yuv[2]};
         std::copy(pair, pair + 4, frame.storage());
       } else {
@@ -196,8 +196,9 @@ TEST(Converter, MadeForAModelConvertsAsTheLibrary) {
   const ProcParams procParams{-20, 0};
   for (int32_t value = 0; idsp::IsColourModel(value); ++value) {
     const auto model = static_cast<ColourModel>(value);
-    for (const char* name : {"rgb32", "rgb24", "rgb565", "rgb555"}) {
-      const OutputFormat& format = *FindOutputFormat(std::string(name));
+    for (const OutputFormat& format : OutputFormats()) {
+      if (!IsRgb(format)) continue;
+      const char* name = format.name.c_str();
       Converter converter;
       ASSERT_EQ(converter.Create(format, Deinterlacing::kOff, IDSP_ISA_AUTO, false, model), IDSP_S_OK);
       OutputFrame output;
@@ -208,7 +209,8 @@ TEST(Converter, MadeForAModelConvertsAsTheLibrary) {
                 0);
       EXPECT_STREQ(converter.className(), idsp::ChooseConverterClass(format.code, 0,
                                                                      idsp::UsableIsa(cpu))->name);
-      const size_t lineBytes = static_cast<size_t>(format.bitsPerPixel + 1) / 8 * frame.width();
+      const idsp::RgbLayout& layout = *format.output->rgb;
+      const size_t lineBytes = static_cast<size_t>(layout.bytesPerPixel) * frame.width();
       std::vector<uint8_t> expected(lineBytes * frame.height());
       direct->Process(expected.data(), frame.width(), frame.Y(), frame.U(), frame.V(),
                       frame.pitch(), frame.width(), frame.height(), &procParams);
@@ -216,8 +218,11 @@ TEST(Converter, MadeForAModelConvertsAsTheLibrary) {
       for (int y = 0; y < frame.height(); ++y) {
         const uint8_t* line = output.PictureLine(y);
         for (size_t i = 0; i < lineBytes; ++i) {
-          // The scalar classes leave RGB32's fourth byte; the tool makes it 0.
-          if (format.bitsPerPixel == 32 && i % 4 == 3) continue;
+          // The scalar classes leave a free byte (RGB32's fourth); the tool makes it 0.
+          const bool freeByte = idsp::HasFreeBytes(layout) &&
+                                static_cast<int32_t>(i % layout.bytesPerPixel) ==
+                                    idsp::ByteOf(layout, idsp::Channel::kFill);
+          if (freeByte) continue;
           ASSERT_EQ(line[i], expected[y * lineBytes + i])
               << idsp::ColourModelName(model) << " " << name << " line " << y << " byte " << i;
         }

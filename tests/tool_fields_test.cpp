@@ -65,11 +65,9 @@ std::vector<uint8_t> Y4mStream(const std::vector<PackedFrame>& frames, int width
 // the format's order, without padding.
 std::vector<int> PlaneLineBytes(const OutputFormat& format, int width) {
   const int chromaWidth = (width + 1) / 2;
-  switch (format.layout) {
-    case Layout::kPlanar: return {width, chromaWidth, chromaWidth};
-    case Layout::kYuy2: return {4 * chromaWidth};
-    default: return {width * ((format.bitsPerPixel + 1) / 8)};
-  }
+  if (IsPlanar(format)) return {width, chromaWidth, chromaWidth};
+  if (IsYuy2(format)) return {4 * chromaWidth};
+  return {width * idsp::PackedBytesPerPixel(*format.output)};
 }
 
 // The library's field call on frames[index] and its neighbours (the first

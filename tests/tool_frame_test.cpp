@@ -115,11 +115,11 @@ struct Request {
   int32_t isa;
 };
 
-// Every request this build serves, of formats in the given layouts.
-std::vector<Request> Requests(std::vector<Layout> layouts) {
+// Every request this build serves, of the formats keep holds for.
+std::vector<Request> Requests(bool (*keep)(const OutputFormat&)) {
   std::vector<Request> requests;
   for (const OutputFormat& format : OutputFormats()) {
-    if (std::find(layouts.begin(), layouts.end(), format.layout) == layouts.end()) continue;
+    if (!keep(format)) continue;
     for (Deinterlacing deinterlace : {Deinterlacing::kOff, Deinterlacing::kBlend}) {
       for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
         const int32_t isa = static_cast<int32_t>(limit.ceiling);
@@ -176,7 +176,7 @@ TEST_P(PlanarFrames, HoldTheSource) {
     const std::vector<uint8_t> bytes = FileBytes(output, true);
     // In the format's own order the chroma planes of a V-first format swap.
     std::vector<uint8_t> swapped = bytes;
-    if (request.format->vBeforeU) {
+    if (VBeforeU(*request.format)) {
       const size_t luma = static_cast<size_t>(w) * h, chroma = (bytes.size() - luma) / 2;
       std::copy(bytes.begin() + luma + chroma, bytes.end(), swapped.begin() + luma);
       std::copy(bytes.begin() + luma, bytes.begin() + luma + chroma, swapped.begin() + luma + chroma);
@@ -251,14 +251,15 @@ TEST_P(PackedFrames, FlipReversesTheLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFormat, WholeFrames,
-                         ::testing::ValuesIn(Requests({Layout::kPlanar, Layout::kYuy2, Layout::kRgb})),
+bool AnyFormat(const OutputFormat&) { return true; }
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, WholeFrames, ::testing::ValuesIn(Requests(AnyFormat)),
                          RequestName);
-INSTANTIATE_TEST_SUITE_P(EveryFormat, PlanarFrames, ::testing::ValuesIn(Requests({Layout::kPlanar})),
+INSTANTIATE_TEST_SUITE_P(EveryFormat, PlanarFrames, ::testing::ValuesIn(Requests(IsPlanar)),
                          RequestName);
-INSTANTIATE_TEST_SUITE_P(EveryFormat, PackedFrames,
-                         ::testing::ValuesIn(Requests({Layout::kYuy2, Layout::kRgb})), RequestName);
-INSTANTIATE_TEST_SUITE_P(EveryFormat, Yuy2Frames, ::testing::ValuesIn(Requests({Layout::kYuy2})),
+INSTANTIATE_TEST_SUITE_P(EveryFormat, PackedFrames, ::testing::ValuesIn(Requests(IsPacked)),
+                         RequestName);
+INSTANTIATE_TEST_SUITE_P(EveryFormat, Yuy2Frames, ::testing::ValuesIn(Requests(IsYuy2)),
                          RequestName);
 
 // The last luma line of an odd height, which the field-separating converters

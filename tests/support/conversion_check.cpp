@@ -48,7 +48,7 @@ DestinationBuffer Destination(const DestinationExtent& extent, GuardSide side,
                                                  : DestinationBuffer(extent, side, originAlignment);
 }
 
-void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, ExtentOf extent,
+void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, const ExtentOf& extent,
                            const std::vector<FrameCase>& cases,
                            int32_t originAlignment = kWhereTheGuardPutsIt) {
   for (const FrameCase& frame : cases) {
@@ -89,18 +89,18 @@ bool RunModelConverter(CIdsp& model, uint8_t* dst, const FrameCase& frame,
 
 }  // namespace
 
-void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
+void ExpectMatchesModel(CIdsp& converter, const ReferenceModel& model, const ExtentOf& extent,
                         const std::vector<FrameCase>& cases) {
   ExpectMatchesExpected(
       converter,
-      [model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+      [&model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
         model(dst, frame, source);
         return true;
       },
       extent, cases);
 }
 
-void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
+void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, const ExtentOf& extent,
                             const std::vector<FrameCase>& cases) {
   ExpectMatchesExpected(
       converter,
@@ -111,7 +111,7 @@ void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
 }
 
 void ExpectMatchesConverterAt(int32_t originAlignment, CIdsp& converter, CIdsp& model,
-                              ExtentOf extent, const std::vector<FrameCase>& cases) {
+                              const ExtentOf& extent, const std::vector<FrameCase>& cases) {
   ExpectMatchesExpected(
       converter,
       [&model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
@@ -120,7 +120,7 @@ void ExpectMatchesConverterAt(int32_t originAlignment, CIdsp& converter, CIdsp& 
       extent, cases, originAlignment);
 }
 
-std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,
+std::vector<uint8_t> Convert(CIdsp& converter, const ExtentOf& extent, const FrameCase& frame,
                              const SourceFrame& source) {
   DestinationBuffer out(extent(frame), GuardSide::kAfter);
   EXPECT_EQ(RunConverter(converter, out.origin(), frame, source), 0);

@@ -18,28 +18,29 @@ namespace idsp_test {
 
 // A reference model writes the expected output of a case at dst (the pointer
 // Process would get) and nothing else.
-using ReferenceModel = void (*)(uint8_t* dst, const FrameCase& frame, const SourceFrame& source);
+using ReferenceModel =
+    std::function<void(uint8_t* dst, const FrameCase& frame, const SourceFrame& source)>;
 
-// The destination extent of a case for one output family.
-using ExtentOf = DestinationExtent (*)(const FrameCase& frame);
+// The destination extent of a case for one output.
+using ExtentOf = std::function<DestinationExtent(const FrameCase& frame)>;
 
 // Runs converter and model on every case; reports the first failing case.
-void ExpectMatchesModel(CIdsp& converter, ReferenceModel model, ExtentOf extent,
+void ExpectMatchesModel(CIdsp& converter, const ReferenceModel& model, const ExtentOf& extent,
                         const std::vector<FrameCase>& cases);
 
 // The same loop with another converter as the model: a class that widens
 // another must write exactly what that one writes.
-void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, ExtentOf extent,
+void ExpectMatchesConverter(CIdsp& converter, CIdsp& model, const ExtentOf& extent,
                             const std::vector<FrameCase>& cases);
 
 // The same with every destination originAlignment bytes past a 64-byte
 // boundary (0 to 63): the canary slack between the frame and the guard page
 // must come out untouched.
 void ExpectMatchesConverterAt(int32_t originAlignment, CIdsp& converter, CIdsp& model,
-                              ExtentOf extent, const std::vector<FrameCase>& cases);
+                              const ExtentOf& extent, const std::vector<FrameCase>& cases);
 
 // Runs converter on one case into a guarded buffer and returns the buffer.
-std::vector<uint8_t> Convert(CIdsp& converter, ExtentOf extent, const FrameCase& frame,
+std::vector<uint8_t> Convert(CIdsp& converter, const ExtentOf& extent, const FrameCase& frame,
                              const SourceFrame& source);
 
 // The seed every check derives a case's source frame from.

@@ -13,28 +13,6 @@ namespace {
 using idsp::ConverterKind;
 using idsp::PixelLayout;
 
-template <RgbArithmetic kArithmetic>
-ReferenceModel RgbModel(RgbLayout layout) {
-  switch (layout) {
-    case RgbLayout::k32: return &ModelRgb<RgbLayout::k32, kArithmetic>;
-    case RgbLayout::k24: return &ModelRgb<RgbLayout::k24, kArithmetic>;
-    case RgbLayout::k565: return &ModelRgb<RgbLayout::k565, kArithmetic>;
-    case RgbLayout::k555: return &ModelRgb<RgbLayout::k555, kArithmetic>;
-  }
-  return nullptr;
-}
-
-template <DeintVariant kVariant>
-ReferenceModel RgbDeintModel(RgbLayout layout) {
-  switch (layout) {
-    case RgbLayout::k32: return &ModelRgbDeint<RgbLayout::k32, kVariant>;
-    case RgbLayout::k24: return &ModelRgbDeint<RgbLayout::k24, kVariant>;
-    case RgbLayout::k565: return &ModelRgbDeint<RgbLayout::k565, kVariant>;
-    case RgbLayout::k555: return &ModelRgbDeint<RgbLayout::k555, kVariant>;
-  }
-  return nullptr;
-}
-
 ReferenceModel PlanarModel(const FactoryRow& row) {
   const bool yv12 = ChromaOrderOf(*row.output) == ChromaOrder::kYv12;
   switch (row.kind) {
@@ -60,15 +38,23 @@ ReferenceModel Yuy2Model(const FactoryRow& row) {
 }
 
 ReferenceModel RgbModelOf(const FactoryRow& row) {
-  const RgbLayout layout = RgbLayoutOf(*row.output);
+  const idsp::RgbLayout& layout = *row.output->rgb;
   switch (row.kind) {
-    case ConverterKind::kPlain:
-      return IsScalar(row) ? RgbModel<RgbArithmetic::kRounded>(layout)
-                           : RgbModel<RgbArithmetic::kFloored>(layout);
+    case ConverterKind::kPlain: {
+      const RgbArithmetic arithmetic =
+          IsScalar(row) ? RgbArithmetic::kRounded : RgbArithmetic::kFloored;
+      return [&layout, arithmetic](uint8_t* dst, const FrameCase& frame,
+                                   const SourceFrame& source) {
+        ModelRgbFrame(dst, frame, source, layout, arithmetic);
+      };
+    }
     case ConverterKind::kFields: return nullptr;
-    case ConverterKind::kDeinterlacing:
-      return IsScalar(row) ? RgbDeintModel<DeintVariant::kScalar>(layout)
-                           : RgbDeintModel<DeintVariant::kSimd>(layout);
+    case ConverterKind::kDeinterlacing: {
+      const DeintVariant variant = IsScalar(row) ? DeintVariant::kScalar : DeintVariant::kSimd;
+      return [&layout, variant](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+        ModelRgbDeintFrame(dst, frame, source, layout, variant);
+      };
+    }
     case ConverterKind::kAdaptive: return nullptr;
   }
   return nullptr;
@@ -129,13 +115,8 @@ ExtentOf ExtentOfRow(const FactoryRow& row) {
     return row.kind == idsp::ConverterKind::kDeinterlacing ? &PlanarDeintExtent : &PlanarCopyExtent;
   }
   if (WritesYuy2(row)) return &Yuy2Extent;
-  switch (idsp::PackedBytesPerPixel(*row.output)) {
-    case 2: return &RgbExtentOf<2>;
-    case 3: return &RgbExtentOf<3>;
-    case 4: return &RgbExtentOf<4>;
-  }
-  ADD_FAILURE() << "no destination extent for " << RowName(row);
-  return &RgbExtentOf<4>;
+  const int32_t bytesPerPixel = idsp::PackedBytesPerPixel(*row.output);
+  return [bytesPerPixel](const FrameCase& frame) { return RgbExtent(frame, bytesPerPixel); };
 }
 
 ReferenceModel ModelOfRow(const FactoryRow& row) {
@@ -143,15 +124,6 @@ ReferenceModel ModelOfRow(const FactoryRow& row) {
   if (WritesYuy2(row)) return Yuy2Model(row);
   if (WritesRgb(row)) return RgbModelOf(row);
   return nullptr;
-}
-
-RgbLayout RgbLayoutOf(const idsp::FormatDescriptor& output) {
-  if (output.rgb == &idsp::kBgrxPixels) return RgbLayout::k32;
-  if (output.rgb == &idsp::kBgrPixels) return RgbLayout::k24;
-  if (output.rgb == &idsp::k565Words) return RgbLayout::k565;
-  if (output.rgb == &idsp::k555Words) return RgbLayout::k555;
-  ADD_FAILURE() << output.name << " is no RGB output";
-  return RgbLayout::k32;
 }
 
 ChromaOrder ChromaOrderOf(const idsp::FormatDescriptor& output) {

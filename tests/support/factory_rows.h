@@ -58,7 +58,6 @@ ExtentOf ExtentOfRow(const FactoryRow& row);
 // kit has none (the adaptive rows).
 ReferenceModel ModelOfRow(const FactoryRow& row);
 
-RgbLayout RgbLayoutOf(const idsp::FormatDescriptor& output);
 ChromaOrder ChromaOrderOf(const idsp::FormatDescriptor& output);
 
 // The class name, followed by the output's name where another row's class

@@ -22,18 +22,19 @@ int32_t Channel(int64_t sixteenths, RgbArithmetic arithmetic) {
   return static_cast<int32_t>(Clamp(FloorDivide(sixteenths + half, 16), 0, 255));
 }
 
-}  // namespace
-
-int32_t RgbBytesPerPixel(RgbLayout layout) {
-  switch (layout) {
-    case RgbLayout::k32:
-      return 4;
-    case RgbLayout::k24:
-      return 3;
-    default:
-      return 2;
-  }
+uint8_t ChannelValue(const RgbPixel& pixel, idsp::Channel channel) {
+  const int32_t value = channel == idsp::Channel::kBlue    ? pixel.blue
+                        : channel == idsp::Channel::kGreen ? pixel.green
+                                                           : pixel.red;
+  return static_cast<uint8_t>(value);
 }
+
+// The top field.bits bits of an 8-bit channel, at bit field.shift of a word.
+uint32_t WordField(int32_t value, const idsp::WordField& field) {
+  return (static_cast<uint32_t>(value) >> (8 - field.bits)) << field.shift;
+}
+
+}  // namespace
 
 RgbPixel ModelRgbPixel(int32_t y, int32_t u, int32_t v, int32_t lumaOffset,
                        RgbArithmetic arithmetic) {
@@ -43,28 +44,32 @@ RgbPixel ModelRgbPixel(int32_t y, int32_t u, int32_t v, int32_t lumaOffset,
                   Channel(luma + Term(u, 7258), arithmetic)};
 }
 
-PixelBytes ModelPixelBytes(const RgbPixel& pixel, RgbLayout layout, RgbArithmetic arithmetic) {
+PixelBytes ModelPixelBytes(const RgbPixel& pixel, const idsp::RgbLayout& layout,
+                           RgbArithmetic arithmetic) {
   PixelBytes bytes{};
-  uint32_t word = 0;
-  switch (layout) {
-    case RgbLayout::k32:
-    case RgbLayout::k24:
-      bytes.value[0] = static_cast<uint8_t>(pixel.blue);
-      bytes.value[1] = static_cast<uint8_t>(pixel.green);
-      bytes.value[2] = static_cast<uint8_t>(pixel.red);
-      bytes.written = layout == RgbLayout::k32 && arithmetic == RgbArithmetic::kFloored ? 4 : 3;
-      return bytes;
-    case RgbLayout::k565:
-      word = (pixel.blue / 8) + (pixel.green / 4) * 32 + (pixel.red / 8) * 2048;
-      break;
-    case RgbLayout::k555:
-      word = (pixel.blue / 8) + (pixel.green / 8) * 32 + (pixel.red / 8) * 1024;
-      break;
+  bytes.size = layout.bytesPerPixel;
+  if (layout.packedWord) {
+    const uint32_t word = WordField(pixel.blue, layout.blue) |
+                          WordField(pixel.green, layout.green) | WordField(pixel.red, layout.red);
+    for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
+      bytes.value[i] = static_cast<uint8_t>(word >> (8 * i));
+      bytes.written[i] = true;
+    }
+    return bytes;
   }
-  bytes.value[0] = static_cast<uint8_t>(word & 0xFF);
-  bytes.value[1] = static_cast<uint8_t>(word >> 8);
-  bytes.written = 2;
+  for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
+    const idsp::Channel channel = layout.bytes[i];
+    bytes.value[i] = channel == idsp::Channel::kFill ? 0 : ChannelValue(pixel, channel);
+    bytes.written[i] = channel != idsp::Channel::kFill || layout.fill != idsp::Fill::kFree ||
+                       arithmetic == RgbArithmetic::kFloored;
+  }
   return bytes;
+}
+
+void StoreModelPixel(const PixelBytes& bytes, uint8_t* out) {
+  for (int32_t i = 0; i < bytes.size; ++i) {
+    if (bytes.written[i]) out[i] = bytes.value[i];
+  }
 }
 
 int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced) {
@@ -78,16 +83,15 @@ int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced) {
 }
 
 void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
-                   RgbLayout layout, RgbArithmetic arithmetic) {
-  const int64_t bytesPerPixel = RgbBytesPerPixel(layout);
+                   const idsp::RgbLayout& layout, RgbArithmetic arithmetic) {
+  const int64_t bytesPerPixel = layout.bytesPerPixel;
   for (int32_t line = 0; line < frame.height; ++line) {
     const int32_t row = ModelChromaRow(line, frame.height, frame.interlaced != 0);
     uint8_t* out = dst + line * int64_t{frame.dstStride} * bytesPerPixel;
     for (int32_t x = 0; x < frame.width; ++x) {
       const RgbPixel pixel = ModelRgbPixel(source.Y(x, line), source.U(x / 2, row),
                                            source.V(x / 2, row), frame.lumaOffset, arithmetic);
-      const PixelBytes bytes = ModelPixelBytes(pixel, layout, arithmetic);
-      for (int32_t i = 0; i < bytes.written; ++i) out[x * bytesPerPixel + i] = bytes.value[i];
+      StoreModelPixel(ModelPixelBytes(pixel, layout, arithmetic), out + x * bytesPerPixel);
     }
   }
 }

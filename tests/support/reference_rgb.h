@@ -1,18 +1,20 @@
 // Reference models and destination extents of the RGB converters, written
-// straight from the colour formulas, independent of the library's code.
+// straight from the colour formulas, independent of the library's code. Which
+// byte or bit field of a pixel holds which channel is read from the output's
+// pixel layout (idsp::RgbLayout, data); the packing is the kit's own.
 #ifndef IDSP_TESTS_REFERENCE_RGB_H
 #define IDSP_TESTS_REFERENCE_RGB_H
 
 #include <stdint.h>
 
+#include "core/formats.h"
 #include "frames.h"
 
 namespace idsp_test {
 
-enum class RgbLayout { k32, k24, k565, k555 };
-
-// The scalar converters round each channel half up and leave the fourth byte
-// of a 32-bit pixel as it was; the SIMD ones floor and write it as 0.
+// The scalar converters round each channel half up and leave a layout's free
+// bytes (idsp::Fill::kFree) as they were; the SIMD ones floor and write 0
+// there.
 enum class RgbArithmetic { kRounded, kFloored };
 
 struct RgbPixel {
@@ -21,19 +23,22 @@ struct RgbPixel {
   int32_t blue;
 };
 
-int32_t RgbBytesPerPixel(RgbLayout layout);
-
 // One pixel from luma y and chroma (u, v), with the whole brightness offset.
 RgbPixel ModelRgbPixel(int32_t y, int32_t u, int32_t v, int32_t lumaOffset,
                        RgbArithmetic arithmetic);
 
-// The bytes of a pixel in memory; for a 32-bit pixel the fourth byte only
-// when the arithmetic writes it (written counts the bytes set).
+// The bytes of a pixel in memory, size of them; a byte the converter leaves
+// as it was (a free byte of the scalar classes) is not written.
 struct PixelBytes {
   uint8_t value[4];
-  int32_t written;
+  bool written[4];
+  int32_t size;
 };
-PixelBytes ModelPixelBytes(const RgbPixel& pixel, RgbLayout layout, RgbArithmetic arithmetic);
+PixelBytes ModelPixelBytes(const RgbPixel& pixel, const idsp::RgbLayout& layout,
+                           RgbArithmetic arithmetic);
+
+// Stores the written bytes of a pixel at out.
+void StoreModelPixel(const PixelBytes& bytes, uint8_t* out);
 
 // The chroma row that serves an output line: row line / 2, or with
 // field-wise (interlaced) chroma the rows of the line's own field, the last
@@ -43,21 +48,11 @@ int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced);
 // The whole frame: width pixels of each of height lines, dstStride pixels
 // apart (upward when negative).
 void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
-                   RgbLayout layout, RgbArithmetic arithmetic);
-
-template <RgbLayout kLayout, RgbArithmetic kArithmetic>
-void ModelRgb(uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
-  ModelRgbFrame(dst, frame, source, kLayout, kArithmetic);
-}
+                   const idsp::RgbLayout& layout, RgbArithmetic arithmetic);
 
 // Exactly the frame's lines: width pixels each; for a negative dstStride the
 // first line is the last one in memory.
 DestinationExtent RgbExtent(const FrameCase& frame, int32_t bytesPerPixel);
-
-template <int32_t kBytesPerPixel>
-DestinationExtent RgbExtentOf(const FrameCase& frame) {
-  return RgbExtent(frame, kBytesPerPixel);
-}
 
 }  // namespace idsp_test
 

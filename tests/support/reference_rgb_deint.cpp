@@ -46,8 +46,8 @@ Chroma OutputChroma(const SourceFrame& source, int32_t i, int32_t pair, DeintVar
 }  // namespace
 
 void ModelRgbDeintFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
-                        RgbLayout layout, DeintVariant variant) {
-  const int64_t bytesPerPixel = RgbBytesPerPixel(layout);
+                        const idsp::RgbLayout& layout, DeintVariant variant) {
+  const int64_t bytesPerPixel = layout.bytesPerPixel;
   const RgbArithmetic arithmetic = ArithmeticOf(variant);
   for (int32_t line = 0; line < frame.height; ++line) {
     uint8_t* out = dst + line * int64_t{frame.dstStride} * bytesPerPixel;
@@ -55,8 +55,7 @@ void ModelRgbDeintFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame&
       const Chroma chroma = OutputChroma(source, x / 2, line / 2, variant);
       const int32_t luma = OutputLuma(source, x, line, frame.lumaOffset, variant);
       const RgbPixel pixel = ModelRgbPixel(luma, chroma.u, chroma.v, 0, arithmetic);
-      const PixelBytes bytes = ModelPixelBytes(pixel, layout, arithmetic);
-      for (int32_t i = 0; i < bytes.written; ++i) out[x * bytesPerPixel + i] = bytes.value[i];
+      StoreModelPixel(ModelPixelBytes(pixel, layout, arithmetic), out + x * bytesPerPixel);
     }
   }
 }

@@ -20,12 +20,7 @@ enum class DeintVariant { kScalar, kSimd };
 // from its row and the rows around it unless the pair is the first or the
 // last. width pixels of each of height lines, dstStride pixels apart.
 void ModelRgbDeintFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
-                        RgbLayout layout, DeintVariant variant);
-
-template <RgbLayout kLayout, DeintVariant kVariant>
-void ModelRgbDeint(uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
-  ModelRgbDeintFrame(dst, frame, source, kLayout, kVariant);
-}
+                        const idsp::RgbLayout& layout, DeintVariant variant);
 
 }  // namespace idsp_test
 

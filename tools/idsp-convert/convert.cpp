@@ -27,7 +27,7 @@ int32_t Converter::Create(const OutputFormat& format, Deinterlacing deinterlacin
   handle_ = nullptr;
   format_ = &format;
   deinterlacing_ = deinterlacing;
-  flip_ = flip && format.layout != Layout::kPlanar;
+  flip_ = flip && IsPacked(format);
   const idsp_options options = idsp::Options()
                                    .Mode(ModeOf(deinterlacing))
                                    .IsaCeiling(isaCeiling)

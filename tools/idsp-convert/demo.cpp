@@ -62,8 +62,7 @@ std::vector<const OutputFormat*> DemoFormats() {
   std::vector<const OutputFormat*> shown;
   for (const OutputFormat& format : OutputFormats()) {
     const auto sameOutput = [&format](const OutputFormat* other) {
-      return other->layout == format.layout && other->bitsPerPixel == format.bitsPerPixel &&
-             other->vBeforeU == format.vBeforeU && other->fieldsSeparated == format.fieldsSeparated;
+      return other->output == format.output && other->fieldsSeparated == format.fieldsSeparated;
     };
     if (std::none_of(shown.begin(), shown.end(), sameOutput)) shown.push_back(&format);
   }

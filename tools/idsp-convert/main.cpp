@@ -146,8 +146,8 @@ int ReportFailure(const PipelineResult& result, const std::string& inputName,
 // ", colour bt709-limited (1080 lines, XCOLORRANGE=LIMITED)" where the
 // model is used: RGB output, or the previews of YUV output.
 std::string ColourText(const Options& options, const ColourChoice& colour) {
-  if (options.format->layout != Layout::kRgb && options.pngPattern.empty()) return "";
-  return std::string(options.format->layout == Layout::kRgb ? ", colour " : ", previews in ") +
+  if (!IsRgb(*options.format) && options.pngPattern.empty()) return "";
+  return std::string(IsRgb(*options.format) ? ", colour " : ", previews in ") +
          idsp::ColourModelName(colour.model) + " (" + colour.reason + ")";
 }
 
@@ -176,10 +176,10 @@ void ReportSummary(const Options& options, const StreamInfo& info, const Convert
           MethodText(options, fieldOrder).c_str(), ColourText(options, colour).c_str(), seconds,
           frames / seconds);
   std::error_code failure;
-  if (!options.y4mOutput && *options.format->rawPixelFormat && !options.flip &&
+  if (!options.y4mOutput && *options.format->output->ffmpegName && !options.flip &&
       std::filesystem::is_regular_file(options.output, failure)) {
     fprintf(stderr, "idsp-convert: play it with: ffplay -f rawvideo -pixel_format %s -video_size %dx%d %s\n",
-            options.format->rawPixelFormat, info.width, info.height, options.output.c_str());
+            options.format->output->ffmpegName, info.width, info.height, options.output.c_str());
   }
 }
 

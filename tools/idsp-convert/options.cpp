@@ -30,8 +30,6 @@ std::string FormatNames(const char* separator, Keep keep) {
   return text;
 }
 
-bool IsPacked(const OutputFormat& format) { return format.layout != Layout::kPlanar; }
-
 // The names joined: "auto|scalar|mmx..." or "auto, scalar, ... or avx2".
 std::string IsaChoices(const char* separator, const char* lastSeparator) {
   const auto& names = idsp::kNamedCeilings;
@@ -85,7 +83,7 @@ void CheckColour(const std::set<std::string>& given, const Options& options) {
     throw UsageError{"--range does nothing with --colour default: the library's own model is "
                      "full range"};
   }
-  if (options.format->layout == Layout::kRgb || !options.pngPattern.empty()) return;
+  if (IsRgb(*options.format) || !options.pngPattern.empty()) return;
   for (const char* option : {"--colour", "--range"}) {
     if (given.count(option) != 0) {
       throw UsageError{std::string(option) + " does nothing with " + options.format->name +
@@ -111,7 +109,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
   }
   const OutputFormat& format = *options->format;
   if (EndsWith(options->output, ".y4m")) options->y4mOutput = true;
-  if (options->y4mOutput && format.layout != Layout::kPlanar) {
+  if (options->y4mOutput && IsPacked(format)) {
     throw UsageError{"YUV4MPEG2 output holds planar formats only, not " + format.name};
   }
   if (options->y4mOutput && options->output.empty()) {
@@ -132,7 +130,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
     throw UsageError{deinterlaceOption + (" does nothing with " + format.name) +
                      ": the fields are separated, not blended"};
   }
-  if (given.count("--interlaced-chroma") != 0 && (deinterlace || format.layout == Layout::kPlanar)) {
+  if (given.count("--interlaced-chroma") != 0 && (deinterlace || IsPlanar(format))) {
     throw UsageError{std::string("--interlaced-chroma does nothing with ") +
                      (deinterlace ? deinterlaceOption : format.name.c_str()) +
                      ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
@@ -147,7 +145,7 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
     }
   }
   CheckColour(given, *options);
-  if (options->flip && format.layout == Layout::kPlanar) {
+  if (options->flip && IsPlanar(format)) {
     throw UsageError{"--flip applies to the packed formats (" + FormatNames(", ", IsPacked) + ")"};
   }
   if (options->quiet && options->progress == 1) {

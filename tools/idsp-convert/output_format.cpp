@@ -5,33 +5,24 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/formats.h"
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
 #include "idsp/idsp_c.h"
 
 namespace idsp_tool {
 namespace {
 
-// What only the tool knows of a format code, in the order --info lists them:
-// its name on the command line where that is not the code's own name in lower
-// case, and FFmpeg's name for its raw output ("" where FFmpeg has none).
-struct ToolFacts {
+// The tool's own names for codes whose name on the command line is not the
+// code's name in lower case.
+struct CommandLineName {
   uint32_t code;
-  const char* commandLineName;
-  const char* rawPixelFormat;
+  const char* name;
 };
 
-constexpr ToolFacts kToolFacts[] = {
-    {IDSP_FORMAT_YV12, nullptr, ""},
-    {IDSP_FORMAT_IYUV, nullptr, "yuv420p"},
-    {IDSP_FORMAT_I420, nullptr, "yuv420p"},
-    {IDSP_FORMAT_YV12_FIELDS, "yv12-fields", ""},
-    {IDSP_FORMAT_LYUV, nullptr, "yuv420p"},
-    {IDSP_FORMAT_L420, nullptr, "yuv420p"},
-    {IDSP_FORMAT_YUY2, nullptr, "yuyv422"},
-    {IDSP_FORMAT_RGB32, nullptr, "bgr0"},
-    {IDSP_FORMAT_RGB24, nullptr, "bgr24"},
-    {IDSP_FORMAT_RGB565, nullptr, "rgb565le"},
-    {IDSP_FORMAT_RGB555, nullptr, "rgb555le"},
+constexpr CommandLineName kCommandLineNames[] = {
+    {IDSP_FORMAT_YV12_FIELDS, "yv12-fields"},
 };
 
 std::string LowerCase(const char* text) {
@@ -40,9 +31,11 @@ std::string LowerCase(const char* text) {
   return lower;
 }
 
-Layout LayoutOf(idsp::PixelLayout layout) {
-  if (idsp::IsPlanar(layout)) return Layout::kPlanar;
-  return layout == idsp::PixelLayout::kYuy2 ? Layout::kYuy2 : Layout::kRgb;
+std::string CommandLineNameOf(const idsp::FormatCode& code) {
+  for (const CommandLineName& name : kCommandLineNames) {
+    if (name.code == code.code) return name.name;
+  }
+  return LowerCase(code.name);
 }
 
 // The field-separating code of a plain planar code, or 0.
@@ -53,17 +46,27 @@ uint32_t FieldsCodeOf(uint32_t code) {
   return 0;
 }
 
-OutputFormat ToolFormat(const ToolFacts& facts) {
-  const idsp::FormatCode& code = *idsp::FindFormatCode(facts.code);
-  const idsp::FormatDescriptor& output = *code.output;
-  return OutputFormat{facts.commandLineName ? facts.commandLineName : LowerCase(code.name),
-                      code.code,
-                      LayoutOf(output.layout),
-                      output.bitsPerPixel,
-                      output.layout == idsp::PixelLayout::kPlanarYvu,
-                      code.separatesFieldsOf != 0,
-                      FieldsCodeOf(code.code),
-                      facts.rawPixelFormat};
+// The plain code whose frames a code writes: itself, or the code a
+// field-separating code separates.
+uint32_t PlainCodeOf(const idsp::FormatCode& code) {
+  return code.separatesFieldsOf != 0 ? code.separatesFieldsOf : code.code;
+}
+
+size_t OutputIndexOf(const idsp::FormatDescriptor& output) {
+  size_t index = 0;
+  while (index < std::size(idsp::kOutputs) && idsp::kOutputs[index] != &output) ++index;
+  return index;
+}
+
+// Where a code stands in the list OutputFormats gives.
+std::tuple<bool, bool, size_t, bool> ListPosition(const idsp::FormatCode& code) {
+  return {!idsp::IsPlanar(code.output->layout), code.separatesFieldsOf != 0,
+          OutputIndexOf(*code.output), PlainCodeOf(code) != code.output->code};
+}
+
+OutputFormat ToolFormat(const idsp::FormatCode& code) {
+  return OutputFormat{CommandLineNameOf(code), code.code, code.output,
+                      code.separatesFieldsOf != 0, FieldsCodeOf(code.code)};
 }
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
@@ -88,8 +91,14 @@ bool IsFourCc(uint32_t code) {
 
 const std::vector<OutputFormat>& OutputFormats() {
   static const std::vector<OutputFormat> formats = [] {
+    std::vector<const idsp::FormatCode*> codes;
+    for (const idsp::FormatCode& code : idsp::kFormatCodes) codes.push_back(&code);
+    std::stable_sort(codes.begin(), codes.end(),
+                     [](const idsp::FormatCode* a, const idsp::FormatCode* b) {
+                       return ListPosition(*a) < ListPosition(*b);
+                     });
     std::vector<OutputFormat> list;
-    for (const ToolFacts& facts : kToolFacts) list.push_back(ToolFormat(facts));
+    for (const idsp::FormatCode* code : codes) list.push_back(ToolFormat(*code));
     return list;
   }();
   return formats;

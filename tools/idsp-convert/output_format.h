@@ -8,25 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
+
 namespace idsp_tool {
 
-enum class Layout { kPlanar, kYuy2, kRgb };
-
-// A format code as the tool sees it. Everything but the name on the command
-// line and FFmpeg's name comes from the library's format codes and output
-// descriptors.
+// A format code as the tool sees it: its name on the command line, and the
+// library's facts of the code and of the output it asks for.
 struct OutputFormat {
   std::string name;        // as given to -f
   uint32_t code;           // the format code the factory takes
-  Layout layout;
-  int bitsPerPixel;        // RGB: 32, 24, 16 (5-6-5) or 15 (5-5-5); YUY2: 16; planar: 12
-  bool vBeforeU;           // planar: the V plane comes right after luma
+  const idsp::FormatDescriptor* output;  // its planes or pixel layout, and other names
   bool fieldsSeparated;    // planar: the two fields one after the other
   uint32_t fieldsCode;     // the field-separating variant of a planar format, or 0
-  const char* rawPixelFormat;  // FFmpeg's name for the raw output, or "" if it has none
 };
 
-// Every output format, in the order --info and --demo list them.
+inline bool IsPlanar(const OutputFormat& format) { return idsp::IsPlanar(format.output->layout); }
+inline bool IsPacked(const OutputFormat& format) { return !IsPlanar(format); }
+inline bool IsYuy2(const OutputFormat& format) {
+  return format.output->layout == idsp::PixelLayout::kYuy2;
+}
+inline bool IsRgb(const OutputFormat& format) { return idsp::IsRgb(format.output->layout); }
+// Planar: the V plane comes right after luma.
+inline bool VBeforeU(const OutputFormat& format) {
+  return format.output->layout == idsp::PixelLayout::kPlanarYvu;
+}
+
+// Every output format, in the order --info and --demo list them: the planar
+// codes, their field-separating codes, then the packed ones; outputs in the
+// library's order, and an output's own code before the others that ask for
+// it (IYUV before I420).
 const std::vector<OutputFormat>& OutputFormats();
 
 // A format by name (any case), by its four characters, or by its code in

@@ -52,7 +52,7 @@ class OutputFrame {
 
   // Planes in the format's own order (Y, V, U for YV12), or Y, U, V when
   // yuvOrder is set; a packed frame is one plane of its lines in memory order.
-  int PlaneCount() const { return format_->layout == Layout::kPlanar ? 3 : 1; }
+  int PlaneCount() const { return IsPlanar(*format_) ? 3 : 1; }
   PlaneRows Plane(int index, bool yuvOrder) const;
 
   // Bytes of the frame in a file.
