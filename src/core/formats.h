@@ -192,7 +192,8 @@ static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv1
   X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
 
-// Every output, in the order the tool and the element list them.
+// Every output, in the library's order (the tool and the element order their lists
+// by rules of their own, from this one).
 #define IDSP_OUTPUT_ADDRESS(Name, ...) &k##Name##Output,
 inline constexpr const FormatDescriptor* kOutputs[] = {IDSP_OUTPUTS(IDSP_OUTPUT_ADDRESS)};
 #undef IDSP_OUTPUT_ADDRESS
