@@ -2,9 +2,8 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -31,7 +30,7 @@ struct Slot {
   const Slot* previous = nullptr;
   const Slot* next = nullptr;
   PipelineFailure failure = PipelineFailure::kNone;
-  std::string message;
+  std::string message;  // empty for kOutOfMemory, whose message is kOutOfMemory
 };
 
 const char kOutOfMemory[] = "out of memory (try fewer --threads)";
@@ -46,6 +45,7 @@ class Pipeline {
         slotLimit_(static_cast<size_t>(settings.workers) + (adaptive_ ? 3 : 2)) {}
 
   PipelineResult Run(const std::function<void(int64_t)>& progress);
+  void WriteInOrder(const std::function<void(int64_t)>& progress, PipelineResult* result);
 
  private:
   void ReadFrames();
@@ -74,10 +74,13 @@ class Pipeline {
   std::condition_variable slotFreed_;      // the reader: free_, slots_, stopping_
   std::condition_variable frameRead_;      // the workers: toConvert_, readingDone_, stopping_
   std::condition_variable frameConverted_; // the writer: converted_, readingDone_
+  // Every list of slots has room for all of them from the start (Run), so
+  // that the threads never allocate to hand a slot on: out of memory, an
+  // allocation that failed there would end the thread without handing it on.
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<Slot*> free_;
-  std::deque<Slot*> toConvert_;
-  std::map<int64_t, Slot*> converted_;
+  std::vector<Slot*> toConvert_;  // in the order read
+  std::vector<Slot*> converted_;  // in any order
   bool stopping_ = false;
   bool readingDone_ = false;
   int64_t jobsQueued_ = 0;  // input frames to convert and write, by their number
@@ -86,7 +89,7 @@ class Pipeline {
   Slot* waiting_ = nullptr;
   Slot* beforeWaiting_ = nullptr;
   PipelineFailure readFailure_ = PipelineFailure::kNone;
-  std::string readMessage_;
+  std::string readMessage_;  // empty for kOutOfMemory
 };
 
 Slot* Pipeline::FreeSlot() {
@@ -157,13 +160,13 @@ void Pipeline::ReadFrames() {
     }
   } catch (const std::bad_alloc&) {
     failure = PipelineFailure::kOutOfMemory;
-    message = kOutOfMemory;
+    message.clear();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   FrameRead(nullptr);  // the last frame has no next one
   readingDone_ = true;
   readFailure_ = failure;
-  readMessage_ = message;
+  readMessage_.swap(message);
   frameRead_.notify_all();
   frameConverted_.notify_all();
 }
@@ -202,7 +205,7 @@ void Pipeline::Convert(Slot* slot) const {
     }
   } catch (const std::bad_alloc&) {
     slot->failure = PipelineFailure::kOutOfMemory;
-    slot->message = kOutOfMemory;
+    slot->message.clear();
   }
 }
 
@@ -214,11 +217,11 @@ void Pipeline::ConvertFrames() {
       frameRead_.wait(lock, [&] { return stopping_ || !toConvert_.empty() || readingDone_; });
       if (stopping_ || toConvert_.empty()) return;
       slot = toConvert_.front();
-      toConvert_.pop_front();
+      toConvert_.erase(toConvert_.begin());
     }
     Convert(slot);
     std::lock_guard<std::mutex> lock(mutex_);
-    converted_[slot->number] = slot;
+    converted_.push_back(slot);
     frameConverted_.notify_one();
   }
 }
@@ -263,50 +266,70 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
   PipelineResult result;
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(settings_.workers) + 1);
+  slots_.reserve(slotLimit_);
+  free_.reserve(slotLimit_);
+  toConvert_.reserve(slotLimit_);
+  converted_.reserve(slotLimit_);
   if (Start(&threads, &result)) {
-    // Adaptive deinterlacing: the frame written last, kept as the previous
-    // frame of the next job.
-    Slot* kept = nullptr;
-    for (int64_t next = 1;; ++next) {
-      Slot* slot = nullptr;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        frameConverted_.wait(lock, [&] {
-          return converted_.count(next) != 0 || (readingDone_ && jobsQueued_ < next);
-        });
-        if (converted_.count(next) == 0) {
-          // Every frame read is written: the input ended, or failed here.
-          result.failure = readFailure_;
-          result.failedFrame = next;
-          result.message = readMessage_;
-          break;
-        }
-        slot = converted_[next];
-        converted_.erase(next);
-      }
-      if (slot->failure != PipelineFailure::kNone) {
-        result.failure = slot->failure;
-        result.failedFrame = next;
-        result.message = slot->message;
-        break;
-      }
-      if (!WriteFrames(*slot)) {
-        result.failure = PipelineFailure::kWrite;
-        result.failedFrame = next;
-        break;
-      }
-      result.framesWritten += slot->outputCount;
-      progress(result.framesWritten);
-      if (adaptive_) std::swap(slot, kept);
-      if (slot == nullptr) continue;
-      std::lock_guard<std::mutex> lock(mutex_);
-      free_.push_back(slot);
-      slotFreed_.notify_one();
+    // Out of memory here the threads are stopped and joined before the
+    // failure is told, which may then allocate.
+    try {
+      WriteInOrder(progress, &result);
+    } catch (const std::bad_alloc&) {
+      result.failure = PipelineFailure::kOutOfMemory;
     }
     Stop();
   }
   for (std::thread& thread : threads) thread.join();
+  if (result.failure == PipelineFailure::kOutOfMemory) result.message = kOutOfMemory;
   return result;
+}
+
+// The converted frames written in their order, until the input ends or a
+// frame fails.
+void Pipeline::WriteInOrder(const std::function<void(int64_t)>& progress, PipelineResult* result) {
+  // Adaptive deinterlacing: the frame written last, kept as the previous
+  // frame of the next job.
+  Slot* kept = nullptr;
+  for (int64_t next = 1;; ++next) {
+    Slot* slot = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      const auto isNext = [next](const Slot* converted) { return converted->number == next; };
+      frameConverted_.wait(lock, [&] {
+        return std::any_of(converted_.begin(), converted_.end(), isNext) ||
+               (readingDone_ && jobsQueued_ < next);
+      });
+      const auto found = std::find_if(converted_.begin(), converted_.end(), isNext);
+      if (found == converted_.end()) {
+        // Every frame read is written: the input ended, or failed here.
+        result->failure = readFailure_;
+        result->failedFrame = next;
+        result->message = readMessage_;
+        break;
+      }
+      slot = *found;
+      converted_.erase(found);
+    }
+    if (slot->failure != PipelineFailure::kNone) {
+      result->failure = slot->failure;
+      result->failedFrame = next;
+      result->message = slot->message;
+      break;
+    }
+    if (!WriteFrames(*slot)) {
+      result->failure = PipelineFailure::kWrite;
+      result->failedFrame = next;
+      break;
+    }
+    result->framesWritten += slot->outputCount;
+    progress(result->framesWritten);
+    if (adaptive_) std::swap(slot, kept);
+    if (slot == nullptr) continue;
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(slot);
+    slotFreed_.notify_one();
+  }
 }
 
 }  // namespace
