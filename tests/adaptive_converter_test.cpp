@@ -629,7 +629,8 @@ TEST(AdaptiveFactory, TheAdaptiveRowsAndOnlyThemMakeAdaptiveConverters) {
   }
 }
 
-// The adaptive classes' IDs: one per output, shared by its three kernels,
+// The adaptive classes' IDs: one per output of the library's list, shared by
+// its kernels,
 // and none another class or a format code has.
 TEST(AdaptiveFactory, ClassIdsCollideWithNoOtherClassOrCode) {
   std::set<uint32_t> others;
@@ -649,7 +650,7 @@ TEST(AdaptiveFactory, ClassIdsCollideWithNoOtherClassOrCode) {
     }
     adaptiveIds.insert(id);
   }
-  EXPECT_EQ(adaptiveIds.size(), 7u);
+  EXPECT_EQ(adaptiveIds.size(), sizeof idsp::kOutputs / sizeof *idsp::kOutputs);
 }
 
 }  // namespace
