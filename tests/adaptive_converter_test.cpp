@@ -630,8 +630,7 @@ TEST(AdaptiveFactory, TheAdaptiveRowsAndOnlyThemMakeAdaptiveConverters) {
 }
 
 // The adaptive classes' IDs: one per output of the library's list, shared by
-// its kernels,
-// and none another class or a format code has.
+// its kernels, and none another class or a format code has.
 TEST(AdaptiveFactory, ClassIdsCollideWithNoOtherClassOrCode) {
   std::set<uint32_t> others;
   for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
