@@ -4,14 +4,12 @@
 
 namespace {
 
+using idsp::kGroupPixels;
 using idsp::kMaxBytesPerPixel;
 using idsp::kRgbRunPixels;
 using idsp::RgbLinePair;
 using O = idsp::simd::Ops64;
 using BrightenBytes = idsp::simd::SaturatingDelta<O>;
-
-constexpr int32_t kGroupPixels = 8;
-constexpr int32_t kRunSamples = kRgbRunPixels / 2;
 
 // Where one run's samples are read and its pixels written.
 struct RunPlaces {

@@ -6,14 +6,12 @@
 namespace {
 
 using idsp::BlendLines;
+using idsp::kGroupPixels;
 using idsp::kMaxBytesPerPixel;
 using idsp::kRgbRunPixels;
+using idsp::kRunSamples;
 using idsp::RgbDeintPair;
 using O = idsp::simd::Ops64;
-using BrightenBytes = idsp::simd::SaturatingDelta<O>;
-
-constexpr int32_t kGroupPixels = 8;
-constexpr int32_t kRunSamples = kRgbRunPixels / 2;
 
 // A pair's lines: for each output line its three source lines (above,
 // self, below; a line used as it stands names itself as both neighbours),

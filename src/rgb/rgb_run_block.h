@@ -17,6 +17,10 @@ namespace idsp {
 namespace {
 
 constexpr int32_t kMaxBytesPerPixel = 4;
+// A run's pixels of a line go to the packer in groups of eight, beside the
+// run's chroma samples of a row.
+constexpr int32_t kGroupPixels = 8;
+constexpr int32_t kRunSamples = kRgbRunPixels / 2;
 
 template <class O>
 struct PackedRunBlock : simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
