@@ -131,10 +131,14 @@ WordHalves<O> WordsOf(const Channels<O>& channels) {
 
 // The stores of the three kinds of layouts: Store<Stores>(channels, out)
 // writes a block's pixels, given in the layout's Order.
+template <int32_t kBytes, class PixelOrder>
+struct StoreShape {
+  static constexpr int32_t kBytesPerPixel = kBytes;
+  using Order = PixelOrder;
+};
+
 template <const RgbLayout* kPixels, class O>
-struct QuadPixelStore {
-  static constexpr int32_t kBytesPerPixel = 4;
-  using Order = QuadOrder<O>;
+struct QuadPixelStore : StoreShape<4, QuadOrder<O>> {
 
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
@@ -233,9 +237,7 @@ struct TriplesByShifts {
 // Three-byte pixels: by byte shuffles where the instruction set has them
 // (O::kHasByteShuffle), which take fewer instructions, else by shifts.
 template <const RgbLayout* kPixels, class O>
-struct TriplePixelStore {
-  static constexpr int32_t kBytesPerPixel = 3;
-  using Order = LaneOrder<O>;
+struct TriplePixelStore : StoreShape<3, LaneOrder<O>> {
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     if constexpr (O::kHasByteShuffle) {
@@ -248,14 +250,11 @@ struct TriplePixelStore {
 
 // 16-bit words, two bytes per pixel.
 template <const RgbLayout* kPixels, class O>
-struct WordPixelStore {
-  static constexpr int32_t kBytesPerPixel = 2;
-  using Order = LaneOrder<O>;
-
+struct WordPixelStore : StoreShape<2, LaneOrder<O>> {
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     const WordHalves<O> words = WordsOf<kPixels>(channels);
-    O::template StoreLanePairs<Stores>(out, words.low, words.high, O::kLaneBytes * kBytesPerPixel);
+    O::template StoreLanePairs<Stores>(out, words.low, words.high, O::kLaneBytes * 2);
   }
 };
 
