@@ -139,7 +139,6 @@ struct StoreShape {
 
 template <const RgbLayout* kPixels, class O>
 struct QuadPixelStore : StoreShape<4, QuadOrder<O>> {
-
   template <class Stores>
   static void Store(const Channels<O>& channels, uint8_t* out) {
     const PixelQuads<O> pixels = QuadsOf<kPixels>(channels);
