@@ -172,16 +172,15 @@ constexpr int32_t CoefficientPair(int32_t low, int32_t high) {
 }
 
 // The bytes 1-2 of every 32-bit lane in both of its 16-bit lanes: a byte
-// shuffle's indices for a 128-bit lane, twice.
+// shuffle's indices for one 128-bit lane, which every lane repeats
+// (O::LaneConstant).
 struct MiddleWordsTwice {
-  alignas(32) uint8_t index[32];
+  alignas(16) uint8_t index[16];
 };
 
 constexpr MiddleWordsTwice MakeMiddleWordsTwice() {
   MiddleWordsTwice shuffle{};
-  for (int i = 0; i < 32; ++i) {
-    shuffle.index[i] = static_cast<uint8_t>((i % 16) / 4 * 4 + 1 + i % 2);
-  }
+  for (int i = 0; i < 16; ++i) shuffle.index[i] = static_cast<uint8_t>(i / 4 * 4 + 1 + i % 2);
   return shuffle;
 }
 
@@ -230,7 +229,7 @@ struct StandardBlocksOf {
     // narrowed to 16 bits together and each put in two lanes.
     static PixelTerms TermsTwice(Vec low, Vec high) {
       if constexpr (O::kHasByteShuffle) {
-        const Vec middle = O::Load(kMiddleWordsTwice.index);
+        const Vec middle = O::LaneConstant(kMiddleWordsTwice.index);
         return PixelTerms{O::ShuffleBytes(low, middle), O::ShuffleBytes(high, middle)};
       } else {
         const Vec terms = O::PackSigned32(O::template ShiftRightArithmetic32<8>(low),

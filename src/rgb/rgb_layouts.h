@@ -119,18 +119,19 @@ struct Rgb32Layout {
 
 // Each 16-byte piece of the 48 bytes of a lane's 16 pixels, in bytes of its
 // blue, green and red channels: mask[piece][channel] picks the channel's
-// byte for every output byte that holds it (0x80, nothing, for the others),
-// the same for both lanes.
+// byte for every output byte that holds it (0x80, nothing, for the others).
+// One lane's indices, which every lane of a wider vector repeats
+// (O::LaneConstant).
 struct Rgb24Masks {
-  alignas(32) uint8_t mask[3][3][32];
+  alignas(16) uint8_t mask[3][3][16];
 };
 
 constexpr Rgb24Masks MakeRgb24Masks() {
   Rgb24Masks masks{};
   for (int piece = 0; piece < 3; ++piece) {
     for (int channel = 0; channel < 3; ++channel) {
-      for (int i = 0; i < 32; ++i) {
-        const int outByte = 16 * piece + i % 16;
+      for (int i = 0; i < 16; ++i) {
+        const int outByte = 16 * piece + i;
         masks.mask[piece][channel][i] =
             static_cast<uint8_t>(outByte % 3 == channel ? outByte / 3 : 0x80);
       }
@@ -145,7 +146,9 @@ constexpr Rgb24Masks kRgb24Masks = MakeRgb24Masks();
 template <class O>
 struct Rgb24ByShuffles {
   static typename O::Vec Piece(const Channels<O>& channels, int piece) {
-    const auto mask = [piece](int channel) { return O::Load(kRgb24Masks.mask[piece][channel]); };
+    const auto mask = [piece](int channel) {
+      return O::LaneConstant(kRgb24Masks.mask[piece][channel]);
+    };
     return O::Or(
         O::Or(O::ShuffleBytes(channels.blue, mask(0)), O::ShuffleBytes(channels.green, mask(1))),
         O::ShuffleBytes(channels.red, mask(2)));

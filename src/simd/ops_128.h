@@ -54,6 +54,15 @@ struct Ops128 {
   // reads nothing and never faults.
   static void Prefetch(const uint8_t* at) { __builtin_prefetch(at, 0, 3); }
 
+  // A constant that repeats in every 128-bit lane (a byte shuffle's
+  // indices), given as the bytes of one lane: the same pattern serves every
+  // width, so no table needs to grow with the vector.
+  template <size_t kPatternBytes>
+  static Vec LaneConstant(const uint8_t (&pattern)[kPatternBytes]) {
+    static_assert(kPatternBytes == kLaneBytes, "a lane constant holds the bytes of one lane");
+    return _mm_loadu_si128(reinterpret_cast<const Vec*>(pattern));
+  }
+
   static Vec Zero() { return _mm_setzero_si128(); }
   static Vec Splat8(uint8_t value) { return _mm_set1_epi8(static_cast<char>(value)); }
   static Vec Splat16(int32_t value) { return _mm_set1_epi16(static_cast<int16_t>(value)); }

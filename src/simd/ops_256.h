@@ -16,6 +16,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <utility>
+
 namespace idsp {
 namespace simd {
 namespace {
@@ -45,6 +47,22 @@ struct Ops256 {
   // A hint to bring the cache line of at into every level of the cache; it
   // reads nothing and never faults.
   static void Prefetch(const uint8_t* at) { __builtin_prefetch(at, 0, 3); }
+
+  // A constant that repeats in every 128-bit lane, given as the bytes of one
+  // lane. Built byte by byte rather than by a broadcast instruction: from a
+  // constant table the compiler then makes one 32-byte constant, read
+  // straight from memory by the instructions that use it, where broadcasts
+  // became registers of their own (the 24-bit kernels' nine shuffle masks
+  // went to the stack).
+  template <size_t kPatternBytes>
+  static Vec LaneConstant(const uint8_t (&pattern)[kPatternBytes]) {
+    static_assert(kPatternBytes == kLaneBytes, "a lane constant holds the bytes of one lane");
+    return RepeatedLane(pattern, std::make_index_sequence<kBytes>{});
+  }
+  template <size_t... kByte>
+  static Vec RepeatedLane(const uint8_t (&pattern)[kLaneBytes], std::index_sequence<kByte...>) {
+    return _mm256_setr_epi8(static_cast<char>(pattern[kByte % kLaneBytes])...);
+  }
 
   static Vec Zero() { return _mm256_setzero_si256(); }
   static Vec Splat8(uint8_t value) { return _mm256_set1_epi8(static_cast<char>(value)); }
