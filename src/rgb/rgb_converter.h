@@ -74,8 +74,9 @@ class CRgbConverter : public CIdspConverter {
                            const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
                            int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
                            const ProcParams* params) {
-    return ConvertRgbFrame(kernels, *this, dst, dstStride, srcY, srcU, srcV, srcStride, width,
-                           height, bitsPerPixel, params);
+    return ConvertImageWith(
+        kernels, idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                        bitsPerPixel, params));
   }
   template <class Kernels>
   int32_t ConvertImageWith(const Kernels& kernels, const idsp::Frame& frame) {
