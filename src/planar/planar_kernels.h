@@ -110,28 +110,23 @@ using WidestOf = typename WidestOfList<Widths...>::Type;
 template <class... Widths>
 struct Kernels {
   // A line of a copy or brightening block. A line of a wide block or more
-  // whose output does not overlap its source ends with one more wide block
-  // over its last bytes, which writes some of them again with the values they
-  // have (each output byte is a function of the source byte under it): at
-  // 720 and 360 bytes a line, the call for the narrower blocks took a tenth
-  // of the time of a field separation. Streamed lines keep the line helper's
-  // ends, which keep the streamed cache lines whole.
+  // whose output does not overlap its source ends on one more wide block over
+  // its last bytes (simd::ConvertLineOverlappingEnd), which writes some of
+  // them again with the values they have (each output byte is a function of
+  // the source byte under it): at 720 and 360 bytes a line, the call for the
+  // narrower blocks took a tenth of the time of a field separation. Streamed
+  // lines keep the line helper's ends, which keep the streamed cache lines
+  // whole.
   template <template <class> class Block>
   static void RunLightLine(const PlaneLine& line, int32_t width, int32_t lumaOffset) {
     using Wide = WidestOf<Widths...>;
-    using WideBlock = Block<Wide>;
-    if constexpr (!WideBlock::kStreams) {
+    if constexpr (!Block<Wide>::kStreams) {
       const uintptr_t out = reinterpret_cast<uintptr_t>(line.out[0]);
       const uintptr_t in = reinterpret_cast<uintptr_t>(line.luma[0]);
       const bool apart = out + static_cast<uintptr_t>(width) <= in ||
                          in + static_cast<uintptr_t>(width) <= out;
-      if (width >= WideBlock::kPixels && apart) {
-        const WideBlock block(lumaOffset);
-        const PlaneLine local = line;
-        const ptrdiff_t end = simd::RunBlocks<simd::OrdinaryStores<Wide>>(block, local, 0, width);
-        if (end < width) {
-          block.template Run<simd::OrdinaryStores<Wide>>(local, width - WideBlock::kPixels);
-        }
+      if (width >= Block<Wide>::kPixels && apart) {
+        simd::ConvertLineOverlappingEnd<Block, Wide>(line, width, lumaOffset);
         return;
       }
     }

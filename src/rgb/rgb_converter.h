@@ -73,13 +73,15 @@ class CRgbConverter : public CIdspConverter {
   // The frame loop with the kernels of an instruction set: the walk of the
   // class's kind (rgb/rgb_walks.h) over the table, whose scalar, MMX and SSE
   // kernels call this object's StorePixel or PackPixels.
+  // The slot's bitsPerPixel is not read: the pixel layout gives the bytes.
   template <class Kernels>
   int32_t ConvertFrameWith(const Kernels& kernels, uint8_t* dst, int32_t dstStride,
                            const uint8_t* srcY, const uint8_t* srcU, const uint8_t* srcV,
-                           int32_t srcStride, int32_t width, int32_t height, int32_t bitsPerPixel,
-                           const ProcParams* params) {
-    return ConvertRgbFrame(kernels, *this, dst, dstStride, srcY, srcU, srcV, srcStride, width,
-                           height, bitsPerPixel, params);
+                           int32_t srcStride, int32_t width, int32_t height,
+                           [[maybe_unused]] int32_t bitsPerPixel, const ProcParams* params) {
+    return ConvertImageWith(
+        kernels, idsp::DescribeRgbFrame(dst, dstStride, srcY, srcU, srcV, srcStride, width, height,
+                                        Pixels().bytesPerPixel, params));
   }
   template <class Kernels>
   int32_t ConvertImageWith(const Kernels& kernels, const idsp::Frame& frame) {

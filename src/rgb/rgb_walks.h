@@ -1,11 +1,11 @@
-// The two walks of the RGB converters, one per kind, and the kernel tables
-// they take: the plain walk goes through the frame in line pairs (rgb_frame.h),
-// the deinterlacing one in pairs of blended lines (rgb_deint_frame.h), and
-// each hands every pair to the kernel of its table. Scalar, MMX and SSE
-// kernels write through the converter's own StorePixel or PackPixels (one
-// table serves all their layouts); the wide ones have a table per layout.
-// The walks are plain code; every SIMD kernel lives in the file compiled for
-// its instruction set.
+// The walk of the RGB converters and the kernel tables it takes, a table of
+// each kind: the plain walk goes through the frame in line pairs
+// (rgb_frame.h), the deinterlacing one in pairs of blended lines
+// (rgb_deint_frame.h), and each hands every pair to the kernel of its table.
+// Scalar, MMX and SSE kernels write through the converter's own StorePixel or
+// PackPixels (one table serves all their layouts); the wide ones have a table
+// per layout. The walk is plain code; every SIMD kernel lives in the file
+// compiled for its instruction set.
 #ifndef IDSP_RGB_RGB_WALKS_H
 #define IDSP_RGB_RGB_WALKS_H
 
@@ -41,16 +41,16 @@ struct RgbLineContext {
 // rows and writing only its output lines: pair in the default colour model,
 // standard in the standard model of context.colour. finish, where not null,
 // ends a frame: emptying the MMX state, or the fence after streaming stores.
-struct RgbKernels {
-  void (*pair)(const RgbLineContext& context, const RgbLinePair& pair);
-  void (*standard)(const RgbLineContext& context, const RgbLinePair& pair);
+// The pair is the walk's: line pairs for the plain walk (RgbKernels), pairs
+// of blended lines for the deinterlacing one (RgbDeintKernels).
+template <class Pair>
+struct RgbPairKernels {
+  void (*pair)(const RgbLineContext& context, const Pair& pair);
+  void (*standard)(const RgbLineContext& context, const Pair& pair);
   void (*finish)();
 };
-struct RgbDeintKernels {
-  void (*pair)(const RgbLineContext& context, const RgbDeintPair& pair);
-  void (*standard)(const RgbLineContext& context, const RgbDeintPair& pair);
-  void (*finish)();
-};
+using RgbKernels = RgbPairKernels<RgbLinePair>;
+using RgbDeintKernels = RgbPairKernels<RgbDeintPair>;
 
 // The scalar twins of the standard-model kernels, pixel by pixel through the
 // converter's StorePixel: every class whose instruction set has no kernels of
@@ -68,20 +68,17 @@ extern const RgbKernels kMmxRgb;
 extern const RgbDeintKernels kScalarRgbDeint;
 extern const RgbDeintKernels kSseRgbDeint;
 
-// The walks, with the kernels of converter's class. Both return 0.
-int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, uint8_t* dst,
-                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                        int32_t bitsPerPixel, const ProcParams* params);
-int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter, uint8_t* dst,
-                        int32_t dstStride, const uint8_t* srcY, const uint8_t* srcU,
-                        const uint8_t* srcV, int32_t srcStride, int32_t width, int32_t height,
-                        int32_t bitsPerPixel, const ProcParams* params);
-// The same walks over a frame the caller describes (packed, its pitch in
-// bytes, bytesPerPixel the converter's).
-int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter, const Frame& frame);
-int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter,
+// The walk of the table's kind over a frame the caller describes (packed, its
+// pitch in bytes, bytesPerPixel the converter's), with the kernels of
+// converter's class. Returns 0. Defined in rgb_walks.cpp, baseline code, for
+// the two kinds.
+template <class Pair>
+int32_t ConvertRgbFrame(const RgbPairKernels<Pair>& kernels, CRgbConverter& converter,
                         const Frame& frame);
+extern template int32_t ConvertRgbFrame(const RgbKernels& kernels, CRgbConverter& converter,
+                                        const Frame& frame);
+extern template int32_t ConvertRgbFrame(const RgbDeintKernels& kernels, CRgbConverter& converter,
+                                        const Frame& frame);
 
 }  // namespace idsp
 

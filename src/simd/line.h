@@ -213,6 +213,28 @@ void ConvertLine(const Lines& lines, int32_t width, Params params) {
   }
 }
 
+// One line set of width pixels, at least a block, with the kernel Block on
+// Wide: whole blocks, then, where the line ends inside a block, one more
+// whole block that ends on the line's last pixel, writing again, with the
+// same values, the pixels it shares with the block before. No narrower
+// blocks and no staged tail, so it serves only lines whose output no block
+// reads back: the caller sees that the output overlaps no source and that
+// the last block starts where a block may (a pixel pair, for instance).
+// Ordinary stores only: a streamed line keeps ConvertLine's ends, which keep
+// its streamed cache lines whole. Inlined: the planar kernels call it for
+// every line of a plane.
+template <template <class> class Block, class Wide, class Params, class Lines>
+[[gnu::always_inline]] inline void ConvertLineOverlappingEnd(const Lines& lines, ptrdiff_t width,
+                                                             Params params) {
+  using WideBlock = Block<Wide>;
+  static_assert(!WideBlock::kStreams, "a streamed line ends through ConvertLine");
+  const WideBlock block(params);
+  // A copy that only the inlined block code sees, as in ConvertLine.
+  const Lines local = lines;
+  const ptrdiff_t end = RunBlocks<OrdinaryStores<Wide>>(block, local, 0, width);
+  if (end < width) block.template Run<OrdinaryStores<Wide>>(local, width - WideBlock::kPixels);
+}
+
 }  // namespace
 }  // namespace simd
 }  // namespace idsp

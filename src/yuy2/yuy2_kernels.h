@@ -231,24 +231,20 @@ inline const uint8_t* RowAfter(const uint8_t* own, const uint8_t* below) {
 // in the Narrower widths; the lines stream where kStream.
 template <bool kStream, class Wide, class... Narrower>
 struct Yuy2KernelsOf {
-  // Whole blocks, and where the line ends inside one, the block that ends on
-  // its last pixel, written again over the pixels it shares with the block
-  // before (the same bytes, inside the line), as the deinterlaced lines end.
-  // That block starts on a pixel pair only in a line of even width; odd
-  // widths, streamed lines and lines shorter than a block go through the line
-  // helper.
+  // The line ends on a whole block over its last pixel
+  // (simd::ConvertLineOverlappingEnd), as the deinterlaced lines end. That
+  // block starts on a pixel pair only in a line of even width; odd widths,
+  // streamed lines and lines shorter than a block go through the line helper.
   template <BrightnessStep kStep>
   static void PackLineWith(const Yuy2Section& section, int32_t width, const SectionParams& params) {
     using Blocks = PackedLineBlocks<kStream, kStep>;
-    using Block = typename Blocks::template Block<Wide>;
-    if (kStream || width < Block::kPixels || width % 2 != 0) {
-      simd::ConvertLine<Blocks::template Block, Wide, Narrower...>(section, width, params);
-      return;
+    if constexpr (!kStream) {
+      if (width >= Blocks::template Block<Wide>::kPixels && width % 2 == 0) {
+        simd::ConvertLineOverlappingEnd<Blocks::template Block, Wide>(section, width, params);
+        return;
+      }
     }
-    const Block block(params);
-    const Yuy2Section local = section;
-    const ptrdiff_t end = simd::RunBlocks<simd::OrdinaryStores<Wide>>(block, local, 0, width);
-    if (end < width) block.template Run<simd::OrdinaryStores<Wide>>(local, width - Block::kPixels);
+    simd::ConvertLine<Blocks::template Block, Wide, Narrower...>(section, width, params);
   }
   static void PackLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
     const SectionParams params{lumaOffset, {}};
@@ -256,53 +252,37 @@ struct Yuy2KernelsOf {
       PackLineWith<decltype(step)::value>(section, width, params);
     });
   }
-  // Whole blocks, and where the row ends inside one, the block that ends on
-  // the row's last chroma sample, written again over the pixels it shares
-  // with the block before (the same bytes): the row buffer is the walk's
-  // own, so its last pixel pair may be written whole, and a staged block at
-  // the end of every pair took a fifth of the time at 720x576. Rows shorter
-  // than a block go through the line helper.
+  // The row ends on a whole block over its last chroma sample
+  // (simd::ConvertLineOverlappingEnd over the width rounded up to a pixel
+  // pair): the row buffer is the walk's own, so its last pixel pair may be
+  // written whole, and a staged block at the end of every pair took a fifth
+  // of the time at 720x576. Rows shorter than a block go through the line
+  // helper.
   static void BlendPairChroma(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
     const SectionParams params{lumaOffset, {}};
-    using Block = PairChromaBlock<Wide>;
     const ptrdiff_t pairs = (static_cast<ptrdiff_t>(width) + 1) & ~ptrdiff_t{1};
-    if (pairs < Block::kPixels) {
+    if (pairs >= PairChromaBlock<Wide>::kPixels) {
+      simd::ConvertLineOverlappingEnd<PairChromaBlock, Wide>(section, pairs, params);
+    } else {
       simd::ConvertLine<PairChromaBlock, Wide, Narrower...>(section, width, params);
-      return;
     }
-    const Block block(params);
-    // A copy that only this loop sees, so that its pointers stay in
-    // registers instead of being read again after every store.
-    const Yuy2Section local = section;
-    ptrdiff_t x = 0;
-    for (; pairs - x >= Block::kPixels; x += Block::kPixels) {
-      block.template Run<simd::OrdinaryStores<Wide>>(local, x);
-    }
-    if (x < pairs) block.template Run<simd::OrdinaryStores<Wide>>(local, pairs - Block::kPixels);
   }
-  // Whole blocks, and where the line ends inside one, the block that ends on
-  // its last pixel, written again over the pixels it shares with the block
-  // before (the same bytes, inside the line): at 720x576 the narrower block
-  // that the line helper ends with took a tenth of the deinterlacer's time
-  // in the cache and out of it. Streamed lines (their blocks go out with
+  // The line ends on a whole block over its last pixel
+  // (simd::ConvertLineOverlappingEnd): at 720x576 the narrower block that
+  // the line helper ends with took a tenth of the deinterlacer's time in the
+  // cache and out of it. Streamed lines (their blocks go out with
   // streaming stores from the line's first whole cache line) and lines
   // shorter than a block go through the line helper.
   static void BlendLine(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
     const SectionParams params{lumaOffset, {}};
-    using Block = typename BlendedLineBlocks<kStream>::template Block<Wide>;
-    if (kStream || width < Block::kPixels) {
-      simd::ConvertLine<BlendedLineBlocks<kStream>::template Block, Wide, Narrower...>(
-          section, width, params);
-      return;
+    using Blocks = BlendedLineBlocks<kStream>;
+    if constexpr (!kStream) {
+      if (width >= Blocks::template Block<Wide>::kPixels) {
+        simd::ConvertLineOverlappingEnd<Blocks::template Block, Wide>(section, width, params);
+        return;
+      }
     }
-    const Block block(params);
-    const Yuy2Section local = section;
-    const ptrdiff_t pixels = width;
-    ptrdiff_t x = 0;
-    for (; pixels - x >= Block::kPixels; x += Block::kPixels) {
-      block.template Run<simd::OrdinaryStores<Wide>>(local, x);
-    }
-    if (x < pixels) block.template Run<simd::OrdinaryStores<Wide>>(local, pixels - Block::kPixels);
+    simd::ConvertLine<Blocks::template Block, Wide, Narrower...>(section, width, params);
   }
 
   static void BlendInteriorPair(const Yuy2Section& section, int32_t width, int32_t lumaOffset) {
