@@ -5,13 +5,7 @@
 #include "simd/ops_256.h"
 
 namespace idsp {
-namespace {
 
-template <template <class> class LayoutOf>
-using Avx2 = RgbKernelsOf<LayoutOf, simd::Ops256, simd::Ops128>;
-
-}  // namespace
-
-IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Avx2)
+IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Avx2, simd::Ops256, simd::Ops128)
 
 }  // namespace idsp

@@ -3,13 +3,7 @@
 #include "simd/ops_128.h"
 
 namespace idsp {
-namespace {
 
-template <template <class> class LayoutOf>
-using Sse2 = RgbKernelsOf<LayoutOf, simd::Ops128>;
-
-}  // namespace
-
-IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Sse2)
+IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Sse2, simd::Ops128)
 
 }  // namespace idsp

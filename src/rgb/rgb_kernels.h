@@ -468,14 +468,16 @@ struct RgbKernelsOf {
 }  // namespace
 }  // namespace idsp
 
-// Defines a layout's wide tables for the instruction set whose kernels
-// Set<LayoutOf> names: kRgb32Sse2 = Set<Rgb32Layout>::kPlain, and so on,
-// with external linkage for the classes that bind them (rgb_classes.h, which
-// declares them with IDSP_DECLARE_RGB_TABLES, the same names and types). A
-// file per set writes IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Set) in
-// namespace idsp.
-#define IDSP_DEFINE_RGB_TABLES(Name, Set)                           \
-  extern const RgbKernels k##Name##Set = Set<Name##Layout>::kPlain; \
-  extern const RgbDeintKernels k##Name##Deint##Set = Set<Name##Layout>::kDeinterlacing;
+// Defines a layout's wide tables for an instruction set, its blocks on the
+// widths given (the widest first, the ends of lines on the others):
+// kRgb32Sse2 and kRgb32DeintSse2, and so on, with external linkage for the
+// classes that bind them (core/wide_sets.h declares them, the same names and
+// types). A file per set writes, in namespace idsp, one line for the layouts
+// its groups name: IDSP_RGB_LAYOUTS(IDSP_DEFINE_RGB_TABLES, Sse2, simd::Ops128)
+// for all of them, IDSP_DEFINE_RGB_TABLES(Rgb24, Ssse3, simd::Ops128) for one.
+#define IDSP_DEFINE_RGB_TABLES(Name, Set, ...)                                                 \
+  extern const RgbKernels k##Name##Set = RgbKernelsOf<Name##Layout, __VA_ARGS__>::kPlain;      \
+  extern const RgbDeintKernels k##Name##Deint##Set =                                         \
+      RgbKernelsOf<Name##Layout, __VA_ARGS__>::kDeinterlacing;
 
 #endif  // IDSP_RGB_RGB_KERNELS_H
