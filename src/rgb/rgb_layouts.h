@@ -269,10 +269,15 @@ static_assert(kBgrxPixels.bytesPerPixel == 4 && kBgrPixels.bytesPerPixel == 3 &&
               "every layout of the lists has a store");
 
 // Each layout of the lists as <Name>Layout<O>: Rgb32Layout, Rgb24Layout and
-// so on.
-#define IDSP_SIMD_LAYOUT(Name, ...) \
-  template <class O>                \
-  using Name##Layout = PixelStore<k##Name##Output.rgb, O>;
+// so on. The stores take a copy of the output's pixel layout that this file
+// keeps to itself: naming the library's own one would make every file
+// compiled with instruction-set flags emit a shared copy of it.
+#define IDSP_SIMD_LAYOUT(Name, ...)                                  \
+  struct Name##Pixels {                                              \
+    static constexpr RgbLayout kLayout = *k##Name##Output.rgb;       \
+  };                                                                 \
+  template <class O>                                                 \
+  using Name##Layout = PixelStore<&Name##Pixels::kLayout, O>;
 IDSP_RGB_LAYOUTS(IDSP_SIMD_LAYOUT)
 #undef IDSP_SIMD_LAYOUT
 
