@@ -400,7 +400,9 @@ fi
 # Out of memory or of threads, on one thread or many: the documented message
 # and exit 1, never an abort. Under a limit of the address space, a 3840x2160
 # clip may fit on few threads (then it converts) and must not fit on many; 65
-# threads of 8 MB stacks cannot start within 150 MB.
+# threads of 8 MB stacks cannot start within 150 MB. Whether 16 deinterlacing
+# threads fit in 300 MB depends on how many frames the reader is ahead when
+# they run, so that case may end either way (never in an abort).
 if [ -z "${IDSP_SANITIZED:-}" ]; then
   uhd_frame=$((3840 * 2160 * 3 / 2))
   { echo "YUV4MPEG2 W3840 H2160"; for _ in 1 2 3 4 5 6; do printf 'FRAME\n'; head -c $uhd_frame /dev/zero; done; } >uhd.y4m
@@ -409,7 +411,7 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
     "may 300000 uhd.y4m -f rgb32 --threads 4"
     "may 400000 uhd.y4m -f rgb32 --threads 4"
     "must 100000 uhd.y4m -f rgb32 --threads 4"
-    "must 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
+    "may 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
     "must 150000 $clip -f rgb24 --threads 64"
     "must 150000 $clip -f i420 --png uhd%d.png --threads 64"
   )
