@@ -1,3 +1,4 @@
+#include <ctype.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -201,10 +202,17 @@ TEST(Factory, DetectsTheRealProcessor) {
   idsp::CpuInfo cpu;
   idsp::DetectCpu(&cpu);
   const uint32_t usable = idsp::UsableIsa(cpu);
-  const std::string expected = (usable & idsp::kIsaAvx2)   ? "CYv12ConverterAvx2"
-                               : (usable & idsp::kIsaSse2) ? "CYv12ConverterSse2"
-                               : (usable & idsp::kIsaMmx)  ? "CYv12ConverterMmx"
-                                                           : "CYv12Converter";
+  // The widest usable set with a YV12 class, by the rule of class names.
+  const std::string scalar = "CYv12Converter";
+  std::string expected = scalar;
+  for (const idsp::InstructionSet& set : idsp::kInstructionSets) {
+    std::string name = scalar + set.name;
+    name[scalar.size()] = static_cast<char>(toupper(static_cast<unsigned char>(set.name[0])));
+    const bool hasClass = !RowsWhere([&](const FactoryRow& row) {
+                             return name == row.converter.name;
+                           }).empty();
+    if ((usable & set.bit) != 0 && hasClass) expected = name;
+  }
   EXPECT_EQ(idsp::ChooseConverterClass(idsp::kFormatYv12, 0, usable)->name, expected);
   CIdsp* instance = nullptr;
   ASSERT_EQ(CIdsp::CreateInstance(idsp::kFormatYv12, 0, &instance), 0);
@@ -369,7 +377,7 @@ const FactoryRow* RowOf(const idsp::ConverterClass* converter) {
 // accepted code and mode (and the adaptive kind, which only the image API's
 // options ask for) is tried and none is assumed.
 TEST(FactoryRows, EachRowIsChosenAtItsOwnLevel) {
-  const idsp::CpuInfo everySet = CpuWith(kAvx2);
+  const idsp::CpuInfo everySet = CpuWith(FeaturesUpTo(idsp::AllInstructionSets()));
   std::set<const FactoryRow*> served;
   // A request by CreateInstance's mode, or (without one) by kind.
   struct KindRequest {
