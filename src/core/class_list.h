@@ -6,8 +6,8 @@
 // Names and class IDs follow one rule: C<Output><Kind>Converter<Set>, Output
 // the output's name in the lists (Yv12, Iyuv, Yuy2, Rgb32, Rgb24, Rgb565,
 // Rgb555), Kind nothing, Fields, Deint or Adaptive, Set nothing for scalar
-// classes, else Mmx, Sse, Sse2, Ssse3, Avx2; the class ID is ClassIdOf(output,
-// kind) (core/formats.h). A wide class reproduces its SIMD root (the MMX
+// classes, else the set's name in core/instruction_sets.h with a capital
+// (Mmx, Sse2, Avx2); the class ID is ClassIdOf(output, kind) (core/formats.h). A wide class reproduces its SIMD root (the MMX
 // class of its output and kind, or the SSE one where that kind starts at
 // SSE) byte for byte: the root's walk with the kernel table of its set. The
 // roots are written by hand in their family's header, each for its reason:
