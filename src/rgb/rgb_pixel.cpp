@@ -2,27 +2,20 @@
 #include "core/brightness.h"
 #include "rgb/rgb_classes.h"
 
-namespace {
-
-struct Channels {
-  uint8_t blue;
-  uint8_t green;
-  uint8_t red;
-};
-
-Channels RoundedChannels(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
-                         int32_t greenTermV) {
-  return Channels{idsp::RoundedChannel(luma16, blueTerm),
-                  idsp::RoundedChannel(luma16, greenTermU + greenTermV),
-                  idsp::RoundedChannel(luma16, redTerm)};
-}
-
-}  // namespace
-
+// The layout found among those of the lists first, so that its writer is
+// compiled for it: reading the layout for every pixel took 1.05-1.12x the
+// time of writers compiled for one layout, finding it 1.03-1.06x. The 32- and
+// 24-bit layouts, which this class serves, are the first two.
 void CRgbConverter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
                                int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
-  const Channels pixel = RoundedChannels(luma16, blueTerm, redTerm, greenTermU, greenTermV);
-  idsp::StoreRgbPixel(Pixels(), pixel.blue, pixel.green, pixel.red, false, out);
+#define IDSP_STORE_IN_LAYOUT(Name, ...)                                                        \
+  if (pixels == idsp::k##Name##Output.rgb) {                                                  \
+    return idsp::StoreRoundedPixel(*idsp::k##Name##Output.rgb, luma16, blueTerm, redTerm,      \
+                                   greenTermU, greenTermV, out);                              \
+  }
+  IDSP_RGB_LAYOUTS(IDSP_STORE_IN_LAYOUT)
+#undef IDSP_STORE_IN_LAYOUT
+  idsp::StoreRoundedPixel(*pixels, luma16, blueTerm, redTerm, greenTermU, greenTermV, out);
 }
 
 void CRgbConverter::StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,

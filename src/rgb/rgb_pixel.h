@@ -63,6 +63,16 @@ static inline void StoreRgbPixel(const RgbLayout& layout, uint8_t blue, uint8_t 
   if (writesFree && layout.freeByte >= 0) out[layout.freeByte] = 0;
 }
 
+// The pixel of the scalar classes at out from luma16 = Y' * 16 and the chroma
+// terms: each channel rounded, in layout, its free bytes left as they were.
+static inline void StoreRoundedPixel(const RgbLayout& layout, int32_t luma16, int32_t blueTerm,
+                                     int32_t redTerm, int32_t greenTermU, int32_t greenTermV,
+                                     uint8_t* out) {
+  StoreRgbPixel(layout, RoundedChannel(luma16, blueTerm),
+                RoundedChannel(luma16, greenTermU + greenTermV), RoundedChannel(luma16, redTerm),
+                false, out);
+}
+
 }  // namespace idsp
 
 #endif  // IDSP_RGB_RGB_PIXEL_H
