@@ -13,6 +13,13 @@
  * whole frames; their options name the source, dither and threads, of which
  * this version accepts only the defaults. idsp_create and idsp_process are
  * the CIdsp contract as it always was.
+ *
+ * Threads: no call changes a converter once it is made, so idsp_process,
+ * idsp_process_image, idsp_process_fields, idsp_class_id and idsp_class_name
+ * may be called on one converter from several threads at once, of every
+ * format and mode (each call with a destination of its own: calls that
+ * write the same bytes at once leave them undefined). idsp_destroy must come
+ * after every other call on the converter has returned.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
