@@ -64,6 +64,12 @@ size_t ProcessBytes(const idsp::FormatDescriptor& output, int32_t dstStride) {
   return lines * static_cast<size_t>(dstStride) * static_cast<size_t>(idsp::PackedBytesPerPixel(output));
 }
 
+std::vector<uint8_t> Flatten(const std::vector<PlaneBytes>& planes) {
+  std::vector<uint8_t> bytes;
+  for (const PlaneBytes& plane : planes) bytes.insert(bytes.end(), plane.begin(), plane.end());
+  return bytes;
+}
+
 class SharedConverter : public ::testing::TestWithParam<Request> {
  protected:
   void SetUp() override {
@@ -93,26 +99,26 @@ class SharedConverter : public ::testing::TestWithParam<Request> {
     for (int32_t t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
   }
 
+  // What write puts into a fresh destination of layout, or nothing when it
+  // fails.
+  template <class Write>
+  std::vector<uint8_t> Written(const PitchLayout& layout, Write write) const {
+    const Image destination = DestinationImage(output(), kWidth, kHeight, layout);
+    if (write(destination.Writable()) != IDSP_S_OK) return {};
+    return Flatten(destination.Lines());
+  }
+
   idsp_converter* converter_ = nullptr;
 };
-
-std::vector<uint8_t> Flatten(const std::vector<PlaneBytes>& planes) {
-  std::vector<uint8_t> bytes;
-  for (const PlaneBytes& plane : planes) bytes.insert(bytes.end(), plane.begin(), plane.end());
-  return bytes;
-}
 
 TEST_P(SharedConverter, TheImageCallGivesEveryThreadItsFrame) {
   const Image source = SourceImage(kWidth, kHeight, kPitchLayouts[1], 3);
   const idsp_const_image src = source.Readable();
   const idsp_params params{9, 1};
   ExpectSameBytesOnEveryThread([&] {
-    const Image destination = DestinationImage(output(), kWidth, kHeight, kPitchLayouts[1]);
-    const idsp_image dst = destination.Writable();
-    if (idsp_process_image(converter_, &dst, &src, kWidth, kHeight, &params) != IDSP_S_OK) {
-      return std::vector<uint8_t>{};
-    }
-    return Flatten(destination.Lines());
+    return Written(kPitchLayouts[1], [&](const idsp_image& dst) {
+      return idsp_process_image(converter_, &dst, &src, kWidth, kHeight, &params);
+    });
   });
 }
 
@@ -127,12 +133,9 @@ TEST_P(SharedConverter, TheFieldsCallGivesEveryThreadItsFrame) {
                               IDSP_FIELD_ORDER_TOP_FIRST, 1};
   const idsp_params params{-20, 0};
   ExpectSameBytesOnEveryThread([&] {
-    const Image destination = DestinationImage(output(), kWidth, kHeight, kPitchLayouts[2]);
-    const idsp_image dst = destination.Writable();
-    if (idsp_process_fields(converter_, &dst, &src, kWidth, kHeight, &params) != IDSP_S_OK) {
-      return std::vector<uint8_t>{};
-    }
-    return Flatten(destination.Lines());
+    return Written(kPitchLayouts[2], [&](const idsp_image& dst) {
+      return idsp_process_fields(converter_, &dst, &src, kWidth, kHeight, &params);
+    });
   });
 }
 
