@@ -239,6 +239,23 @@ bool WorksInPlace(const Request& request) {
          idsp::IsPlanar(request.code->output->layout);
 }
 
+// The destination of output on the source's own planes, each plane on the
+// plane it is copied from (YV12: Y, V, U).
+int32_t SourcePlaneOf(const idsp::FormatDescriptor& output, int32_t destinationPlane) {
+  const bool vFirst = output.layout == idsp::PixelLayout::kPlanarYvu;
+  return vFirst && destinationPlane > 0 ? 3 - destinationPlane : destinationPlane;
+}
+
+idsp_image OnItsSource(const idsp::FormatDescriptor& output, const idsp_const_image& src) {
+  idsp_image dst{};
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    const int32_t from = SourcePlaneOf(output, plane);
+    dst.data[plane] = const_cast<uint8_t*>(src.data[from]);
+    dst.pitch[plane] = src.pitch[from];
+  }
+  return dst;
+}
+
 // Planes of a call laid out in one buffer (source Y, U, V, then the
 // destination's planes), each as a byte offset and a pitch.
 struct SharedLayout {
@@ -333,7 +350,6 @@ TEST_P(ImageApi, RefusesPlanesThatShareBytes) {
 // the bytes of a separate destination; every other converter refuses.
 TEST_P(ImageApi, InPlaceIsTheCopyOfASeparateDestinationOrRefused) {
   if (!idsp::IsPlanar(output().layout)) return;
-  const bool vFirst = output().layout == idsp::PixelLayout::kPlanarYvu;
   for (const auto& size : kSizes) {
     const int32_t width = size.first, height = size.second;
     for (const PitchLayout& layout : kPitchLayouts) {
@@ -344,12 +360,7 @@ TEST_P(ImageApi, InPlaceIsTheCopyOfASeparateDestinationOrRefused) {
                               source.Readable(), width, height, params);
       const Image inPlace = SourceImage(width, height, layout, 7 * width + height);
       const idsp_const_image src = inPlace.Readable();
-      idsp_image dst{};
-      for (int32_t plane = 0; plane < 3; ++plane) {
-        const int32_t from = vFirst && plane > 0 ? 3 - plane : plane;
-        dst.data[plane] = const_cast<uint8_t*>(src.data[from]);
-        dst.pitch[plane] = src.pitch[from];
-      }
+      const idsp_image dst = OnItsSource(output(), src);
       const std::vector<PlaneBytes> original = inPlace.Lines();
       const std::string where =
           std::to_string(width) + "x" + std::to_string(height) + " " + layout.name;
@@ -363,10 +374,30 @@ TEST_P(ImageApi, InPlaceIsTheCopyOfASeparateDestinationOrRefused) {
       ASSERT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params), IDSP_S_OK)
           << where;
       for (int32_t plane = 0; plane < 3; ++plane) {
-        const int32_t from = vFirst && plane > 0 ? 3 - plane : plane;
-        EXPECT_EQ(inPlace.planes[from].Lines(), expected[plane]) << where << " plane " << plane;
+        EXPECT_EQ(inPlace.planes[SourcePlaneOf(output(), plane)].Lines(), expected[plane])
+            << where << " plane " << plane;
       }
     }
+  }
+}
+
+// Past the cache, on rows that start on cache lines, the copy streams its
+// stores: in place it still gives the bytes of a separate destination.
+TEST_P(ImageApi, InPlaceCopyPastTheCacheIsTheCopyOfASeparateDestination) {
+  if (!WorksInPlace(GetParam())) GTEST_SKIP() << "the plain copy only";
+  const int32_t width = 3840, height = 1600;  // 9 MB of output, every pitch a cache line multiple
+  const PitchLayout& aligned = kPitchLayouts[1];
+  const idsp_params params{25, 0};
+  const Image source = SourceImage(width, height, aligned, 17);
+  Image apart = DestinationImage(output(), width, height, aligned);
+  const idsp_const_image src = source.Readable();
+  const idsp_image apartImage = apart.Writable();
+  ASSERT_EQ(idsp_process_image(converter_, &apartImage, &src, width, height, &params), IDSP_S_OK);
+  const idsp_image inPlace = OnItsSource(output(), src);
+  ASSERT_EQ(idsp_process_image(converter_, &inPlace, &src, width, height, &params), IDSP_S_OK);
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    EXPECT_TRUE(source.planes[SourcePlaneOf(output(), plane)].Lines() == apart.planes[plane].Lines())
+        << "plane " << plane;
   }
 }
 
