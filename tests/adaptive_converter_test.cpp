@@ -483,6 +483,65 @@ TEST_P(AdaptiveFields, RejectsEveryArgumentErrorWritingNothing) {
   EXPECT_FALSE(untouched());
 }
 
+// A destination plane laid on a plane of one of the frames the call reads.
+struct DestinationOnAFrame {
+  const char* what;
+  int32_t frame;             // 0 previous, 1 current, 2 next
+  int32_t sourcePlane;       // Y, U, V
+  int32_t destinationPlane;  // in the output's order
+  bool planarOnly;
+};
+
+const DestinationOnAFrame kDestinationsOnFrames[] = {
+    {"destination on the current luma (in place)", 1, 0, 0, false},
+    {"destination on the previous luma", 0, 0, 0, false},
+    {"destination on the next V", 2, 2, 0, false},
+    {"third destination plane on the previous U", 0, 1, 2, true},
+    {"second destination plane on the next luma", 2, 0, 1, true},
+};
+
+// The deinterlacer reads lines of every frame around each line it writes, so
+// a destination over any of them, in place included, is refused with nothing
+// written, sources and destination alike.
+TEST_P(AdaptiveFields, RefusesADestinationOverAFrameItReads) {
+  const int32_t width = 7, height = 5;
+  const PitchLayout& layout = kPitchLayouts[1];  // pitches of 64: room for every output line
+  for (const DestinationOnAFrame& overlap : kDestinationsOnFrames) {
+    if (overlap.planarOnly && output().planeCount == 1) continue;
+    const Image frames[3] = {SourceImage(width, height, layout, 1),
+                             SourceImage(width, height, layout, 2),
+                             SourceImage(width, height, layout, 3)};
+    Image destination = DestinationImage(output(), width, height, layout);
+    for (Plane& plane : destination.planes) plane.Fill(0x5A);
+    const idsp_const_image previous = frames[0].Readable(), current = frames[1].Readable(),
+                           next = frames[2].Readable();
+    const Plane& under = frames[overlap.frame].planes[overlap.sourcePlane];
+    idsp_image dst = destination.Writable();
+    dst.data[overlap.destinationPlane] = under.Line(0);
+    dst.pitch[overlap.destinationPlane] = under.pitch();
+    const std::vector<PlaneBytes> before[3] = {frames[0].Lines(), frames[1].Lines(),
+                                               frames[2].Lines()};
+    const idsp_field_source src{&previous, &current, &next, IDSP_FIELD_ORDER_TOP_FIRST, 0};
+    const idsp_params params{0, 0};
+    EXPECT_EQ(idsp_process_fields(adaptive_, &dst, &src, width, height, &params),
+              IDSP_E_INVALIDARG)
+        << overlap.what;
+    if (overlap.frame == 1) {
+      const idsp_const_image lone = frames[1].Readable();
+      EXPECT_EQ(idsp_process_image(adaptive_, &dst, &lone, width, height, &params),
+                IDSP_E_INVALIDARG)
+          << overlap.what;
+    }
+    for (int32_t frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(frames[frame].Lines(), before[frame]) << overlap.what << " frame " << frame;
+    }
+    for (size_t plane = 0; plane < destination.planes.size(); ++plane) {
+      if (static_cast<int32_t>(plane) == overlap.destinationPlane) continue;
+      EXPECT_TRUE(destination.planes[plane].AllHold(0x5A)) << overlap.what;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryClass, AdaptiveFields, ::testing::ValuesIn(Requests()), RequestName);
 
 // A size of 0 converts, and writes nothing.

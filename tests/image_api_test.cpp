@@ -232,6 +232,175 @@ TEST_P(ImageApi, RejectsEveryArgumentErrorWritingNothing) {
   EXPECT_EQ(idsp_process_image(converter_, &dst, &src, width, height, nullptr), IDSP_E_POINTER);
 }
 
+// Whether a request's converter gives the same bytes with each destination
+// plane on its own source plane: the plain planar copy alone.
+bool WorksInPlace(const Request& request) {
+  return request.mode == 0 && request.code->separatesFieldsOf == 0 &&
+         idsp::IsPlanar(request.code->output->layout);
+}
+
+// The destination of output on the source's own planes, each plane on the
+// plane it is copied from (YV12: Y, V, U).
+int32_t SourcePlaneOf(const idsp::FormatDescriptor& output, int32_t destinationPlane) {
+  const bool vFirst = output.layout == idsp::PixelLayout::kPlanarYvu;
+  return vFirst && destinationPlane > 0 ? 3 - destinationPlane : destinationPlane;
+}
+
+idsp_image OnItsSource(const idsp::FormatDescriptor& output, const idsp_const_image& src) {
+  idsp_image dst{};
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    const int32_t from = SourcePlaneOf(output, plane);
+    dst.data[plane] = const_cast<uint8_t*>(src.data[from]);
+    dst.pitch[plane] = src.pitch[from];
+  }
+  return dst;
+}
+
+// Planes of a call laid out in one buffer (source Y, U, V, then the
+// destination's planes), each as a byte offset and a pitch.
+struct SharedLayout {
+  const char* what;
+  int32_t offset[6];
+  int32_t pitch[6];
+  enum Outcome { kRefused, kConverted, kConvertedInPlace } outcome;
+  bool planarOnly;  // it moves a plane a packed output does not have
+};
+
+// Frames of up to 7 x 5 with pitches of 64 and more, so that every layout
+// fits every output's lines. Separate planes first, then the cases that move
+// one plane onto another's bytes or between its lines.
+constexpr int32_t kSharedWidth = 7, kSharedHeight = 5;
+const SharedLayout kSharedLayouts[] = {
+    {"separate planes", {0, 640, 960, 1280, 1920, 2240}, {64, 64, 64, 64, 64, 64},
+     SharedLayout::kConverted, false},
+    {"destination on the source luma", {0, 640, 960, 0, 1920, 2240}, {64, 64, 64, 64, 64, 64},
+     SharedLayout::kConvertedInPlace, false},
+    {"destination on the source luma a line down", {0, 640, 960, 64, 1920, 2240},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, false},
+    {"destination luma ending in the source U's first line", {0, 640, 960, 384, 1920, 2240},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, false},
+    {"bottom-up destination over the source luma", {0, 640, 960, 256, 1920, 2240},
+     {64, 64, 64, -64, 64, 64}, SharedLayout::kRefused, false},
+    {"destination luma between the source luma's lines", {0, 640, 960, 64, 1920, 2240},
+     {128, 64, 64, 128, 64, 64}, SharedLayout::kConverted, false},
+    {"destination luma lines reaching a byte into the source luma's", {0, 640, 960, 127, 1920, 2240},
+     {128, 64, 64, 128, 64, 64}, SharedLayout::kRefused, false},
+    {"destination luma on the source V", {0, 640, 960, 960, 1920, 2240},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, false},
+    {"second destination plane on the source luma", {0, 640, 960, 1280, 0, 2240},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, true},
+    {"second destination plane in the first's last line", {0, 640, 960, 1280, 1280 + 4 * 64 + 3, 2240},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, true},
+    {"third destination plane on the second", {0, 640, 960, 1280, 1920, 1920},
+     {64, 64, 64, 64, 64, 64}, SharedLayout::kRefused, true},
+    {"destination planes interleaved line by line", {0, 640, 960, 1280, 1344, 2240},
+     {64, 64, 64, 128, 128, 64}, SharedLayout::kConverted, true},
+};
+
+// Planes that share bytes are refused with nothing written, except a plane
+// given exactly on its own source to the plain copy, and planes interleaved
+// line by line, which share none: those convert to the bytes of planes
+// apart.
+TEST_P(ImageApi, RefusesPlanesThatShareBytes) {
+  constexpr size_t kBufferBytes = 4096;
+  for (const SharedLayout& layout : kSharedLayouts) {
+    if (layout.planarOnly && output().planeCount == 1) continue;
+    GuardedBuffer buffer(kBufferBytes);
+    for (size_t at = 0; at < kBufferBytes; ++at) buffer.data()[at] = static_cast<uint8_t>(at * 37 + 11);
+    const auto place = [&](const int32_t* offset, const int32_t* pitch, int32_t first,
+                           uint8_t** data, int32_t* pitches) {
+      for (int32_t plane = 0; plane < 3; ++plane) {
+        data[plane] = buffer.data() + offset[first + plane];
+        pitches[plane] = pitch[first + plane];
+      }
+    };
+    idsp_const_image src{};
+    idsp_image dst{};
+    uint8_t* sourceData[3];
+    place(layout.offset, layout.pitch, 0, sourceData, src.pitch);
+    for (int32_t plane = 0; plane < 3; ++plane) src.data[plane] = sourceData[plane];
+    place(layout.offset, layout.pitch, 3, dst.data, dst.pitch);
+    const idsp_params params{12, 0};
+    Image apart = DestinationImage(output(), kSharedWidth, kSharedHeight, kPitchLayouts[0]);
+    const idsp_image apartImage = apart.Writable();
+    ASSERT_EQ(idsp_process_image(converter_, &apartImage, &src, kSharedWidth, kSharedHeight, &params),
+              IDSP_S_OK);
+    const PlaneBytes before(buffer.data(), buffer.data() + kBufferBytes);
+    const bool converts = layout.outcome == SharedLayout::kConverted ||
+                          (layout.outcome == SharedLayout::kConvertedInPlace && WorksInPlace(GetParam()));
+    ASSERT_EQ(idsp_process_image(converter_, &dst, &src, kSharedWidth, kSharedHeight, &params),
+              converts ? IDSP_S_OK : IDSP_E_INVALIDARG)
+        << layout.what;
+    if (!converts) {
+      EXPECT_EQ(0, memcmp(buffer.data(), before.data(), kBufferBytes)) << layout.what;
+      continue;
+    }
+    for (size_t plane = 0; plane < apart.planes.size(); ++plane) {
+      const Plane& expected = apart.planes[plane];
+      for (int32_t line = 0; line < expected.rows(); ++line) {
+        EXPECT_EQ(0, memcmp(dst.data[plane] + line * dst.pitch[plane], expected.Line(line),
+                            expected.rowBytes()))
+            << layout.what << " plane " << plane << " line " << line;
+      }
+    }
+  }
+}
+
+// In place over every size, pitch layout and brightness: the plain copy gives
+// the bytes of a separate destination; every other converter refuses.
+TEST_P(ImageApi, InPlaceIsTheCopyOfASeparateDestinationOrRefused) {
+  if (!idsp::IsPlanar(output().layout)) return;
+  for (const auto& size : kSizes) {
+    const int32_t width = size.first, height = size.second;
+    for (const PitchLayout& layout : kPitchLayouts) {
+      const idsp_params params{-40, 0};
+      const Image source = SourceImage(width, height, layout, 7 * width + height);
+      const std::vector<PlaneBytes> expected =
+          WholeFrameByProcess(converter_, output(), GetParam().code->separatesFieldsOf != 0,
+                              source.Readable(), width, height, params);
+      const Image inPlace = SourceImage(width, height, layout, 7 * width + height);
+      const idsp_const_image src = inPlace.Readable();
+      const idsp_image dst = OnItsSource(output(), src);
+      const std::vector<PlaneBytes> original = inPlace.Lines();
+      const std::string where =
+          std::to_string(width) + "x" + std::to_string(height) + " " + layout.name;
+      if (!WorksInPlace(GetParam())) {
+        EXPECT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params),
+                  IDSP_E_INVALIDARG)
+            << where;
+        EXPECT_EQ(inPlace.Lines(), original) << where;
+        continue;
+      }
+      ASSERT_EQ(idsp_process_image(converter_, &dst, &src, width, height, &params), IDSP_S_OK)
+          << where;
+      for (int32_t plane = 0; plane < 3; ++plane) {
+        EXPECT_EQ(inPlace.planes[SourcePlaneOf(output(), plane)].Lines(), expected[plane])
+            << where << " plane " << plane;
+      }
+    }
+  }
+}
+
+// Past the cache, on rows that start on cache lines, the copy streams its
+// stores: in place it still gives the bytes of a separate destination.
+TEST_P(ImageApi, InPlaceCopyPastTheCacheIsTheCopyOfASeparateDestination) {
+  if (!WorksInPlace(GetParam())) GTEST_SKIP() << "the plain copy only";
+  const int32_t width = 3840, height = 1600;  // 9 MB of output, every pitch a cache line multiple
+  const PitchLayout& aligned = kPitchLayouts[1];
+  const idsp_params params{25, 0};
+  const Image source = SourceImage(width, height, aligned, 17);
+  Image apart = DestinationImage(output(), width, height, aligned);
+  const idsp_const_image src = source.Readable();
+  const idsp_image apartImage = apart.Writable();
+  ASSERT_EQ(idsp_process_image(converter_, &apartImage, &src, width, height, &params), IDSP_S_OK);
+  const idsp_image inPlace = OnItsSource(output(), src);
+  ASSERT_EQ(idsp_process_image(converter_, &inPlace, &src, width, height, &params), IDSP_S_OK);
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    EXPECT_TRUE(source.planes[SourcePlaneOf(output(), plane)].Lines() == apart.planes[plane].Lines())
+        << "plane " << plane;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi, ::testing::ValuesIn(Requests()), RequestName);
 
 // The options structure: its size first, so that it can grow.

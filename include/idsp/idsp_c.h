@@ -13,6 +13,13 @@
  * whole frames; their options name the source, dither and threads, of which
  * this version accepts only the defaults. idsp_create and idsp_process are
  * the CIdsp contract as it always was.
+ *
+ * Threads: no call changes a converter once it is made, so idsp_process,
+ * idsp_process_image, idsp_process_fields, idsp_class_id and idsp_class_name
+ * may be called on one converter from several threads at once, of every
+ * format and mode (each call with a destination of its own: calls that
+ * write the same bytes at once leave them undefined). idsp_destroy must come
+ * after every other call on the converter has returned.
  */
 #ifndef IDSP_IDSP_C_H
 #define IDSP_IDSP_C_H
@@ -261,7 +268,18 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const i
  * call. IDSP_E_POINTER for a null converter, image or params;
  * IDSP_E_INVALIDARG, with nothing written, for a negative size or one above
  * 65536, a null plane the format uses, a pitch shorter in magnitude than a
- * line of its plane, or a plane spanning 2^31 bytes or more.
+ * line of its plane, a plane spanning 2^31 bytes or more, or a destination
+ * plane that shares a byte with another destination plane or with a source
+ * plane. A plane's bytes are its lines (width bytes, or the output's bytes
+ * of a line, at each pitch), not the gaps between them: the two fields of a
+ * frame, planes one line apart at twice its pitch, share none. The one call
+ * that works in place is the plain planar copy (I420, IYUV, YV12 with mode
+ * 0): a destination plane may be exactly the source plane it is copied from
+ * (the same address and pitch; YV12's second plane on the source V, its
+ * third on U), brightened or not, and gives the bytes of a separate
+ * destination; every other converter reads samples it has already written
+ * and refuses it. idsp_process is not checked: overlapping buffers there
+ * give undefined output, as they always have.
  * An adaptive converter (IDSP_MODE_ADAPTIVE) takes src as a frame without
  * neighbours, top field first, and writes its first field's time: the
  * output of idsp_process_fields for { null, src, null, top first, 0 }, and
@@ -276,15 +294,16 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, con
  * idsp_create_with_options with mode IDSP_MODE_ADAPTIVE (formats I420, IYUV, YV12, YUY2,
  * RGB32, RGB24, RGB565, RGB555; brightness and colour models as the plain converter).
  * Neighbours have current's size and their own pitches. Errors as idsp_process_image, plus
- * IDSP_E_INVALIDARG for a converter of another mode, a field order or field out of range.
+ * IDSP_E_INVALIDARG for a converter of another mode, a field order or field out of range,
+ * or a destination plane sharing a byte with a plane of previous or next; no destination
+ * plane may lie on current's planes either (nothing works in place here).
  * A null previous or next is a stream's end: the deinterlacer uses what it has. The
  * chroma rows of every source frame alternate between the fields whatever
  * params->interlaced says (it is not read), and the deinterlaced frame is
  * converted as a progressive one (interlaced 0). Field rate is two calls per
  * source frame, field 0 then field 1. IDSP_E_POINTER for a null converter,
  * dst, src, src->current or params; IDSP_E_OUTOFMEMORY when the small buffer
- * of a band of lines cannot be allocated; nothing is written on any error.
- * One converter may serve several threads at once. */
+ * of a band of lines cannot be allocated; nothing is written on any error. */
 IDSP_C_API int32_t IDSP_C_CALL idsp_process_fields(idsp_converter* converter,
                                                    const idsp_image* dst,
                                                    const idsp_field_source* src, int32_t width,

@@ -60,6 +60,8 @@ int32_t CreateHandle(uint32_t format, ConverterKind kind, int32_t isaCeiling, Co
   if (kind == ConverterKind::kAdaptive) {
     handle->adaptive = static_cast<AdaptiveConverter*>(made);
     handle->image = handle->adaptive->Plain();
+    // It reads the lines around every line it writes.
+    handle->image.worksInPlace = false;
   } else {
     handle->image = DescribeImageConverter(made, format, kind);
   }
@@ -143,6 +145,18 @@ bool IsReadableNeighbour(const idsp_const_image* neighbour, int32_t width, int32
   return IsReadableSource(planes.y, planes.u, planes.v, width, height);
 }
 
+// The Y, U and V planes of the neighbours there are, into planes; their count.
+int32_t NeighbourPlanes(const idsp_field_source& source, SourcePlane* planes) {
+  int32_t count = 0;
+  for (const idsp_const_image* neighbour : {source.previous, source.next}) {
+    if (neighbour == nullptr) continue;
+    for (int32_t plane = 0; plane < 3; ++plane) {
+      planes[count++] = {neighbour->data[plane], neighbour->pitch[plane]};
+    }
+  }
+  return count;
+}
+
 int32_t StatusOf(int32_t converterStatus) {
   return converterStatus == E_OUTOFMEMORY ? IDSP_E_OUTOFMEMORY : IDSP_S_OK;
 }
@@ -187,7 +201,10 @@ int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_ima
   }
   const idsp::ImageConverter& image = converter->image;
   const idsp::Frame frame = idsp::DescribeImage(*image.output, *dst, *src, width, height, *params);
-  if (!idsp::IsConvertibleImage(image, frame)) return IDSP_E_INVALIDARG;
+  if (!idsp::IsConvertibleImage(image, frame) ||
+      idsp::WritesOverItsInput(image, frame, nullptr, 0)) {
+    return IDSP_E_INVALIDARG;
+  }
   if (converter->adaptive != nullptr) {
     return idsp::StatusOf(converter->adaptive->ConvertFields(frame, idsp::kLoneFrame));
   }
@@ -213,6 +230,10 @@ int32_t IDSP_C_CALL idsp_process_fields(idsp_converter* converter, const idsp_im
   if (!idsp::IsConvertibleImage(image, frame) ||
       !idsp::IsReadableNeighbour(src->previous, width, height) ||
       !idsp::IsReadableNeighbour(src->next, width, height)) {
+    return IDSP_E_INVALIDARG;
+  }
+  idsp::SourcePlane neighbours[6];
+  if (idsp::WritesOverItsInput(image, frame, neighbours, idsp::NeighbourPlanes(*src, neighbours))) {
     return IDSP_E_INVALIDARG;
   }
   const idsp::FieldPlanes previous =

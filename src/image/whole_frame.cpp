@@ -1,5 +1,6 @@
 #include "image/whole_frame.h"
 
+#include <stddef.h>
 #include <string.h>
 
 namespace idsp {
@@ -22,6 +23,53 @@ bool FitsPlane(const void* data, ptrdiff_t pitch, const PlaneShape& shape) {
 // The source planes Y, U, V of a frame of width x height.
 PlaneShape SourcePlaneShape(int32_t plane, int32_t width, int32_t height) {
   return plane == 0 ? PlaneShape{width, height} : PlaneShape{ChromaSize(width), ChromaSize(height)};
+}
+
+// The bytes of a plane: rows lines of rowBytes, pitch bytes apart from the
+// line lowest in memory, addresses as integers so that planes of separate
+// buffers compare.
+struct LineSpans {
+  int64_t lowest;
+  int64_t pitch;  // magnitude: at least rowBytes, so the lines are disjoint
+  PlaneShape shape;
+  int64_t End() const { return lowest + pitch * (shape.rows - 1) + shape.rowBytes; }
+};
+
+LineSpans SpansOf(const void* data, ptrdiff_t pitch, const PlaneShape& shape) {
+  const int64_t address = static_cast<int64_t>(reinterpret_cast<uintptr_t>(data));
+  const int64_t magnitude = Magnitude(pitch);
+  const int64_t lowest = pitch < 0 ? address - magnitude * (shape.rows - 1) : address;
+  return {lowest, magnitude, shape};
+}
+
+int64_t FloorDivide(int64_t dividend, int64_t divisor) {
+  return dividend >= 0 ? dividend / divisor : -((divisor - 1 - dividend) / divisor);
+}
+
+// Whether the bytes [start, end) meet a line of plane. Its first line that
+// ends after start is the only candidate: every later line starts later
+// still.
+bool MeetsALine(int64_t start, int64_t end, const LineSpans& plane) {
+  int64_t line = FloorDivide(start - plane.shape.rowBytes - plane.lowest, plane.pitch) + 1;
+  if (line < 0) line = 0;
+  return line < plane.shape.rows && plane.lowest + line * plane.pitch < end;
+}
+
+// Whether two planes share a byte: their whole extents first, and only when
+// those overlap (planes interleaved line by line, or a real overlap) each
+// line of the plane with fewer lines against the other.
+bool SpansMeet(const LineSpans& a, const LineSpans& b) {
+  const auto empty = [](const LineSpans& plane) {
+    return plane.shape.rows == 0 || plane.shape.rowBytes == 0;
+  };
+  if (empty(a) || empty(b) || a.End() <= b.lowest || b.End() <= a.lowest) return false;
+  const LineSpans& fewer = a.shape.rows <= b.shape.rows ? a : b;
+  const LineSpans& more = &fewer == &a ? b : a;
+  for (int32_t line = 0; line < fewer.shape.rows; ++line) {
+    const int64_t start = fewer.lowest + line * fewer.pitch;
+    if (MeetsALine(start, start + fewer.shape.rowBytes, more)) return true;
+  }
+  return false;
 }
 
 // Writes the free byte of every pixel of the frame's RGB output as 0.
@@ -140,7 +188,11 @@ ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format
   const RgbLayout* pixels = code.output->rgb;
   const bool leavesFree =
       pixels != nullptr && HasFreeBytes(*pixels) && LeavesFreeBytes(*converter, *pixels);
-  return {converter, code.output, kind, leavesFree};
+  // Measured: the plain planar copy, brightened or not, reads each sample
+  // before it writes it and nothing else; every other converter reads
+  // lines or samples that it has already overwritten.
+  const bool inPlace = kind == ConverterKind::kPlain && IsPlanar(code.output->layout);
+  return {converter, code.output, kind, leavesFree, inPlace};
 }
 
 int32_t OutputPlaneCount(const FormatDescriptor& output) { return output.planeCount; }
@@ -178,6 +230,31 @@ bool IsConvertibleImage(const ImageConverter& image, const Frame& frame) {
     }
   }
   return true;
+}
+
+bool WritesOverItsInput(const ImageConverter& image, const Frame& frame,
+                        const SourcePlane* extraSources, int32_t extraCount) {
+  const DestinationPlane destinations[] = {frame.luma, frame.uDestination, frame.vDestination};
+  const SourcePlane sources[] = {frame.y, frame.u, frame.v};
+  const auto written = [&](int32_t plane) {
+    return SpansOf(destinations[plane].data, destinations[plane].pitch,
+                   OutputPlaneShape(*image.output, plane, frame.width, frame.height));
+  };
+  for (int32_t plane = 0; plane < OutputPlaneCount(*image.output); ++plane) {
+    const LineSpans bytes = written(plane);
+    for (int32_t other = 0; other < plane; ++other) {
+      if (SpansMeet(bytes, written(other))) return true;
+    }
+    for (int32_t read = 0; read < 3 + extraCount; ++read) {
+      const SourcePlane& source = read < 3 ? sources[read] : extraSources[read - 3];
+      const bool onItsSource = read == plane && source.data == destinations[plane].data &&
+                               source.pitch == destinations[plane].pitch;
+      if (onItsSource && image.worksInPlace) continue;
+      const PlaneShape shape = SourcePlaneShape(read % 3, frame.width, frame.height);
+      if (SpansMeet(bytes, SpansOf(source.data, source.pitch, shape))) return true;
+    }
+  }
+  return false;
 }
 
 void ConvertWholeFrame(const ImageConverter& image, const Frame& frame) {

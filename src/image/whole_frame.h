@@ -36,6 +36,7 @@ struct ImageConverter {
   const FormatDescriptor* output;
   ConverterKind kind;
   bool leavesFreeBytes;  // RGB: the class leaves its layout's free bytes as they were
+  bool worksInPlace;     // gives the same bytes with each destination plane on its source
 };
 
 // The converter the factory made for format and kind.
@@ -60,6 +61,16 @@ bool IsConvertibleImage(const ImageConverter& image, const Frame& frame);
 // The same for source planes Y, U, V alone.
 bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePlane& v,
                       int32_t width, int32_t height);
+
+// Whether a destination plane of a convertible frame shares a byte with
+// another destination plane or with a plane the call reads: the frame's
+// source planes and the extra ones (a neighbour's Y, U, V each, of the same
+// shapes). A plane's bytes are its lines alone, so planes interleaved line
+// by line (the two fields of a frame) do not share any. A converter that
+// works in place may be given a destination plane that is exactly its
+// source plane (the same address and pitch).
+bool WritesOverItsInput(const ImageConverter& image, const Frame& frame,
+                        const SourcePlane* extraSources, int32_t extraCount);
 
 // Converts a frame that IsConvertibleImage accepts, writing every sample of
 // the output and nothing else.
