@@ -1113,6 +1113,25 @@ TEST(IdspConvertTest, DropsBuffersWhosePlanesLieOutsideThem) {
   }
 }
 
+// Run by CTest, the tests load GStreamer's plugins only from a directory of
+// their own: every plugin the registry knows lies there (idspconvert, linked
+// in, has no file), whatever else the machine has installed.
+TEST(IdspConvertTest, LoadsOnlyThePluginsOfItsOwnDirectory) {
+  const char* directory = g_getenv("GST_PLUGIN_SYSTEM_PATH_1_0");
+  if (directory == nullptr) GTEST_SKIP() << "run outside CTest: the system's plugins are loaded";
+  const std::string prefix = std::string(directory) + G_DIR_SEPARATOR_S;
+  GList* plugins = gst_registry_get_plugin_list(gst_registry_get());
+  int loadable = 0;
+  for (GList* item = plugins; item != nullptr; item = item->next) {
+    const gchar* file = gst_plugin_get_filename(GST_PLUGIN(item->data));
+    if (file == nullptr) continue;
+    ++loadable;
+    EXPECT_EQ(std::string(file).rfind(prefix, 0), 0u) << file;
+  }
+  gst_plugin_list_free(plugins);
+  EXPECT_GT(loadable, 0) << "the directory holds no plugin";
+}
+
 int main(int argc, char** argv) {
   gst_init(&argc, &argv);
   gst_idsp_convert_register(nullptr);
