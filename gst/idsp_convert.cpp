@@ -642,6 +642,61 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in_frame, Gs
   return GST_FLOW_OK;
 }
 
+// Where a plane of buffer lies, as its video meta (else the caps) says.
+struct PlaneLayout {
+  gsize offset;
+  gint stride;
+};
+
+PlaneLayout PlaneOf(const GstVideoInfo& info, GstBuffer* buffer, guint plane) {
+  const GstVideoMeta* meta = gst_buffer_get_video_meta(buffer);
+  if (meta != nullptr && plane < meta->n_planes) return {meta->offset[plane], meta->stride[plane]};
+  return {GST_VIDEO_INFO_PLANE_OFFSET(&info, plane), GST_VIDEO_INFO_PLANE_STRIDE(&info, plane)};
+}
+
+// Why the library could not read buffer's planes (nullptr when it can): a
+// video meta may give strides and offsets beyond the buffer, and mapping the
+// frame does not check them. Each plane is mapped from the one memory its
+// offset falls in, so the whole plane, lines of either sign, must lie inside it.
+const char* UnreadableBecause(const GstVideoInfo& info, GstBuffer* buffer) {
+  const GstVideoMeta* meta = gst_buffer_get_video_meta(buffer);
+  if (meta != nullptr && meta->n_planes < GST_VIDEO_INFO_N_PLANES(&info)) {
+    return "its video meta has fewer planes than its caps";
+  }
+  if (meta == nullptr && gst_buffer_get_size(buffer) < GST_VIDEO_INFO_SIZE(&info)) {
+    return "it is smaller than its caps";
+  }
+  for (guint plane = 0; plane < GST_VIDEO_INFO_N_PLANES(&info); ++plane) {
+    const PlaneLayout layout = PlaneOf(info, buffer, plane);
+    guint memory_index = 0, memory_count = 0;
+    gsize skip = 0;
+    if (!gst_buffer_find_memory(buffer, layout.offset, 1, &memory_index, &memory_count, &skip)) {
+      return "a plane begins beyond the buffer";
+    }
+    gint components[GST_VIDEO_MAX_COMPONENTS];
+    gst_video_format_info_component(info.finfo, plane, components);
+    const gint64 rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, components[0]);
+    const gint64 line_bytes = static_cast<gint64>(GST_VIDEO_INFO_COMP_WIDTH(&info, components[0])) *
+                              GST_VIDEO_INFO_COMP_PSTRIDE(&info, components[0]);
+    const gint64 last_line = static_cast<gint64>(layout.stride) * (rows - 1);
+    const gint64 first = static_cast<gint64>(skip) + std::min<gint64>(0, last_line);
+    const gint64 end = static_cast<gint64>(skip) + std::max<gint64>(0, last_line) + line_bytes;
+    const gint64 memory_size = static_cast<gint64>(gst_buffer_peek_memory(buffer, memory_index)->size);
+    if (first < 0) return "a plane's lines reach before its memory";
+    if (end > memory_size) return "a plane's lines reach beyond its memory";
+  }
+  return nullptr;
+}
+
+// Drops a buffer the library could not read, with a warning that says why:
+// it is never converted, and never becomes a neighbour.
+bool DropUnreadable(GstIdspConvert* self, GstBuffer* buffer) {
+  const char* reason = UnreadableBecause(self->in_info, buffer);
+  if (reason == nullptr) return false;
+  GST_ELEMENT_WARNING(self, STREAM, FORMAT, (nullptr), ("input buffer dropped: %s", reason));
+  return true;
+}
+
 // Adaptive deinterlacing from here on.
 
 void DropHeld(GstIdspConvert* self) {
@@ -776,13 +831,19 @@ GstFlowReturn Drain(GstIdspConvert* self) {
   return ret;
 }
 
-// The base class negotiates and keeps the buffer; an adaptive stream takes it
-// back and makes the output of the frame before it, which waited for it.
+// The base class negotiates and keeps the buffer; one the library could not
+// read goes no further. An adaptive stream takes the buffer back and makes the
+// output of the frame before it, which waited for it.
 GstFlowReturn SubmitInputBuffer(GstBaseTransform* trans, gboolean is_discont, GstBuffer* input) {
   GstIdspConvert* self = Self(trans);
   const GstFlowReturn submitted = GST_BASE_TRANSFORM_CLASS(gst_idsp_convert_parent_class)
                                       ->submit_input_buffer(trans, is_discont, input);
-  if (submitted != GST_FLOW_OK || !self->delaying || trans->queued_buf == nullptr) return submitted;
+  if (submitted != GST_FLOW_OK || trans->queued_buf == nullptr) return submitted;
+  if (DropUnreadable(self, trans->queued_buf)) {
+    gst_clear_buffer(&trans->queued_buf);
+    return GST_FLOW_OK;
+  }
+  if (!self->delaying) return GST_FLOW_OK;
   GstBuffer* next = trans->queued_buf;
   trans->queued_buf = nullptr;
   const GstFlowReturn ret = self->current != nullptr ? MakeOutputs(self, next) : GST_FLOW_OK;

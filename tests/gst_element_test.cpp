@@ -992,6 +992,146 @@ TEST(IdspConvertTest, AdaptiveMethodAndRateNegotiate) {
 
 }  // namespace
 
+// A buffer whose memories hold exactly the bytes of source's buffer, cut at
+// the given offsets into memories of their own, each a heap block of its own
+// size (so that AddressSanitizer sees a read past any of them), described by
+// a video meta with these offsets and strides, or by none.
+struct Layout {
+  gsize offsets[GST_VIDEO_MAX_PLANES];
+  gint strides[GST_VIDEO_MAX_PLANES];
+};
+
+GstBuffer* ExactCopy(GstBuffer* original, gsize size, const std::vector<gsize>& cuts,
+                     const Layout* layout) {
+  GstMapInfo map;
+  gst_buffer_map(original, &map, GST_MAP_READ);
+  GstBuffer* copy = gst_buffer_new();
+  std::vector<gsize> bounds = cuts;
+  bounds.push_back(size);
+  gsize begin = 0;
+  for (gsize end : bounds) {
+    void* block = g_memdup2(map.data + begin, end - begin);
+    gst_buffer_append_memory(copy, gst_memory_new_wrapped(GstMemoryFlags(0), block, end - begin, 0,
+                                                          end - begin, block, g_free));
+    begin = end;
+  }
+  gst_buffer_unmap(original, &map);
+  if (layout != nullptr) {
+    gst_buffer_add_video_meta_full(copy, GST_VIDEO_FRAME_FLAG_NONE, GST_VIDEO_FORMAT_I420, 33, 17, 3,
+                                   const_cast<gsize*>(layout->offsets), const_cast<gint*>(layout->strides));
+  }
+  GST_BUFFER_PTS(copy) = GST_BUFFER_PTS(original);
+  GST_BUFFER_DURATION(copy) = GST_BUFFER_DURATION(original);
+  return copy;
+}
+
+// Buffers the library must never read, made from a 33x17 I420 source with
+// lines 3 bytes longer than their samples (planes at 0, 612 and 792, strides
+// 36, 20 and 20, 972 bytes), and why.
+struct HostileCase {
+  const char* name;
+  Layout layout;
+  std::vector<gsize> cuts;
+  bool meta;
+  gsize size;  // 0: the whole buffer
+};
+const HostileCase kHostileCases[] = {
+    {"a stride beyond the buffer", {{0, 612, 792}, {144, 20, 20}}, {}, true, 0},
+    {"an offset beyond the buffer", {{0, 612, 1036}, {36, 20, 20}}, {}, true, 0},
+    {"a plane ending past the buffer", {{0, 612, 800}, {36, 20, 20}}, {}, true, 0},
+    {"a negative stride reaching before the buffer", {{0, 612, 792}, {-36, 20, 20}}, {}, true, 0},
+    {"a negative stride from the middle", {{288, 612, 792}, {-36, 20, 20}}, {}, true, 0},
+    {"a plane across two memories", {{0, 612, 792}, {36, 20, 20}}, {700}, true, 0},
+    {"smaller than its caps, without meta", {}, {}, false, 900},
+};
+
+// Counts the element's warnings since the last call.
+int TakeWarnings(GstBus* bus) {
+  int warnings = 0;
+  while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_WARNING)) {
+    ++warnings;
+    gst_message_unref(message);
+  }
+  return warnings;
+}
+
+// A buffer whose video meta lies, or that is smaller than its caps, is
+// dropped with a warning, never read, and never a neighbour: the frames
+// around it come out as if it had not come (a well-formed buffer of one
+// memory per plane among them), on the plain and the adaptive path.
+TEST(IdspConvertTest, DropsBuffersWhosePlanesLieOutsideThem) {
+  const Format& output = OutputNamed("BGRx");
+  const int width = 33, height = 17;
+  const std::string outputCaps = Caps("BGRx", width, height);
+  for (const HostileCase& c : kHostileCases) {
+    for (const bool adaptive : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (adaptive ? ", adaptive" : ", plain"));
+      std::vector<Source> sources = AdaptiveSources("I420", 4, width, height, 70, 0, 0);
+      const gsize size = gst_buffer_get_size(sources[0].buffer);
+      ASSERT_EQ(size, 972u);
+      const Layout planes{{0, 612, 792}, {36, 20, 20}};
+      GstBuffer* separate = ExactCopy(sources[2].buffer, size, {612, 792}, &planes);
+      gst_buffer_unref(sources[2].buffer);
+      sources[2].buffer = separate;
+      GstBuffer* hostile = ExactCopy(sources[3].buffer, c.size != 0 ? c.size : size, c.cuts,
+                                     c.meta ? &c.layout : nullptr);
+      gst_buffer_unref(sources[3].buffer);
+      sources.pop_back();
+
+      Harness harness(adaptive ? "method=adaptive deinterlace=on colour=default" : "colour=default");
+      GstBus* bus = gst_bus_new();
+      gst_element_set_bus(harness.get()->element, bus);
+      harness.SetCaps(Caps("I420", width, height), std::string("video/x-raw,format=BGRx"));
+      ASSERT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_OK);
+      ASSERT_EQ(harness.Push(hostile), GST_FLOW_OK);
+      EXPECT_EQ(TakeWarnings(bus), 1);
+      for (size_t k = 1; k < sources.size(); ++k) {
+        ASSERT_EQ(harness.Push(gst_buffer_ref(sources[k].buffer)), GST_FLOW_OK);
+      }
+      ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+      if (adaptive) {
+        ExpectAdaptiveOutputs(harness, sources, 0, 0, sources.size(), sources.size(), output,
+                              outputCaps, IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_TOP_FIRST, false);
+      } else {
+        GstCaps* caps = gst_caps_from_string(outputCaps.c_str());
+        Conversion conversion;
+        conversion.colour = IDSP_COLOUR_DEFAULT;
+        for (const Source& source : sources) {
+          GstBuffer* out = harness.Pull();
+          ASSERT_NE(out, nullptr);
+          ExpectFrame(out, caps, output, Convert(source, output, conversion));
+          gst_buffer_unref(out);
+        }
+        gst_caps_unref(caps);
+      }
+      EXPECT_EQ(harness.Pull(), nullptr);
+      EXPECT_EQ(TakeWarnings(bus), 0);
+      gst_element_set_bus(harness.get()->element, nullptr);
+      gst_object_unref(bus);
+      Unref(sources);
+    }
+  }
+}
+
+// Run by CTest, the tests load GStreamer's plugins only from a directory of
+// their own: every plugin the registry knows lies there (idspconvert, linked
+// in, has no file), whatever else the machine has installed.
+TEST(IdspConvertTest, LoadsOnlyThePluginsOfItsOwnDirectory) {
+  const char* directory = g_getenv("GST_PLUGIN_SYSTEM_PATH_1_0");
+  if (directory == nullptr) GTEST_SKIP() << "run outside CTest: the system's plugins are loaded";
+  const std::string prefix = std::string(directory) + G_DIR_SEPARATOR_S;
+  GList* plugins = gst_registry_get_plugin_list(gst_registry_get());
+  int loadable = 0;
+  for (GList* item = plugins; item != nullptr; item = item->next) {
+    const gchar* file = gst_plugin_get_filename(GST_PLUGIN(item->data));
+    if (file == nullptr) continue;
+    ++loadable;
+    EXPECT_EQ(std::string(file).rfind(prefix, 0), 0u) << file;
+  }
+  gst_plugin_list_free(plugins);
+  EXPECT_GT(loadable, 0) << "the directory holds no plugin";
+}
+
 int main(int argc, char** argv) {
   gst_init(&argc, &argv);
   gst_idsp_convert_register(nullptr);
