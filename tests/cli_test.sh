@@ -254,7 +254,37 @@ for case in "${write_failures[@]}"; do
     fail "idsp-convert $command: stderr lacks \"$name: write failed: $reason\": $(cat stderr.txt)"
   rm -f $full/* limited*
 done
+# A file system that fills up during PNG output: the frames before keep
+# their complete PNGs, the one that did not fit leaves none behind, and the
+# failure is told once (not by libpng as well).
+if [ $mounted = 1 ]; then
+  { echo "YUV4MPEG2 W64 H64"; for _ in $(seq 12); do printf 'FRAME\n'; head -c 6144 /dev/urandom; done; } >noise64.y4m
+  for threads in 1 4; do
+    rc=0
+    "$tool" noise64.y4m -f rgb24 --threads $threads --png $full/f%02d.png 2>stderr.txt || rc=$?
+    [ $rc -eq 1 ] || fail "PNGs onto a full file system, $threads threads: exit $rc, expected 1"
+    [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q "png: write failed: No space left" stderr.txt ||
+      fail "PNGs onto a full file system, $threads threads: not one message: $(cat stderr.txt)"
+    failed=$(sed -n 's/.*: \([^ ]*\.png\): write failed.*/\1/p' stderr.txt)
+    [ -n "$failed" ] && [ ! -e "$failed" ] ||
+      fail "PNGs onto a full file system, $threads threads: the failed $failed was left behind"
+    [ -e $full/f01.png ] || fail "PNGs onto a full file system, $threads threads: no PNG before the failure"
+    for png in $full/*.png; do
+      [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] ||
+        fail "PNGs onto a full file system, $threads threads: $png is incomplete"
+    done
+    rm -f $full/*
+  done
+fi
 [ $mounted = 1 ] && umount $full
+
+# A reader of standard output that goes away: the tool says so once and
+# exits 1, even when it was started with the signal's default action.
+env --default-signal=PIPE "$tool" "$clip" -f rgb32 --threads 4 -o - 2>stderr.txt | head -c 1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 1 ] || fail "-o - into a closed pipe: exit $rc, expected 1"
+[ "$(grep -c . stderr.txt)" -eq 1 ] && grep -qF "standard output: write failed: Broken pipe" stderr.txt ||
+  fail "-o - into a closed pipe: stderr is not one \"write failed: Broken pipe\": $(cat stderr.txt)"
 
 # Threads change nothing in the output: an odd-sized clip through every
 # format served, on one thread, eight and one per processor.

@@ -17,6 +17,7 @@
 #define IDSP_ISATTY _isatty
 #define IDSP_FILENO _fileno
 #else
+#include <signal.h>
 #include <unistd.h>
 #define IDSP_ISATTY isatty
 #define IDSP_FILENO fileno
@@ -322,6 +323,11 @@ int Convert(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace idsp_tool;
+#if !defined(_WIN32)
+  // A reader of -o - that goes away must end the run with a message and exit
+  // 1, as any other failed write, not with a silent death by the signal.
+  signal(SIGPIPE, SIG_IGN);
+#endif
   Options options;
   try {
     options = ParseOptions(argc, argv);
