@@ -430,7 +430,7 @@ fi
 # Out of memory or of threads, on one thread or many: the documented message
 # and exit 1, never an abort. Under a limit of the address space, a 3840x2160
 # clip may fit on few threads (then it converts) and must not fit on many; 65
-# threads of 8 MB stacks cannot start within 150 MB. Whether 16 deinterlacing
+# threads of 256 KB stacks cannot start within 20 MB. Whether 16 deinterlacing
 # threads fit in 300 MB depends on how many frames the reader is ahead when
 # they run, so that case may end either way (never in an abort).
 if [ -z "${IDSP_SANITIZED:-}" ]; then
@@ -442,8 +442,8 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
     "may 400000 uhd.y4m -f rgb32 --threads 4"
     "must 100000 uhd.y4m -f rgb32 --threads 4"
     "may 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
-    "must 150000 $clip -f rgb24 --threads 64"
-    "must 150000 $clip -f i420 --png uhd%d.png --threads 64"
+    "must 20000 $clip -f rgb24 --threads 64"
+    "must 20000 $clip -f i420 --png uhd%d.png --threads 64"
   )
   for case in "${memory_cases[@]}"; do
     read -r outcome limit command <<<"$case"
@@ -458,6 +458,16 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
     fi
   done
   rm -f uhd.y4m uhd*.png limited.raw
+  # 64 threads on 1080p frames fit in 1 GB of address space: small stacks,
+  # and few malloc arenas (each reserved 64 MB, which made 4 GB before).
+  hd_frame=$((1920 * 1080 * 3 / 2))
+  for command in "-f rgb32 --method adaptive -o /dev/null" "-f rgb24 --png hd%d.png"; do
+    rc=0
+    { echo "YUV4MPEG2 W1920 H1080 It"; for _ in $(seq 70); do printf 'FRAME\n'; head -c $hd_frame /dev/zero; done; } |
+      (ulimit -s 8192; ulimit -v 1048576; exec "$tool" - $command --threads 64 --quiet) 2>stderr.txt || rc=$?
+    [ $rc -eq 0 ] || fail "1080p $command on 64 threads under ulimit -v 1048576: exit $rc: $(cat stderr.txt)"
+  done
+  rm -f hd*.png
 fi
 
 # Planar round trips: a planar Y4M output read back gives the same frames,
