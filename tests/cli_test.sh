@@ -268,8 +268,17 @@ if [ $mounted = 1 ]; then
     failed=$(sed -n 's/.*: \([^ ]*\.png\): write failed.*/\1/p' stderr.txt)
     [ -n "$failed" ] && [ ! -e "$failed" ] ||
       fail "PNGs onto a full file system, $threads threads: the failed $failed was left behind"
-    [ -e $full/f01.png ] || fail "PNGs onto a full file system, $threads threads: no PNG before the failure"
+    # The failure told is that of the first frame in order that failed;
+    # which one that is depends on how the workers' writes interleave.
+    number=$(sed -n 's/.*f0*\([0-9][0-9]*\)\.png: write failed.*/\1/p' stderr.txt)
+    [ $threads -gt 1 ] || [ "${number:-0}" -gt 1 ] ||
+      fail "PNGs onto a full file system, 1 thread: no PNG fitted before frame $number's"
+    for ((i = 1; i < ${number:-0}; ++i)); do
+      [ -e "$(printf '%s/f%02d.png' $full $i)" ] ||
+        fail "PNGs onto a full file system, $threads threads: frame $i's PNG, before the failure, is missing"
+    done
     for png in $full/*.png; do
+      [ -e "$png" ] || continue
       [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] ||
         fail "PNGs onto a full file system, $threads threads: $png is incomplete"
     done
