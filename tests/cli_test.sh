@@ -254,7 +254,46 @@ for case in "${write_failures[@]}"; do
     fail "idsp-convert $command: stderr lacks \"$name: write failed: $reason\": $(cat stderr.txt)"
   rm -f $full/* limited*
 done
+# A file system that fills up during PNG output: the frames before keep
+# their complete PNGs, the one that did not fit leaves none behind, and the
+# failure is told once (not by libpng as well).
+if [ $mounted = 1 ]; then
+  { echo "YUV4MPEG2 W64 H64"; for _ in $(seq 12); do printf 'FRAME\n'; head -c 6144 /dev/urandom; done; } >noise64.y4m
+  for threads in 1 4; do
+    rc=0
+    "$tool" noise64.y4m -f rgb24 --threads $threads --png $full/f%02d.png 2>stderr.txt || rc=$?
+    [ $rc -eq 1 ] || fail "PNGs onto a full file system, $threads threads: exit $rc, expected 1"
+    [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q "png: write failed: No space left" stderr.txt ||
+      fail "PNGs onto a full file system, $threads threads: not one message: $(cat stderr.txt)"
+    failed=$(sed -n 's/.*: \([^ ]*\.png\): write failed.*/\1/p' stderr.txt)
+    [ -n "$failed" ] && [ ! -e "$failed" ] ||
+      fail "PNGs onto a full file system, $threads threads: the failed $failed was left behind"
+    # The failure told is that of the first frame in order that failed;
+    # which one that is depends on how the workers' writes interleave.
+    number=$(sed -n 's/.*f0*\([0-9][0-9]*\)\.png: write failed.*/\1/p' stderr.txt)
+    [ $threads -gt 1 ] || [ "${number:-0}" -gt 1 ] ||
+      fail "PNGs onto a full file system, 1 thread: no PNG fitted before frame $number's"
+    for ((i = 1; i < ${number:-0}; ++i)); do
+      [ -e "$(printf '%s/f%02d.png' $full $i)" ] ||
+        fail "PNGs onto a full file system, $threads threads: frame $i's PNG, before the failure, is missing"
+    done
+    for png in $full/*.png; do
+      [ -e "$png" ] || continue
+      [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] ||
+        fail "PNGs onto a full file system, $threads threads: $png is incomplete"
+    done
+    rm -f $full/*
+  done
+fi
 [ $mounted = 1 ] && umount $full
+
+# A reader of standard output that goes away: the tool says so once and
+# exits 1, even when it was started with the signal's default action.
+env --default-signal=PIPE "$tool" "$clip" -f rgb32 --threads 4 -o - 2>stderr.txt | head -c 1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 1 ] || fail "-o - into a closed pipe: exit $rc, expected 1"
+[ "$(grep -c . stderr.txt)" -eq 1 ] && grep -qF "standard output: write failed: Broken pipe" stderr.txt ||
+  fail "-o - into a closed pipe: stderr is not one \"write failed: Broken pipe\": $(cat stderr.txt)"
 
 # Threads change nothing in the output: an odd-sized clip through every
 # format served, on one thread, eight and one per processor.
@@ -400,7 +439,7 @@ fi
 # Out of memory or of threads, on one thread or many: the documented message
 # and exit 1, never an abort. Under a limit of the address space, a 3840x2160
 # clip may fit on few threads (then it converts) and must not fit on many; 65
-# threads of 8 MB stacks cannot start within 150 MB. Whether 16 deinterlacing
+# threads of 256 KB stacks cannot start within 20 MB. Whether 16 deinterlacing
 # threads fit in 300 MB depends on how many frames the reader is ahead when
 # they run, so that case may end either way (never in an abort).
 if [ -z "${IDSP_SANITIZED:-}" ]; then
@@ -412,8 +451,8 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
     "may 400000 uhd.y4m -f rgb32 --threads 4"
     "must 100000 uhd.y4m -f rgb32 --threads 4"
     "may 300000 uhd.y4m -f yuy2 --deinterlace --threads 16"
-    "must 150000 $clip -f rgb24 --threads 64"
-    "must 150000 $clip -f i420 --png uhd%d.png --threads 64"
+    "must 20000 $clip -f rgb24 --threads 64"
+    "must 20000 $clip -f i420 --png uhd%d.png --threads 64"
   )
   for case in "${memory_cases[@]}"; do
     read -r outcome limit command <<<"$case"
@@ -428,6 +467,16 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
     fi
   done
   rm -f uhd.y4m uhd*.png limited.raw
+  # 64 threads on 1080p frames fit in 1 GB of address space: small stacks,
+  # and few malloc arenas (each reserved 64 MB, which made 4 GB before).
+  hd_frame=$((1920 * 1080 * 3 / 2))
+  for command in "-f rgb32 --method adaptive -o /dev/null" "-f rgb24 --png hd%d.png"; do
+    rc=0
+    { echo "YUV4MPEG2 W1920 H1080 It"; for _ in $(seq 70); do printf 'FRAME\n'; head -c $hd_frame /dev/zero; done; } |
+      (ulimit -s 8192; ulimit -v 1048576; exec "$tool" - $command --threads 64 --quiet) 2>stderr.txt || rc=$?
+    [ $rc -eq 0 ] || fail "1080p $command on 64 threads under ulimit -v 1048576: exit $rc: $(cat stderr.txt)"
+  done
+  rm -f hd*.png
 fi
 
 # Planar round trips: a planar Y4M output read back gives the same frames,

@@ -52,6 +52,14 @@ const BadHeader kBadHeaders[] = {
     {"YUV4MPEG2 W2 H2 F25\n", "frame rate"},
     {"YUV4MPEG2 W2 H2 F25:x\n", "frame rate"},
     {"YUV4MPEG2 W2 H2 A1\n", "aspect ratio"},
+    {"YUV4MPEG2 W2 H2 F25:0\n", "frame rate \"25:0\" has a zero"},
+    {"YUV4MPEG2 W2 H2 F0:1\n", "frame rate \"0:1\" has a zero"},
+    {"YUV4MPEG2 W2 H2 F0:0\n", "frame rate \"0:0\" has a zero"},
+    {std::string("YUV4MPEG2 W2 H2 XA") + '\0' + "B\n", "tag \"XA?B\" holds a control byte (0x00)"},
+    {"YUV4MPEG2 W2 H2 XCOLORRANGE=\x1b[2J\n", "holds a control byte (0x1B)"},
+    {"YUV4MPEG2 W2 H2 X\x7f\n", "holds a control byte (0x7F)"},
+    {"YUV4MPEG2 W2 H2\t\n", "holds a control byte (0x09)"},
+    {"YUV4MPEG2 W2 H2 F25:1\r\n", "holds a control byte (0x0D)"},
 };
 
 class Y4mBadHeader : public ::testing::TestWithParam<BadHeader> {};
@@ -144,6 +152,23 @@ TEST(Y4mHeader, KeepsTheXTagsOfTheInput) {
     StreamInfo again;
     ASSERT_TRUE(ParseY4mHeader(expected, &again, &error)) << error;
     EXPECT_EQ(again.xTags, c.second) << c.first;
+  }
+}
+
+// Headers as FFmpeg's yuv4mpegpipe muxer writes them (rates of any size, the
+// unknown aspect ratio 0:0, its X tags), and an X tag of UTF-8 text.
+TEST(Y4mHeader, ReadsTheHeadersFfmpegWrites) {
+  const char* const headers[] = {
+      "YUV4MPEG2 W1920 H1080 F25:1 Ip A1:1 C420jpeg XYSCSS=420JPEG",
+      "YUV4MPEG2 W720 H576 F25:1 It A16:15 C420mpeg2 XYSCSS=420MPEG2 XCOLORRANGE=LIMITED",
+      "YUV4MPEG2 W720 H480 F30000:1001 Ib A0:0 C420paldv XYSCSS=420PALDV XCOLORRANGE=FULL",
+      "YUV4MPEG2 W3 H3 F2997:125 Im A0:0 C420 XYSCSS=420",
+      "YUV4MPEG2 W2 H2 F1:1 XCOMMENT=caf\xc3\xa9",
+  };
+  for (const char* header : headers) {
+    StreamInfo info;
+    std::string error;
+    EXPECT_TRUE(ParseY4mHeader(header, &info, &error)) << header << ": " << error;
   }
 }
 

@@ -17,7 +17,11 @@
 #define IDSP_ISATTY _isatty
 #define IDSP_FILENO _fileno
 #else
+#include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #define IDSP_ISATTY isatty
 #define IDSP_FILENO fileno
 #endif
@@ -322,6 +326,18 @@ int Convert(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace idsp_tool;
+#if !defined(_WIN32)
+  // A reader of -o - that goes away must end the run with a message and exit
+  // 1, as any other failed write, not with a silent death by the signal.
+  signal(SIGPIPE, SIG_IGN);
+#endif
+#if defined(__GLIBC__)
+  // glibc gives every thread that allocates an arena of its own, each
+  // reserving 64 MB of address space: 64 workers reserved 4 GB for the few
+  // small blocks libpng and the adaptive converter take per frame (frames
+  // themselves are mapped on their own). Four arenas are enough for those.
+  mallopt(M_ARENA_MAX, 4);
+#endif
   Options options;
   try {
     options = ParseOptions(argc, argv);

@@ -6,11 +6,18 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
+#include <winerror.h>
 #endif
 
 namespace idsp_tool {
 
 std::string WriteFailure(int errorNumber) {
+#if defined(_WIN32)
+  // The C runtime reports a write to a pipe whose reader has gone as EINVAL
+  // (ERROR_NO_DATA has no errno of its own); say what POSIX systems say.
+  if (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE) errorNumber = EPIPE;
+#endif
   return std::string("write failed: ") +
          (errorNumber != 0 ? strerror(errorNumber) : "unknown error");
 }

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "png_writer.h"
+#include "worker_thread.h"
 
 namespace idsp_tool {
 namespace {
@@ -32,6 +32,12 @@ struct Slot {
   PipelineFailure failure = PipelineFailure::kNone;
   std::string message;  // empty for kOutOfMemory, whose message is kOutOfMemory
 };
+
+// The stack of the reader and of every worker. Their deepest calls (the
+// converters' staged blocks, libpng and zlib) ran within the 16 KB minimum
+// at -O0 and -O2 on 1081-line frames; 256 KB leaves room for sanitizers and
+// other libpng builds, where 8 MB a thread made --threads 64 reserve 512 MB.
+constexpr size_t kThreadStackBytes = size_t{256} << 10;
 
 const char kOutOfMemory[] = "out of memory (try fewer --threads)";
 
@@ -58,7 +64,7 @@ class Pipeline {
   // A free slot, a new one while there are fewer than the limit; null once stopping.
   Slot* FreeSlot();
   void Stop();
-  bool Start(std::vector<std::thread>* threads, PipelineResult* result);
+  bool Start(std::vector<WorkerThread>* threads, PipelineResult* result);
 
   FrameReader& reader_;
   const Converter& converter_;
@@ -243,10 +249,12 @@ void Pipeline::Stop() {
 }
 
 // Starts the reader and the workers; on failure stops those that started.
-bool Pipeline::Start(std::vector<std::thread>* threads, PipelineResult* result) {
+bool Pipeline::Start(std::vector<WorkerThread>* threads, PipelineResult* result) {
   try {
-    threads->emplace_back([this] { ReadFrames(); });
-    for (int i = 0; i < settings_.workers; ++i) threads->emplace_back([this] { ConvertFrames(); });
+    threads->emplace_back([this] { ReadFrames(); }, kThreadStackBytes);
+    for (int i = 0; i < settings_.workers; ++i) {
+      threads->emplace_back([this] { ConvertFrames(); }, kThreadStackBytes);
+    }
     return true;
   } catch (const std::system_error& error) {
     result->message = error.what();
@@ -264,7 +272,7 @@ bool Pipeline::Start(std::vector<std::thread>* threads, PipelineResult* result) 
 
 PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
   PipelineResult result;
-  std::vector<std::thread> threads;
+  std::vector<WorkerThread> threads;
   threads.reserve(static_cast<size_t>(settings_.workers) + 1);
   slots_.reserve(slotLimit_);
   free_.reserve(slotLimit_);
@@ -280,7 +288,7 @@ PipelineResult Pipeline::Run(const std::function<void(int64_t)>& progress) {
     }
     Stop();
   }
-  for (std::thread& thread : threads) thread.join();
+  for (WorkerThread& thread : threads) thread.Join();
   if (result.failure == PipelineFailure::kOutOfMemory) result.message = kOutOfMemory;
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #if IDSP_HAVE_LIBPNG
@@ -24,8 +25,13 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 #if IDSP_HAVE_LIBPNG
 
+// libpng's own handlers print every error and warning; the tool reports a
+// failure once, in its own words, so these only end the encoding.
+void EndOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, EndOnError, IgnoreWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
@@ -116,6 +122,25 @@ bool Encode(FILE* file, int width, int height, const uint8_t* rgb, std::string* 
 
 }  // namespace
 
+namespace {
+
+// Encodes and closes the opened file; false with the reason in *reason.
+bool EncodeAndClose(File file, int width, int height, const uint8_t* rgb, std::string* reason) {
+  if (!Encode(file.get(), width, height, rgb, reason)) return false;
+  errno = 0;
+  const bool flushed = fflush(file.get()) == 0 && ferror(file.get()) == 0;
+  const int flushError = errno;
+  errno = 0;
+  const bool closed = fclose(file.release()) == 0;
+  if (!flushed || !closed) {
+    *reason = WriteFailure(flushed ? errno : flushError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb,
               std::string* error) {
   File file(fopen(path.c_str(), "wb"));
@@ -124,17 +149,10 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     return false;
   }
   std::string reason;
-  if (!Encode(file.get(), width, height, rgb, &reason)) {
+  if (!EncodeAndClose(std::move(file), width, height, rgb, &reason)) {
+    // A partial or empty picture would pass for a frame: leave none.
+    remove(path.c_str());
     *error = path + ": " + reason;
-    return false;
-  }
-  errno = 0;
-  const bool flushed = fflush(file.get()) == 0 && ferror(file.get()) == 0;
-  const int flushError = errno;
-  errno = 0;
-  const bool closed = fclose(file.release()) == 0;
-  if (!flushed || !closed) {
-    *error = path + ": " + WriteFailure(flushed ? errno : flushError);
     return false;
   }
   return true;

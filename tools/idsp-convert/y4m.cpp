@@ -1,5 +1,6 @@
 #include "y4m.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
@@ -42,12 +43,37 @@ bool ParseCount(const std::string& text, int64_t* value) {
   return true;
 }
 
-// "N:D" with two counts.
-bool ParseRatio(const std::string& text) {
+// "N:D" with two counts, stored in *numerator and *denominator.
+bool ParseRatio(const std::string& text, int64_t* numerator, int64_t* denominator) {
   const size_t colon = text.find(':');
-  int64_t number = 0;
-  return colon != std::string::npos && ParseCount(text.substr(0, colon), &number) &&
-         ParseCount(text.substr(colon + 1), &number);
+  return colon != std::string::npos && ParseCount(text.substr(0, colon), numerator) &&
+         ParseCount(text.substr(colon + 1), denominator);
+}
+
+// The position of the first control byte (below 0x20, or 0x7F) in text, or
+// npos. Bytes from 0x80 up are text of some encoding and pass.
+size_t FindControlByte(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return i;
+  }
+  return std::string::npos;
+}
+
+// Checks the value of an F or A tag. A frame rate needs both counts non-zero
+// (frame times are computed from it); an aspect ratio of 0:0 means "unknown".
+bool CheckRatioTag(char tag, const std::string& value, std::string* error) {
+  const std::string name = tag == 'F' ? "frame rate" : "aspect ratio";
+  int64_t numerator = 0, denominator = 0;
+  if (!ParseRatio(value, &numerator, &denominator)) {
+    *error = name + " " + Quoted(value) + " is not N:D";
+    return false;
+  }
+  if (tag == 'F' && (numerator == 0 || denominator == 0)) {
+    *error = name + " " + Quoted(value) + " has a zero numerator or denominator";
+    return false;
+  }
+  return true;
 }
 
 // Reads one line up to its newline. Distinguishes the end of the input before
@@ -160,6 +186,15 @@ bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* erro
       continue;
     }
     if (token.empty()) continue;
+    // A tag is copied into the output header, so it must be text; a token
+    // that starts with a control byte is no tag at all (refused below).
+    const size_t control = FindControlByte(token);
+    if (control != std::string::npos && control > 0) {
+      char byte[8];
+      snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(token[control]));
+      *error = "tag " + Quoted(token) + " holds a control byte (" + byte + ")";
+      return false;
+    }
     const std::string value = token.substr(1);
     switch (token[0]) {
       case 'W':
@@ -175,11 +210,7 @@ bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* erro
       }
       case 'F':
       case 'A':
-        if (!ParseRatio(value)) {
-          *error = std::string(token[0] == 'F' ? "frame rate" : "aspect ratio") + " " + Quoted(value) +
-                   " is not N:D";
-          return false;
-        }
+        if (!CheckRatioTag(token[0], value, error)) return false;
         (token[0] == 'F' ? parsed.frameRate : parsed.aspect) = value;
         break;
       case 'I':
@@ -298,12 +329,8 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* er
 }
 
 std::string DoubledFrameRate(const std::string& rate) {
-  const size_t colon = rate.find(':');
   int64_t numerator = 0, denominator = 0;
-  if (colon == std::string::npos || !ParseCount(rate.substr(0, colon), &numerator) ||
-      !ParseCount(rate.substr(colon + 1), &denominator) || numerator == 0) {
-    return rate;
-  }
+  if (!ParseRatio(rate, &numerator, &denominator) || numerator == 0) return rate;
   if (denominator % 2 == 0) {
     denominator /= 2;
   } else {
