@@ -18,9 +18,9 @@
 
 // Scalar, for the layouts with scalar classes of their own (the 32- and
 // 24-bit layouts share CRgbConverter and CRgbDeintConverter): the pixel
-// writer of CRgbConverter compiled for the layout (found at run time, the
-// 5-5-5 layout took 1.06-1.11x the time; so 0.94-0.97x), and the scalar
-// deinterlacing walk through it.
+// writer of CRgbConverter inlined for the layout (through the writer
+// CRgbConverter chooses when it is made, the 5-5-5 layout took 1.02-1.05x
+// the time; so 0.94-0.97x), and the scalar deinterlacing walk through it.
 #define IDSP_RGB_SCALAR_CLASSES(Layout, ...)                                                  \
   class C##Layout##Converter : public CRgbConverter {                                         \
    public:                                                                                    \

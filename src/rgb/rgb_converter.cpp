@@ -5,7 +5,9 @@
 #include "rgb/rgb_simd.h"
 
 CRgbConverter::CRgbConverter(const idsp::FormatDescriptor& output, uint32_t classCode)
-    : bitsPerPixel(output.bitsPerPixel), pixels(output.rgb) {
+    : bitsPerPixel(output.bitsPerPixel),
+      pixels(output.rgb),
+      storeRounded(RoundedWriterOf(output.rgb)) {
   classId = classCode;
 }
 

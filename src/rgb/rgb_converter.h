@@ -94,7 +94,13 @@ class CRgbConverter : public CIdspConverter {
   int32_t bitsPerPixel;
 
  private:
+  // StorePixel's writer, compiled for one layout of the lists.
+  using RoundedWriter = void (*)(int32_t luma16, int32_t blueTerm, int32_t redTerm,
+                                 int32_t greenTermU, int32_t greenTermV, uint8_t* out);
+  static RoundedWriter RoundedWriterOf(const idsp::RgbLayout* layout);
+
   const idsp::RgbLayout* pixels;
+  RoundedWriter storeRounded;
 };
 
 #endif  // IDSP_RGB_RGB_CONVERTER_H

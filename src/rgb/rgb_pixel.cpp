@@ -2,20 +2,30 @@
 #include "core/brightness.h"
 #include "rgb/rgb_classes.h"
 
-// The layout found among those of the lists first, so that its writer is
-// compiled for it: reading the layout for every pixel took 1.05-1.12x the
-// time of writers compiled for one layout, finding it 1.03-1.06x. The 32- and
-// 24-bit layouts, which this class serves, are the first two.
+namespace {
+
+template <const idsp::FormatDescriptor& kOutput>
+void StoreRoundedIn(int32_t luma16, int32_t blueTerm, int32_t redTerm, int32_t greenTermU,
+                    int32_t greenTermV, uint8_t* out) {
+  idsp::StoreRoundedPixel(*kOutput.rgb, luma16, blueTerm, redTerm, greenTermU, greenTermV, out);
+}
+
+}  // namespace
+
+// The writer compiled for the layout, chosen once: reading the layout for
+// every pixel took 1.05-1.12x the time, finding it among the list's for every
+// pixel 1.03-1.07x.
+CRgbConverter::RoundedWriter CRgbConverter::RoundedWriterOf(const idsp::RgbLayout* layout) {
+#define IDSP_WRITER_OF_LAYOUT(Name, ...) \
+  if (layout == idsp::k##Name##Output.rgb) return &StoreRoundedIn<idsp::k##Name##Output>;
+  IDSP_RGB_LAYOUTS(IDSP_WRITER_OF_LAYOUT)
+#undef IDSP_WRITER_OF_LAYOUT
+  return nullptr;
+}
+
 void CRgbConverter::StorePixel(int32_t luma16, int32_t blueTerm, int32_t redTerm,
                                int32_t greenTermU, int32_t greenTermV, uint8_t* out) {
-#define IDSP_STORE_IN_LAYOUT(Name, ...)                                                        \
-  if (pixels == idsp::k##Name##Output.rgb) {                                                  \
-    return idsp::StoreRoundedPixel(*idsp::k##Name##Output.rgb, luma16, blueTerm, redTerm,      \
-                                   greenTermU, greenTermV, out);                              \
-  }
-  IDSP_RGB_LAYOUTS(IDSP_STORE_IN_LAYOUT)
-#undef IDSP_STORE_IN_LAYOUT
-  idsp::StoreRoundedPixel(*pixels, luma16, blueTerm, redTerm, greenTermU, greenTermV, out);
+  storeRounded(luma16, blueTerm, redTerm, greenTermU, greenTermV, out);
 }
 
 void CRgbConverter::StoreBrightPixel(int32_t y, const idsp::ChromaTerms& terms, uint8_t* out,
