@@ -288,10 +288,11 @@ static void DeinterlacesFields(const struct Api* api) {
   api->destroy(converter);
 }
 
-/* Source, dither and threads: this version builds only their defaults, and
- * refuses every other value (a FourCC as a source among them) with no
- * converter rather than making one that ignores the request. */
-static void BuildsOnlyTheDefaultSourceDitherAndThreads(const struct Api* api) {
+/* Source, dither and threads: this version builds the sources of the list and
+ * only the defaults of the others, and refuses every other value (a FourCC as
+ * a source among them) with no converter rather than making one that ignores
+ * the request. */
+static void BuildsOnlyTheKnownSourceDitherAndThreads(const struct Api* api) {
   static const struct {
     const char* name;
     size_t offset;
@@ -306,7 +307,9 @@ static void BuildsOnlyTheDefaultSourceDitherAndThreads(const struct Api* api) {
     for (v = 0; v < sizeof values / sizeof values[0]; ++v) {
       idsp_options options = {sizeof(idsp_options), 0, IDSP_ISA_AUTO, IDSP_COLOUR_DEFAULT,
                               IDSP_SOURCE_I420, IDSP_DITHER_NONE, IDSP_THREADS_CALLER};
-      const int32_t expected = values[v] == 0 ? IDSP_S_OK : IDSP_E_INVALIDARG;
+      /* 1 and 2 are sources too (NV12, NV21), not dithers or thread counts. */
+      const int known = values[v] == 0 || (f == 0 && values[v] <= IDSP_SOURCE_NV21);
+      const int32_t expected = known ? IDSP_S_OK : IDSP_E_INVALIDARG;
       idsp_converter* converter = (idsp_converter*)&options; /* must be overwritten */
       int32_t status;
       memcpy((uint8_t*)&options + fields[f].offset, &values[v], sizeof values[v]);
@@ -359,7 +362,7 @@ int main(void) {
   DescribesTheProcessorAndVersion(&api);
   ConvertsImagesOfAnyPitch(&api);
   DeinterlacesFields(&api);
-  BuildsOnlyTheDefaultSourceDitherAndThreads(&api);
+  BuildsOnlyTheKnownSourceDitherAndThreads(&api);
   TakesTheFirstVersionOfTheOptions(&api);
   return failures == 0 ? 0 : 1;
 }

@@ -10,8 +10,9 @@
  *
  * The image calls (idsp_create_with_options, idsp_process_image,
  * idsp_process_fields) take every plane with a pitch of its own and write
- * whole frames; their options name the source, dither and threads, of which
- * this version accepts only the defaults. idsp_create and idsp_process are
+ * whole frames; their options name the source (IDSP_SOURCE_*), dither and
+ * threads, of which this version accepts only the defaults of the last two.
+ * idsp_create and idsp_process are
  * the CIdsp contract as it always was.
  *
  * Threads: no call changes a converter once it is made, so idsp_process,
@@ -185,11 +186,24 @@ IDSP_C_API const char* IDSP_C_CALL idsp_class_name(const idsp_converter* convert
 IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
 
 /* The layout of a converter's source frames (idsp_options.source). Source
- * values are small integers, not FourCCs as the output codes are. Only
- * planar 4:2:0 is accepted for now; later versions add other sources. */
+ * values are small integers, not FourCCs as the output codes are. Every
+ * source has 8-bit samples; pitches count bytes, a pitch per plane. The
+ * image calls take its planes in idsp_const_image as each value says; the
+ * older idsp_process (and CIdsp::Process), whose chroma pitch is implied,
+ * take I420 only and refuse a converter made for another source with
+ * IDSP_E_INVALIDARG. */
 #define IDSP_SOURCE_I420 0u /* planar 4:2:0, 8 bits, passed as planes Y, U, V: a
                              * frame stored as YV12 (Y, V, U) is this source
                              * too, its planes given in the order Y, U, V */
+#define IDSP_SOURCE_NV12 1u /* 4:2:0: data[0] Y, data[1] (height + 1) / 2 rows of
+                             * (width + 1) / 2 U, V pairs; data[2] not read */
+#define IDSP_SOURCE_NV21 2u /* as NV12 with V, U pairs */
+#define IDSP_SOURCE_I422 3u /* planar 4:2:2: Y, U, V; U and V (width + 1) / 2 x height */
+#define IDSP_SOURCE_I444 4u /* planar 4:4:4: Y, U, V, each width x height */
+#define IDSP_SOURCE_YUY2 5u /* packed 4:2:2 in data[0] alone: Y0, U, Y1, V per pixel
+                             * pair, whole pairs a line (4 * ((width + 1) / 2) bytes;
+                             * at an odd width the last Y1 is not read) */
+#define IDSP_SOURCE_UYVY 6u /* packed 4:2:2 as YUY2 in the order U, Y0, V, Y1 */
 
 /* The dither of a converter's output (idsp_options.dither). Only none is
  * accepted for now; later versions add an ordered dither. */
@@ -205,9 +219,10 @@ IDSP_C_API void IDSP_C_CALL idsp_destroy(idsp_converter* converter);
  * grow; a larger structure than this library knows is accepted when the bytes
  * it does not know are all zero. The first version had the four fields up to
  * colour (size 16); its hosts get the defaults of source, dither and threads.
- * source, dither and threads accept only their defaults for now: any other
- * value is refused, so a host learns that this library cannot yet do what it
- * asks instead of getting something else. */
+ * dither and threads accept only their defaults for now, source the
+ * IDSP_SOURCE_* values: any other value is refused, so a host learns that
+ * this library cannot yet do what it asks instead of getting something
+ * else. */
 typedef struct idsp_options {
   uint32_t size;
   uint32_t mode;       /* IDSP_MODE_DEINTERLACE or IDSP_MODE_ADAPTIVE, or 0 for plain */
@@ -222,8 +237,10 @@ typedef struct idsp_options {
  * from one line to the next. data[i] addresses line 0 (the top line) of
  * plane i; with a negative pitch the next lines lie below it in memory, as a
  * bottom-up bitmap is stored.
- * Source (idsp_const_image): planes Y, U, V; Y has height lines of width
- * samples, U and V (height + 1) / 2 rows of (width + 1) / 2.
+ * Source (idsp_const_image): as the converter's source says (IDSP_SOURCE_*);
+ * for I420 planes Y, U, V, Y height lines of width samples, U and V
+ * (height + 1) / 2 rows of (width + 1) / 2. Planes a source does not use
+ * are not read.
  * Destination (idsp_image): planar output in the format's own order (YV12:
  * Y, V, U; I420, IYUV and the field-separating codes: as their FourCC says),
  * sized as the source; packed output in data[0] alone (data[1] and data[2]
@@ -251,7 +268,8 @@ typedef struct idsp_field_source {
 /* Creates a converter for format as options ask; *converter is set to the new
  * converter, or to null on failure. IDSP_E_POINTER for null options or
  * converter; IDSP_E_INVALIDARG for an unknown format, mode, ceiling or colour
- * model, a source, dither or threads other than 0 (all this version builds),
+ * model, an unknown source, dither or threads other than 0 (all this
+ * version builds), a source the mode cannot take,
  * a size shorter than the first version's or a larger one whose bytes past
  * this version's fields are not all zero, or IDSP_MODE_ADAPTIVE for a
  * field-separating format (L420, LYUV, "\V12"). */

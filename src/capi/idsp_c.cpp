@@ -19,6 +19,9 @@ struct idsp_converter {
   // For an adaptive converter, its plain converter's.
   idsp::ImageConverter image;
   idsp::AdaptiveConverter* adaptive;  // null for every other kind
+  // The row kernels of the load step for the instruction sets the converter
+  // may use.
+  const idsp::SourceLoadKernels* load;
 };
 
 namespace idsp {
@@ -39,7 +42,7 @@ bool LineFits(int32_t stride, int32_t width) {
 
 // The converter of a request, with what the image calls need to know of it.
 int32_t CreateHandle(uint32_t format, ConverterKind kind, int32_t isaCeiling, ColourModel model,
-                     idsp_converter** converter) {
+                     const SourceDescriptor& source, idsp_converter** converter) {
   *converter = nullptr;
   if (!IsIsaCeiling(isaCeiling)) return IDSP_E_INVALIDARG;
   const IsaCeiling ceiling = static_cast<IsaCeiling>(isaCeiling);
@@ -48,7 +51,8 @@ int32_t CreateHandle(uint32_t format, ConverterKind kind, int32_t isaCeiling, Co
   const ConverterClass* chosen =
       ChooseConverterClassOfKind(format, kind, UsableIsa(cpu, ceiling));
   if (chosen == nullptr) return IDSP_E_INVALIDARG;
-  idsp_converter* handle = new (std::nothrow) idsp_converter{nullptr, chosen->name, {}, nullptr};
+  idsp_converter* handle = new (std::nothrow)
+      idsp_converter{nullptr, chosen->name, {}, nullptr, &SourceLoadKernelsFor(UsableIsa(cpu, ceiling))};
   if (handle == nullptr) return IDSP_E_OUTOFMEMORY;
   const int32_t result =
       CreateConverterOfKind(format, kind, cpu, ceiling, model, &handle->converter);
@@ -64,6 +68,14 @@ int32_t CreateHandle(uint32_t format, ConverterKind kind, int32_t isaCeiling, Co
     handle->image.worksInPlace = false;
   } else {
     handle->image = DescribeImageConverter(made, format, kind);
+  }
+  handle->image.source = &source;
+  LoadTarget target;
+  if (!LoadTargetOf(handle->image, handle->adaptive != nullptr, source.siting, false, &target) ||
+      !LoadTargetOf(handle->image, handle->adaptive != nullptr, source.siting, true, &target)) {
+    delete handle->converter;
+    delete handle;
+    return IDSP_E_INVALIDARG;
   }
   *converter = handle;
   return IDSP_S_OK;
@@ -101,11 +113,10 @@ bool ReadOptions(const idsp_options* given, idsp_options* read) {
   return true;
 }
 
-// Whether the source, dither and threads are ones this library builds: only
-// their defaults so far.
-bool BuildsSourceDitherAndThreads(const idsp_options& options) {
-  return options.source == IDSP_SOURCE_I420 && options.dither == IDSP_DITHER_NONE &&
-         options.threads == IDSP_THREADS_CALLER;
+// Whether the dither and threads are ones this library builds: only their
+// defaults so far.
+bool BuildsDitherAndThreads(const idsp_options& options) {
+  return options.dither == IDSP_DITHER_NONE && options.threads == IDSP_THREADS_CALLER;
 }
 
 FieldPlanes PlanesOf(const idsp_const_image& image) {
@@ -139,10 +150,37 @@ Frame DescribeImage(const FormatDescriptor& output, const idsp_image& dst,
 }
 
 // Whether a neighbour, when there is one, holds a frame of width x height.
-bool IsReadableNeighbour(const idsp_const_image* neighbour, int32_t width, int32_t height) {
+bool IsReadableNeighbour(const SourceDescriptor& source, const idsp_const_image* neighbour,
+                         int32_t width, int32_t height) {
   if (neighbour == nullptr) return true;
   const FieldPlanes planes = PlanesOf(*neighbour);
-  return IsReadableSource(planes.y, planes.u, planes.v, width, height);
+  return IsReadableSource(source, planes.y, planes.u, planes.v, width, height);
+}
+
+// A source image of the converter's source loaded as planar planes for its
+// converter; false when the load step cannot allocate its rows.
+bool Load(const idsp_converter& converter, const idsp_const_image& image, int32_t width,
+          int32_t height, bool interlaced, LoadedSource* loaded) {
+  const ImageConverter& described = converter.image;
+  LoadTarget target;
+  LoadTargetOf(described, converter.adaptive != nullptr, described.source->siting, interlaced,
+               &target);
+  const SourceImage planes{{{image.data[0], image.pitch[0]},
+                            {image.data[1], image.pitch[1]},
+                            {image.data[2], image.pitch[2]}}};
+  return LoadSource(*converter.load, *described.source, planes, width, height, target, loaded);
+}
+
+// The planes of a loaded source.
+FieldPlanes PlanesOf(const LoadedSource& loaded) { return {loaded.y, loaded.u, loaded.v}; }
+
+// A frame described from the caller's planes, its source planes now the
+// loaded ones.
+void UseLoaded(const LoadedSource& loaded, Frame* frame) {
+  frame->y = loaded.y;
+  frame->u = loaded.u;
+  frame->v = loaded.v;
+  frame->siting = loaded.siting;
 }
 
 // The Y, U and V planes of the neighbours there are, into planes; their count.
@@ -174,7 +212,8 @@ int32_t IDSP_C_CALL idsp_create(uint32_t format, uint32_t mode, int32_t isa_ceil
   const idsp::FormatCode* code = idsp::FindFormatCode(format);
   const idsp::ConverterKind kind =
       code != nullptr ? idsp::KindOf(*code, mode) : idsp::ConverterKind::kPlain;
-  return idsp::CreateHandle(format, kind, isa_ceiling, idsp::ColourModel::kDefault, converter);
+  return idsp::CreateHandle(format, kind, isa_ceiling, idsp::ColourModel::kDefault,
+                            idsp::kI420Source, converter);
 }
 
 int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options* options,
@@ -183,14 +222,16 @@ int32_t IDSP_C_CALL idsp_create_with_options(uint32_t format, const idsp_options
   *converter = nullptr;
   if (options == nullptr) return IDSP_E_POINTER;
   idsp_options read;
-  if (!idsp::ReadOptions(options, &read) || !idsp::BuildsSourceDitherAndThreads(read)) {
+  if (!idsp::ReadOptions(options, &read) || !idsp::BuildsDitherAndThreads(read)) {
     return IDSP_E_INVALIDARG;
   }
+  const idsp::SourceDescriptor* source = idsp::FindSource(read.source);
+  if (source == nullptr) return IDSP_E_INVALIDARG;
   const idsp::FormatCode* code = idsp::FindFormatCode(format);
   idsp::ConverterKind kind;
   if (code == nullptr || !idsp::OptionsKind(*code, read.mode, &kind)) return IDSP_E_INVALIDARG;
   return idsp::CreateHandle(format, kind, read.isa_ceiling,
-                            static_cast<idsp::ColourModel>(read.colour), converter);
+                            static_cast<idsp::ColourModel>(read.colour), *source, converter);
 }
 
 int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_image* dst,
@@ -200,11 +241,16 @@ int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_ima
     return IDSP_E_POINTER;
   }
   const idsp::ImageConverter& image = converter->image;
-  const idsp::Frame frame = idsp::DescribeImage(*image.output, *dst, *src, width, height, *params);
+  idsp::Frame frame = idsp::DescribeImage(*image.output, *dst, *src, width, height, *params);
   if (!idsp::IsConvertibleImage(image, frame) ||
       idsp::WritesOverItsInput(image, frame, nullptr, 0)) {
     return IDSP_E_INVALIDARG;
   }
+  idsp::LoadedSource loaded;
+  if (!idsp::Load(*converter, *src, width, height, params->interlaced != 0, &loaded)) {
+    return IDSP_E_OUTOFMEMORY;
+  }
+  idsp::UseLoaded(loaded, &frame);
   if (converter->adaptive != nullptr) {
     return idsp::StatusOf(converter->adaptive->ConvertFields(frame, idsp::kLoneFrame));
   }
@@ -225,21 +271,32 @@ int32_t IDSP_C_CALL idsp_process_fields(idsp_converter* converter, const idsp_im
     return IDSP_E_INVALIDARG;
   }
   const idsp::ImageConverter& image = converter->image;
-  const idsp::Frame frame =
+  idsp::Frame frame =
       idsp::DescribeImage(*image.output, *dst, *src->current, width, height, *params);
   if (!idsp::IsConvertibleImage(image, frame) ||
-      !idsp::IsReadableNeighbour(src->previous, width, height) ||
-      !idsp::IsReadableNeighbour(src->next, width, height)) {
+      !idsp::IsReadableNeighbour(*image.source, src->previous, width, height) ||
+      !idsp::IsReadableNeighbour(*image.source, src->next, width, height)) {
     return IDSP_E_INVALIDARG;
   }
   idsp::SourcePlane neighbours[6];
   if (idsp::WritesOverItsInput(image, frame, neighbours, idsp::NeighbourPlanes(*src, neighbours))) {
     return IDSP_E_INVALIDARG;
   }
+  // Every frame the deinterlacer reads, loaded; the chroma rows of each
+  // alternate between the fields.
+  idsp::LoadedSource loaded[3];
+  const idsp_const_image* frames[3] = {src->current, src->previous, src->next};
+  for (int32_t at = 0; at < 3; ++at) {
+    if (frames[at] != nullptr &&
+        !idsp::Load(*converter, *frames[at], width, height, true, &loaded[at])) {
+      return IDSP_E_OUTOFMEMORY;
+    }
+  }
+  idsp::UseLoaded(loaded[0], &frame);
   const idsp::FieldPlanes previous =
-      src->previous != nullptr ? idsp::PlanesOf(*src->previous) : idsp::FieldPlanes{};
+      src->previous != nullptr ? idsp::PlanesOf(loaded[1]) : idsp::FieldPlanes{};
   const idsp::FieldPlanes next =
-      src->next != nullptr ? idsp::PlanesOf(*src->next) : idsp::FieldPlanes{};
+      src->next != nullptr ? idsp::PlanesOf(loaded[2]) : idsp::FieldPlanes{};
   const idsp::FieldChoice choice{src->previous != nullptr ? &previous : nullptr,
                                  src->next != nullptr ? &next : nullptr,
                                  src->field_order == IDSP_FIELD_ORDER_TOP_FIRST, src->field};
@@ -258,6 +315,8 @@ int32_t IDSP_C_CALL idsp_process(idsp_converter* converter, uint8_t* dst, int32_
       !idsp::LineFits(src_stride, width)) {
     return IDSP_E_INVALIDARG;
   }
+  // Its chroma pitch is implied: planar 4:2:0 only.
+  if (converter->image.source != &idsp::kI420Source) return IDSP_E_INVALIDARG;
   const ProcParams procParams{params->luma_offset, params->interlaced};
   return converter->converter->Process(dst, dst_stride, src_y, src_u, src_v, src_stride, width,
                                        height, &procParams);

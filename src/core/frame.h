@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/sources.h"
 #include "idsp/idsp.h"
 
 namespace idsp {
@@ -41,6 +42,9 @@ struct Frame {
   int32_t bytesPerPixel;  // of the packed output; 1 for planar output
   int32_t lumaOffset;
   bool interlaced;
+  // Where the chroma rows of the source planes u and v lie against the luma
+  // (core/sources.h); the families that take more than 4:2:0 read it.
+  ChromaSiting siting = ChromaSiting::k420;
 };
 
 // Where the destination planes of an output lie in the caller's buffer.

@@ -20,8 +20,8 @@ bool FitsPlane(const void* data, ptrdiff_t pitch, const PlaneShape& shape) {
          magnitude * (shape.rows - 1) + shape.rowBytes <= kMaxPlaneSpan;
 }
 
-// The source planes Y, U, V of a frame of width x height.
-PlaneShape SourcePlaneShape(int32_t plane, int32_t width, int32_t height) {
+// The planes Y, U, V of a planar 4:2:0 frame of width x height.
+PlaneShape Planar420Shape(int32_t plane, int32_t width, int32_t height) {
   return plane == 0 ? PlaneShape{width, height} : PlaneShape{ChromaSize(width), ChromaSize(height)};
 }
 
@@ -192,14 +192,14 @@ ImageConverter DescribeImageConverter(CIdspConverter* converter, uint32_t format
   // before it writes it and nothing else; every other converter reads
   // lines or samples that it has already overwritten.
   const bool inPlace = kind == ConverterKind::kPlain && IsPlanar(code.output->layout);
-  return {converter, code.output, kind, leavesFree, inPlace};
+  return {converter, code.output, kind, leavesFree, inPlace, &kI420Source};
 }
 
 int32_t OutputPlaneCount(const FormatDescriptor& output) { return output.planeCount; }
 
 PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32_t width,
                             int32_t height) {
-  if (IsPlanar(output.layout)) return SourcePlaneShape(plane, width, height);
+  if (IsPlanar(output.layout)) return Planar420Shape(plane, width, height);
   // A YUY2 line holds whole pixel pairs.
   const int32_t lineBytes = output.layout == PixelLayout::kYuy2
                                 ? 4 * ChromaSize(width)
@@ -207,13 +207,29 @@ PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32
   return {lineBytes, height};
 }
 
-bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePlane& v,
-                      int32_t width, int32_t height) {
+PlaneShape SourcePlaneShape(const SourceDescriptor& source, int32_t plane, int32_t width,
+                            int32_t height) {
+  switch (source.load) {
+    case SampleLoad::kPlanar:
+      if (plane == 0) return {width, height};
+      return {ChromaColumns(source.siting, width), ChromaRows(source.siting, height)};
+    case SampleLoad::kInterleavedUv:
+    case SampleLoad::kInterleavedVu:
+      if (plane == 0) return {width, height};
+      return {2 * ChromaColumns(source.siting, width), ChromaRows(source.siting, height)};
+    case SampleLoad::kPackedYuyv:
+    case SampleLoad::kPackedUyvy: return {4 * ChromaSize(width), height};
+  }
+  return {0, 0};
+}
+
+bool IsReadableSource(const SourceDescriptor& source, const SourcePlane& y, const SourcePlane& u,
+                      const SourcePlane& v, int32_t width, int32_t height) {
   if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
   const SourcePlane sources[] = {y, u, v};
-  for (int32_t plane = 0; plane < 3; ++plane) {
+  for (int32_t plane = 0; plane < source.planeCount; ++plane) {
     if (!FitsPlane(sources[plane].data, sources[plane].pitch,
-                   SourcePlaneShape(plane, width, height))) {
+                   SourcePlaneShape(source, plane, width, height))) {
       return false;
     }
   }
@@ -221,7 +237,9 @@ bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePl
 }
 
 bool IsConvertibleImage(const ImageConverter& image, const Frame& frame) {
-  if (!IsReadableSource(frame.y, frame.u, frame.v, frame.width, frame.height)) return false;
+  if (!IsReadableSource(*image.source, frame.y, frame.u, frame.v, frame.width, frame.height)) {
+    return false;
+  }
   const DestinationPlane destinations[] = {frame.luma, frame.uDestination, frame.vDestination};
   for (int32_t plane = 0; plane < OutputPlaneCount(*image.output); ++plane) {
     if (!FitsPlane(destinations[plane].data, destinations[plane].pitch,
@@ -246,13 +264,29 @@ bool WritesOverItsInput(const ImageConverter& image, const Frame& frame,
       if (SpansMeet(bytes, written(other))) return true;
     }
     for (int32_t read = 0; read < 3 + extraCount; ++read) {
+      if (read % 3 >= image.source->planeCount) continue;
       const SourcePlane& source = read < 3 ? sources[read] : extraSources[read - 3];
       const bool onItsSource = read == plane && source.data == destinations[plane].data &&
                                source.pitch == destinations[plane].pitch;
       if (onItsSource && image.worksInPlace) continue;
-      const PlaneShape shape = SourcePlaneShape(read % 3, frame.width, frame.height);
+      const PlaneShape shape = SourcePlaneShape(*image.source, read % 3, frame.width, frame.height);
       if (SpansMeet(bytes, SpansOf(source.data, source.pitch, shape))) return true;
     }
+  }
+  return false;
+}
+
+bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting siting,
+                  bool interlaced, LoadTarget* target) {
+  *target = {siting, false};
+  if (siting == ChromaSiting::k420) return true;
+  if (adaptive) return false;
+  if (IsPlanar(image.output->layout)) {
+    // The plain copy and the field separation take 4:2:0, each field's rows
+    // from rows of its own field where the frame is interlaced.
+    if (image.kind == ConverterKind::kDeinterlacing) return false;
+    *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
+    return true;
   }
   return false;
 }

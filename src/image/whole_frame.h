@@ -21,6 +21,8 @@
 #include "core/converter.h"
 #include "core/formats.h"
 #include "core/frame.h"
+#include "core/sources.h"
+#include "source/source_load.h"
 
 namespace idsp {
 
@@ -37,6 +39,9 @@ struct ImageConverter {
   ConverterKind kind;
   bool leavesFreeBytes;  // RGB: the class leaves its layout's free bytes as they were
   bool worksInPlace;     // gives the same bytes with each destination plane on its source
+  // The layout of the caller's source planes; the frame a converter gets is
+  // planar, loaded by the load step (source/source_load.h).
+  const SourceDescriptor* source;
 };
 
 // The converter the factory made for format and kind.
@@ -53,14 +58,19 @@ int32_t OutputPlaneCount(const FormatDescriptor& output);
 PlaneShape OutputPlaneShape(const FormatDescriptor& output, int32_t plane, int32_t width,
                             int32_t height);
 
+// The bytes of a line and the lines of a source plane as the caller passes it.
+PlaneShape SourcePlaneShape(const SourceDescriptor& source, int32_t plane, int32_t width,
+                            int32_t height);
+
 // Whether the frame can be converted: sizes from 0 to kMaxImageSide, every
-// plane the output uses present, and every pitch, source and destination, at
+// plane the source and the output use present (the source's as
+// image.source lays them out), and every pitch, source and destination, at
 // least a line of its plane in magnitude without the plane spanning more
 // than kMaxPlaneSpan bytes.
 bool IsConvertibleImage(const ImageConverter& image, const Frame& frame);
-// The same for source planes Y, U, V alone.
-bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePlane& v,
-                      int32_t width, int32_t height);
+// The same for the source planes alone.
+bool IsReadableSource(const SourceDescriptor& source, const SourcePlane& y, const SourcePlane& u,
+                      const SourcePlane& v, int32_t width, int32_t height);
 
 // Whether a destination plane of a convertible frame shares a byte with
 // another destination plane or with a plane the call reads: the frame's
@@ -71,6 +81,14 @@ bool IsReadableSource(const SourcePlane& y, const SourcePlane& u, const SourcePl
 // source plane (the same address and pitch).
 bool WritesOverItsInput(const ImageConverter& image, const Frame& frame,
                         const SourcePlane* extraSources, int32_t extraCount);
+
+// The rows of a source of siting that the image's converter reads (its
+// family's siting, or 4:2:0 resampled by the load step), for a frame whose
+// params say interlaced; false where the converter takes no such source.
+// adaptive: the converter deinterlaces adaptively (image describes its
+// plain converter).
+bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting siting,
+                  bool interlaced, LoadTarget* target);
 
 // Converts a frame that IsConvertibleImage accepts, writing every sample of
 // the output and nothing else.

@@ -1,0 +1,205 @@
+#include "source/source_load.h"
+
+#include <new>
+
+#include "core/instruction_sets.h"
+
+namespace idsp {
+namespace {
+
+void DeinterleaveScalar(const uint8_t* pairs, uint8_t* first, uint8_t* second, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    first[i] = pairs[2 * i];
+    second[i] = pairs[2 * i + 1];
+  }
+}
+
+// A packed line whose pair holds Y0 at lumaByte, Y1 two bytes on, U and V at
+// chromaByte and two bytes on.
+template <int kLumaByte, int kChromaByte>
+void UnpackScalar(const uint8_t* line, uint8_t* y, uint8_t* u, uint8_t* v, int32_t width) {
+  for (int32_t x = 0; x < width; x += 2) {
+    const uint8_t* pair = line + 2 * x;
+    y[x] = pair[kLumaByte];
+    if (x + 1 < width) y[x + 1] = pair[kLumaByte + 2];
+    u[x >> 1] = pair[kChromaByte];
+    v[x >> 1] = pair[kChromaByte + 2];
+  }
+}
+
+void AverageRowsScalar(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + 1) >> 1);
+}
+
+void AverageQuadsScalar(const uint8_t* a, const uint8_t* b, uint8_t* out, int32_t width) {
+  for (int32_t x = 0; x + 1 < width; x += 2) {
+    out[x >> 1] = static_cast<uint8_t>((a[x] + a[x + 1] + b[x] + b[x + 1] + 2) >> 2);
+  }
+  if (width % 2 != 0) out[width >> 1] = static_cast<uint8_t>((a[width - 1] + b[width - 1] + 1) >> 1);
+}
+
+void AveragePairsScalar(const uint8_t* a, uint8_t* out, int32_t width) {
+  for (int32_t x = 0; x + 1 < width; x += 2) {
+    out[x >> 1] = static_cast<uint8_t>((a[x] + a[x + 1] + 1) >> 1);
+  }
+  if (width % 2 != 0) out[width >> 1] = a[width - 1];
+}
+
+// Rows of the load step's own planes start on cache lines.
+constexpr ptrdiff_t kRowAlignment = 64;
+
+ptrdiff_t AlignedPitch(int32_t rowBytes) {
+  return (static_cast<ptrdiff_t>(rowBytes) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
+
+// The planes the load step writes, carved from one allocation.
+class Storage {
+ public:
+  // Reserves a plane of rows x rowBytes; its plane comes from Place.
+  void Reserve(int32_t rowBytes, int32_t rows) {
+    bytes_ += AlignedPitch(rowBytes) * rows;
+  }
+  bool Allocate(std::unique_ptr<uint8_t[]>* owner) {
+    owner->reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes_ + kRowAlignment)]);
+    if (*owner == nullptr) return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(owner->get());
+    next_ = owner->get() + (kRowAlignment - start % kRowAlignment) % kRowAlignment;
+    return true;
+  }
+  SourcePlane Place(int32_t rowBytes, int32_t rows, uint8_t** data) {
+    const ptrdiff_t pitch = AlignedPitch(rowBytes);
+    *data = next_;
+    next_ += pitch * rows;
+    return {*data, pitch};
+  }
+
+ private:
+  ptrdiff_t bytes_ = 0;
+  uint8_t* next_ = nullptr;
+};
+
+// A plane the load step writes: its shape, and where it went.
+struct OwnPlane {
+  int32_t rowBytes = 0;
+  int32_t rows = 0;
+  uint8_t* data = nullptr;
+  ptrdiff_t pitch = 0;
+  uint8_t* Line(int32_t row) const { return data + pitch * row; }
+  SourcePlane Plane() const { return {data, pitch}; }
+};
+
+// The source rows a 4:2:0 row covers: first and, where there is one,
+// second (else second is first).
+struct CoveredRows {
+  int32_t first, second;
+};
+
+CoveredRows RowsCoveredBy(int32_t row, int32_t height, bool fieldWise) {
+  const int32_t first = fieldWise ? 2 * row - (row & 1) : 2 * row;
+  const int32_t second = first + (fieldWise ? 2 : 1);
+  return {first, second < height ? second : first};
+}
+
+}  // namespace
+
+const SourceLoadKernels kScalarSourceLoad{&DeinterleaveScalar,  &UnpackScalar<0, 1>,
+                                          &UnpackScalar<1, 0>,  &AverageRowsScalar,
+                                          &AverageQuadsScalar,  &AveragePairsScalar};
+
+const SourceLoadKernels& SourceLoadKernelsFor(uint32_t usableIsa) {
+  (void)usableIsa;
+  return kScalarSourceLoad;
+}
+
+bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source,
+                const SourceImage& image, int32_t width, int32_t height, LoadTarget target,
+                LoadedSource* loaded) {
+  const ChromaSiting native = source.siting;
+  const bool planar = IsPlanarSource(source);
+  const bool packed =
+      source.load == SampleLoad::kPackedYuyv || source.load == SampleLoad::kPackedUyvy;
+  const bool resamples = target.siting != native;
+  loaded->y = image.plane[0];
+  loaded->u = image.plane[1];
+  loaded->v = image.plane[2];
+  loaded->siting = target.siting;
+  loaded->storage.reset();
+  if (planar && !resamples) return true;
+
+  // The rows at the source's siting (unpacked where it is not planar), then
+  // at the target's.
+  const int32_t nativeColumns = ChromaColumns(native, width);
+  const int32_t nativeRows = ChromaRows(native, height);
+  OwnPlane luma, nativeU, nativeV, targetU, targetV;
+  Storage storage;
+  if (packed) {
+    luma = {width, height};
+    storage.Reserve(width, height);
+  }
+  if (!planar) {
+    nativeU = nativeV = {nativeColumns, nativeRows};
+    storage.Reserve(nativeColumns, nativeRows);
+    storage.Reserve(nativeColumns, nativeRows);
+  }
+  if (resamples) {
+    targetU = targetV = {ChromaColumns(target.siting, width), ChromaRows(target.siting, height)};
+    storage.Reserve(targetU.rowBytes, targetU.rows);
+    storage.Reserve(targetV.rowBytes, targetV.rows);
+  }
+  if (!storage.Allocate(&loaded->storage)) return false;
+  for (OwnPlane* plane : {&luma, &nativeU, &nativeV, &targetU, &targetV}) {
+    if (plane->rowBytes == 0 && plane->rows == 0) continue;
+    plane->pitch = storage.Place(plane->rowBytes, plane->rows, &plane->data).pitch;
+  }
+
+  SourcePlane u = image.plane[1], v = image.plane[2];
+  if (!planar) {
+    if (packed) {
+      const auto unpack =
+          source.load == SampleLoad::kPackedYuyv ? kernels.unpackYuyv : kernels.unpackUyvy;
+      for (int32_t line = 0; line < height; ++line) {
+        unpack(LineOf(image.plane[0], line), luma.Line(line), nativeU.Line(line),
+               nativeV.Line(line), width);
+      }
+      loaded->y = luma.Plane();
+    } else {
+      const bool uFirst = source.load == SampleLoad::kInterleavedUv;
+      for (int32_t row = 0; row < nativeRows; ++row) {
+        kernels.deinterleave(LineOf(image.plane[1], row),
+                             uFirst ? nativeU.Line(row) : nativeV.Line(row),
+                             uFirst ? nativeV.Line(row) : nativeU.Line(row), nativeColumns);
+      }
+    }
+    u = nativeU.Plane();
+    v = nativeV.Plane();
+  }
+  if (!resamples) {
+    loaded->u = u;
+    loaded->v = v;
+    return true;
+  }
+
+  for (int32_t row = 0; row < targetU.rows; ++row) {
+    const CoveredRows rows = target.siting == ChromaSiting::k420
+                                 ? RowsCoveredBy(row, height, target.fieldWise)
+                                 : CoveredRows{row, row};
+    for (int32_t plane = 0; plane < 2; ++plane) {
+      const SourcePlane& in = plane == 0 ? u : v;
+      uint8_t* out = (plane == 0 ? targetU : targetV).Line(row);
+      const uint8_t* a = LineOf(in, rows.first);
+      const uint8_t* b = LineOf(in, rows.second);
+      if (native == ChromaSiting::k422) {
+        kernels.averageRows(a, b, out, targetU.rowBytes);
+      } else if (target.siting == ChromaSiting::k420) {
+        kernels.averageQuads(a, b, out, width);
+      } else {
+        kernels.averagePairs(a, out, width);
+      }
+    }
+  }
+  loaded->u = targetU.Plane();
+  loaded->v = targetV.Plane();
+  return true;
+}
+
+}  // namespace idsp
