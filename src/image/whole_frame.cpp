@@ -280,13 +280,19 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
                   bool interlaced, LoadTarget* target) {
   *target = {siting, false};
   if (siting == ChromaSiting::k420) return true;
+  // The adaptive deinterlacer: 4:2:0 fields only.
   if (adaptive) return false;
-  if (IsPlanar(image.output->layout)) {
-    // The plain copy and the field separation take 4:2:0, each field's rows
-    // from rows of its own field where the frame is interlaced.
-    if (image.kind == ConverterKind::kDeinterlacing) return false;
-    *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
-    return true;
+  switch (image.output->layout) {
+    case PixelLayout::kPlanarYvu:
+    case PixelLayout::kPlanarYuv:
+      // The plain copy and the field separation take 4:2:0, each field's rows
+      // from rows of its own field where the frame is interlaced; the blend
+      // takes none finer.
+      if (image.kind == ConverterKind::kDeinterlacing) return false;
+      *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
+      return true;
+    case PixelLayout::kYuy2: return false;
+    case PixelLayout::kRgb: return false;
   }
   return false;
 }
