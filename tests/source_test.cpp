@@ -75,10 +75,11 @@ std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
 }
 
 // Odd widths and heights, the heights of 4n + 1 to 4n + 3 and 4n, single
-// lines and columns, widths past the wide blocks.
-const std::pair<int32_t, int32_t> kSizes[] = {{1, 1},  {2, 2},  {3, 3},  {1, 6},  {6, 1},
-                                              {7, 4},  {5, 7},  {4, 5},  {9, 10}, {17, 14},
-                                              {33, 9}, {66, 3}, {65, 18}};
+// lines and columns, widths past the wide blocks, and frames taller than
+// the bands the load step works in.
+const std::pair<int32_t, int32_t> kSizes[] = {{1, 1},  {2, 2},  {3, 3},  {1, 6},   {6, 1},
+                                              {7, 4},  {5, 7},  {4, 5},  {9, 10},  {17, 14},
+                                              {33, 9}, {66, 3}, {65, 18}, {7, 70}, {35, 67}};
 
 const idsp_params kParams[] = {{0, 0}, {-37, 1}, {45, 0}};
 

@@ -64,12 +64,24 @@ struct LoadTarget {
 };
 
 // A source frame loaded: planar planes of Y, U and V at the target's siting,
-// either the caller's planes or rows the load step wrote into storage.
+// either the caller's planes or rows the load step wrote into storage, which
+// the next load into the same LoadedSource reuses when it is large enough.
 struct LoadedSource {
   SourcePlane y, u, v;
   ChromaSiting siting;
   std::unique_ptr<uint8_t[]> storage;
+  size_t capacity = 0;
 };
+
+// Whether loading the source for target writes rows of its own (else the
+// loaded planes are the caller's).
+bool LoadWritesRows(const SourceDescriptor& source, LoadTarget target);
+
+// The lines from firstLine on of a source image: every plane moved down by
+// the rows those lines take. firstLine is a multiple of 4, so that 4:2:0
+// rows, and the fields' rows, start where they start in the whole frame.
+SourceImage LinesFrom(const SourceDescriptor& source, const SourceImage& image,
+                      int32_t firstLine);
 
 // Loads the width x height frame image of source for target. False when the
 // rows it needs cannot be allocated (nothing loaded).
