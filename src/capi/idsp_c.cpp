@@ -196,24 +196,31 @@ bool ConvertInBands(const idsp_converter& converter, const idsp_const_image& src
   const SourceImage planes = SourceImageOf(src);
   const LoadTarget target = TargetOf(converter, interlaced);
   const bool planarOutput = IsPlanar(image.output->layout);
+  // A plain planar copy of 4:2:0 takes the loaded samples as they are: the
+  // load step writes them into the destination, and the copy leaves them
+  // there (brightening luma in place).
+  const bool intoDestination = planarOutput && target.siting == ChromaSiting::k420;
   LoadedSource loaded;
   for (int32_t first = 0;; first += kBandLines) {
     const int32_t lines = frame.height - first < kBandLines ? frame.height - first : kBandLines;
-    if (!LoadSource(*converter.load, *image.source, LinesFrom(*image.source, planes, first),
-                    frame.width, lines, target, &loaded)) {
-      return false;
-    }
     Frame band = frame;
-    band.y = loaded.y;
-    band.u = loaded.u;
-    band.v = loaded.v;
-    band.siting = loaded.siting;
     band.height = lines;
     band.luma.data += first * frame.luma.pitch;
     if (planarOutput) {
       band.uDestination.data += (first / 2) * frame.uDestination.pitch;
       band.vDestination.data += (first / 2) * frame.vDestination.pitch;
     }
+    const LoadInto into = intoDestination
+                              ? LoadInto{band.luma, band.uDestination, band.vDestination}
+                              : LoadInto{};
+    if (!LoadSource(*converter.load, *image.source, LinesFrom(*image.source, planes, first),
+                    frame.width, lines, target, &loaded, into)) {
+      return false;
+    }
+    band.y = loaded.y;
+    band.u = loaded.u;
+    band.v = loaded.v;
+    band.siting = loaded.siting;
     ConvertWholeFrame(image, band);
     if (first + lines >= frame.height) return true;
   }

@@ -93,6 +93,7 @@ void CopyUnwrittenChroma(const DestinationPlane& out, const SourcePlane& in, int
   for (int32_t row = 0; row < rows; ++row) {
     const uint8_t* source = LineOf(in, sourceRow(row));
     uint8_t* destination = LineOf(out, row);
+    if (source == destination) continue;  // loaded straight into the destination
     if (row >= writtenRows) {
       memcpy(destination, source, static_cast<size_t>(chromaWidth));
     } else if (width % 2 != 0) {

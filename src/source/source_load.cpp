@@ -133,7 +133,7 @@ SourceImage LinesFrom(const SourceDescriptor& source, const SourceImage& image,
 
 bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source,
                 const SourceImage& image, int32_t width, int32_t height, LoadTarget target,
-                LoadedSource* loaded) {
+                LoadedSource* loaded, const LoadInto& into) {
   const ChromaSiting native = source.siting;
   const bool planar = IsPlanarSource(source);
   const bool packed =
@@ -151,23 +151,30 @@ bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source
   const int32_t nativeRows = ChromaRows(native, height);
   OwnPlane luma, nativeU, nativeV, targetU, targetV;
   Storage storage;
-  if (packed) {
-    luma = {width, height};
-    storage.Reserve(width, height);
-  }
+  // A plane of the load's that goes to storage unless into gives it a place.
+  const auto reserve = [&storage](OwnPlane* plane, int32_t rowBytes, int32_t rows,
+                                  const DestinationPlane& placed) {
+    *plane = {rowBytes, rows, placed.data, placed.pitch};
+    if (placed.data == nullptr) storage.Reserve(rowBytes, rows);
+  };
+  const DestinationPlane none{nullptr, 0};
+  // The rows at the source's siting are the last ones unless resampled.
+  const DestinationPlane& nativeUInto = resamples ? none : into.u;
+  const DestinationPlane& nativeVInto = resamples ? none : into.v;
+  if (packed) reserve(&luma, width, height, into.y);
   if (!planar) {
-    nativeU = nativeV = {nativeColumns, nativeRows};
-    storage.Reserve(nativeColumns, nativeRows);
-    storage.Reserve(nativeColumns, nativeRows);
+    reserve(&nativeU, nativeColumns, nativeRows, nativeUInto);
+    reserve(&nativeV, nativeColumns, nativeRows, nativeVInto);
   }
   if (resamples) {
-    targetU = targetV = {ChromaColumns(target.siting, width), ChromaRows(target.siting, height)};
-    storage.Reserve(targetU.rowBytes, targetU.rows);
-    storage.Reserve(targetV.rowBytes, targetV.rows);
+    const int32_t columns = ChromaColumns(target.siting, width);
+    const int32_t rows = ChromaRows(target.siting, height);
+    reserve(&targetU, columns, rows, into.u);
+    reserve(&targetV, columns, rows, into.v);
   }
   if (!storage.Allocate(&loaded->storage, &loaded->capacity)) return false;
   for (OwnPlane* plane : {&luma, &nativeU, &nativeV, &targetU, &targetV}) {
-    if (plane->rowBytes == 0 && plane->rows == 0) continue;
+    if (plane->data != nullptr || (plane->rowBytes == 0 && plane->rows == 0)) continue;
     plane->pitch = storage.Place(plane->rowBytes, plane->rows, &plane->data).pitch;
   }
 

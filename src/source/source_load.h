@@ -83,11 +83,20 @@ bool LoadWritesRows(const SourceDescriptor& source, LoadTarget target);
 SourceImage LinesFrom(const SourceDescriptor& source, const SourceImage& image,
                       int32_t firstLine);
 
-// Loads the width x height frame image of source for target. False when the
-// rows it needs cannot be allocated (nothing loaded).
+// Where rows the load step writes may go instead of its own storage: the
+// planes of a destination that receives the loaded samples as they are (a
+// plain planar copy of 4:2:0), luma (of a packed source) and the target's U
+// and V rows; a null plane keeps its rows in storage.
+struct LoadInto {
+  DestinationPlane y, u, v;
+};
+
+// Loads the width x height frame image of source for target, its rows into
+// into's planes where given. False when the rows it needs cannot be
+// allocated (nothing loaded).
 bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source,
                 const SourceImage& image, int32_t width, int32_t height, LoadTarget target,
-                LoadedSource* loaded);
+                LoadedSource* loaded, const LoadInto& into = {});
 
 }  // namespace idsp
 
