@@ -32,19 +32,29 @@ auto PlaneArguments(const Image& image, std::index_sequence<kPlanes...>) {
   return std::tuple_cat(std::make_tuple(image.data[kPlanes], static_cast<int>(image.pitch[kPlanes]))...);
 }
 
-// libyuv's kConvert from kSourcePlanes planes into kOutputPlanes, given the
-// constants of kModel where it takes a model.
-template <auto kConvert, size_t kSourcePlanes, size_t kOutputPlanes,
-          const libyuv::YuvConstants* kModel = nullptr>
+// The plane arguments of a conversion from the first kSourcePlanes planes of
+// source into the first kOutputPlanes of output.
+template <size_t kSourcePlanes, size_t kOutputPlanes>
+auto ConversionPlanes(const idsp_const_image& source, const idsp_image& output) {
+  return std::tuple_cat(PlaneArguments(source, std::make_index_sequence<kSourcePlanes>()),
+                        PlaneArguments(output, std::make_index_sequence<kOutputPlanes>()));
+}
+
+// libyuv's kConvert from kSourcePlanes planes into kOutputPlanes.
+template <auto kConvert, size_t kSourcePlanes, size_t kOutputPlanes>
 int Libyuv(const idsp_const_image& source, const idsp_image& output, int width, int height) {
-  const auto planes =
-      std::tuple_cat(PlaneArguments(source, std::make_index_sequence<kSourcePlanes>()),
-                     PlaneArguments(output, std::make_index_sequence<kOutputPlanes>()));
-  if constexpr (kModel != nullptr) {
-    return std::apply(kConvert, std::tuple_cat(planes, std::make_tuple(kModel, width, height)));
-  } else {
-    return std::apply(kConvert, std::tuple_cat(planes, std::make_tuple(width, height)));
-  }
+  return std::apply(kConvert,
+                    std::tuple_cat(ConversionPlanes<kSourcePlanes, kOutputPlanes>(source, output),
+                                   std::make_tuple(width, height)));
+}
+
+// libyuv's kConvert from kSourcePlanes planes into packed RGB, given the
+// constants of a model.
+template <auto kConvert, size_t kSourcePlanes, const libyuv::YuvConstants* kModel>
+int LibyuvInModel(const idsp_const_image& source, const idsp_image& output, int width,
+                  int height) {
+  return std::apply(kConvert, std::tuple_cat(ConversionPlanes<kSourcePlanes, 1>(source, output),
+                                             std::make_tuple(kModel, width, height)));
 }
 
 // The standard models the source cases convert RGB in (names of
@@ -61,9 +71,9 @@ struct LibyuvSourceConverter {
 
 #define LIBYUV_IN_SOURCE_MODELS(source, output, function, sourcePlanes)                    \
   {&idsp::source, &idsp::output, "bt601-limited", #function,                               \
-   &Libyuv<&libyuv::function, sourcePlanes, 1, &libyuv::kYuvI601Constants>},               \
+   &LibyuvInModel<&libyuv::function, sourcePlanes, &libyuv::kYuvI601Constants>},           \
   {&idsp::source, &idsp::output, "bt709-limited", #function,                               \
-   &Libyuv<&libyuv::function, sourcePlanes, 1, &libyuv::kYuvH709Constants>}
+   &LibyuvInModel<&libyuv::function, sourcePlanes, &libyuv::kYuvH709Constants>}
 
 // Every converter libyuv has from a source into a target of the source
 // cases. Its YUY2 and UYVY converters into RGB know BT.601 limited range only.
