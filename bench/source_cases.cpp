@@ -29,7 +29,8 @@ using SourceConvert = int (*)(const idsp_const_image& source, const idsp_image& 
 // plane's data and pitch, in order.
 template <class Image, size_t... kPlanes>
 auto PlaneArguments(const Image& image, std::index_sequence<kPlanes...>) {
-  return std::tuple_cat(std::make_tuple(image.data[kPlanes], static_cast<int>(image.pitch[kPlanes]))...);
+  return std::tuple_cat(
+      std::make_tuple(image.data[kPlanes], static_cast<int>(image.pitch[kPlanes]))...);
 }
 
 // The plane arguments of a conversion from the first kSourcePlanes planes of
@@ -75,34 +76,41 @@ struct LibyuvSourceConverter {
   {&idsp::source, &idsp::output, "bt709-limited", #function,                               \
    &LibyuvInModel<&libyuv::function, sourcePlanes, &libyuv::kYuvH709Constants>}
 
+#define LIBYUV_TO_I420(source, function, sourcePlanes)                                     \
+  {&idsp::source, &idsp::kIyuvOutput, nullptr, #function,                                  \
+   &Libyuv<&libyuv::function, sourcePlanes, 3>}
+
 // Every converter libyuv has from a source into a target of the source
 // cases. Its YUY2 and UYVY converters into RGB know BT.601 limited range only.
 const LibyuvSourceConverter kLibyuvSourceConverters[] = {
     LIBYUV_IN_SOURCE_MODELS(kI420Source, kRgb32Output, I420ToARGBMatrix, 3),
     LIBYUV_IN_SOURCE_MODELS(kI420Source, kRgb24Output, I420ToRGB24Matrix, 3),
     LIBYUV_IN_SOURCE_MODELS(kI420Source, kRgb565Output, I420ToRGB565Matrix, 3),
-    {&idsp::kI420Source, &idsp::kIyuvOutput, nullptr, "I420Copy", &Libyuv<&libyuv::I420Copy, 3, 3>},
+    LIBYUV_TO_I420(kI420Source, I420Copy, 3),
     LIBYUV_IN_SOURCE_MODELS(kNv12Source, kRgb32Output, NV12ToARGBMatrix, 2),
     LIBYUV_IN_SOURCE_MODELS(kNv12Source, kRgb24Output, NV12ToRGB24Matrix, 2),
     LIBYUV_IN_SOURCE_MODELS(kNv12Source, kRgb565Output, NV12ToRGB565Matrix, 2),
-    {&idsp::kNv12Source, &idsp::kIyuvOutput, nullptr, "NV12ToI420", &Libyuv<&libyuv::NV12ToI420, 2, 3>},
+    LIBYUV_TO_I420(kNv12Source, NV12ToI420, 2),
     LIBYUV_IN_SOURCE_MODELS(kNv21Source, kRgb32Output, NV21ToARGBMatrix, 2),
     LIBYUV_IN_SOURCE_MODELS(kNv21Source, kRgb24Output, NV21ToRGB24Matrix, 2),
-    {&idsp::kNv21Source, &idsp::kIyuvOutput, nullptr, "NV21ToI420", &Libyuv<&libyuv::NV21ToI420, 2, 3>},
+    LIBYUV_TO_I420(kNv21Source, NV21ToI420, 2),
     LIBYUV_IN_SOURCE_MODELS(kI422Source, kRgb32Output, I422ToARGBMatrix, 3),
     LIBYUV_IN_SOURCE_MODELS(kI422Source, kRgb24Output, I422ToRGB24Matrix, 3),
     LIBYUV_IN_SOURCE_MODELS(kI422Source, kRgb565Output, I422ToRGB565Matrix, 3),
-    {&idsp::kI422Source, &idsp::kIyuvOutput, nullptr, "I422ToI420", &Libyuv<&libyuv::I422ToI420, 3, 3>},
+    LIBYUV_TO_I420(kI422Source, I422ToI420, 3),
     LIBYUV_IN_SOURCE_MODELS(kI444Source, kRgb32Output, I444ToARGBMatrix, 3),
     LIBYUV_IN_SOURCE_MODELS(kI444Source, kRgb24Output, I444ToRGB24Matrix, 3),
-    {&idsp::kI444Source, &idsp::kIyuvOutput, nullptr, "I444ToI420", &Libyuv<&libyuv::I444ToI420, 3, 3>},
-    {&idsp::kYuy2Source, &idsp::kRgb32Output, "bt601-limited", "YUY2ToARGB", &Libyuv<&libyuv::YUY2ToARGB, 1, 1>},
-    {&idsp::kYuy2Source, &idsp::kIyuvOutput, nullptr, "YUY2ToI420", &Libyuv<&libyuv::YUY2ToI420, 1, 3>},
-    {&idsp::kUyvySource, &idsp::kRgb32Output, "bt601-limited", "UYVYToARGB", &Libyuv<&libyuv::UYVYToARGB, 1, 1>},
-    {&idsp::kUyvySource, &idsp::kIyuvOutput, nullptr, "UYVYToI420", &Libyuv<&libyuv::UYVYToI420, 1, 3>},
+    LIBYUV_TO_I420(kI444Source, I444ToI420, 3),
+    {&idsp::kYuy2Source, &idsp::kRgb32Output, "bt601-limited", "YUY2ToARGB",
+     &Libyuv<&libyuv::YUY2ToARGB, 1, 1>},
+    LIBYUV_TO_I420(kYuy2Source, YUY2ToI420, 1),
+    {&idsp::kUyvySource, &idsp::kRgb32Output, "bt601-limited", "UYVYToARGB",
+     &Libyuv<&libyuv::UYVYToARGB, 1, 1>},
+    LIBYUV_TO_I420(kUyvySource, UYVYToI420, 1),
 };
 
 #undef LIBYUV_IN_SOURCE_MODELS
+#undef LIBYUV_TO_I420
 
 // What the source cases convert into: an output and, for RGB, a model.
 struct SourceTarget {
@@ -134,14 +142,14 @@ std::string TargetName(const idsp::SourceDescriptor& source, const SourceTarget&
 
 using SharedConverter = std::shared_ptr<idsp_converter>;
 
-// A converter made through the image API with no brightness, as the
-// baselines convert.
+// The source cases convert without brightness, as the baselines do.
 constexpr idsp_params kSourceParams = {/*luma_offset=*/0, /*interlaced=*/0};
 
 class ImageJob : public Job {
  public:
   ImageJob(const Frames& frames, SharedConverter converter, const idsp::FormatDescriptor& output)
       : frames_(frames), converter_(std::move(converter)), output_(output) {
+    // Timings of calls that convert nothing would look fast: a refused frame stops the run.
     if (Convert(0) != IDSP_S_OK) throw std::runtime_error("idsp_process_image refused a frame");
   }
   void Run(size_t index) override { Convert(index); }
