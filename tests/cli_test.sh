@@ -124,7 +124,7 @@ fi
 printf '' >empty.y4m
 printf 'YUV4MPEG2 W100000 H10\nFRAME\n' >huge.y4m
 printf 'YUV4MPEG2 W4 H4 Z1\nFRAME\n' >tag.y4m
-printf 'YUV4MPEG2 W4 H4 C422\nFRAME\n' >c422.y4m
+printf 'YUV4MPEG2 W4 H4 C411\nFRAME\n' >c411.y4m
 printf 'RIFF....AVI LIST' >not.y4m
 head -c $((60 + 2 * (frame_bytes + 6) + 1000)) "$clip" >cut.y4m
 head -c $((2 * frame_bytes + 10)) /dev/zero >cut.yuv
@@ -132,7 +132,7 @@ expect 1 "nothing.y4m: No such file" nothing.y4m -f i420 -o x.raw
 expect 1 "empty.y4m: header: empty input" empty.y4m -f i420 -o x.raw
 expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420 -o x.raw
 expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420 -o x.raw
-expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420 -o x.raw
+expect 1 "c411.y4m: header: colour space \"C411\" is not 4:2:0" c411.y4m -f i420 -o x.raw
 expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420 -o x.raw
 expect 1 "demo: Is a directory" demo -f i420 -o x.raw
 expect 1 "standard input: header: read error: Bad file descriptor" - -f i420 -o x.raw <&-

@@ -41,7 +41,8 @@ const BadHeader kBadHeaders[] = {
     {"YUV4MPEG2 W99999999999999999999 H2\n", "not a number"},
     {"YUV4MPEG2 W0x10 H2\n", "not a number"},
     {"YUV4MPEG2 W H2\n", "not a number"},
-    {"YUV4MPEG2 W2 H2 C422\n", "C422\" is not 4:2:0"},
+    {"YUV4MPEG2 W2 H2 C411\n", "C411\" is not 4:2:0"},
+    {"YUV4MPEG2 W2 H2 C422p10\n", "C422p10\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 C444alpha\n", "C444alpha\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 Cmono\n", "Cmono\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 C420p10\n", "C420p10\" is not 4:2:0"},
@@ -203,11 +204,11 @@ TEST(Y4mReader, RefusesBadFramesAfterTheGoodOnes) {
   }
 }
 
-TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
+TEST(RawFrameReader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
   const std::string first = PlanesOf(5, 3, 7);
   const std::string stream = first + first.substr(0, 4);
   MemorySource source(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
-  RawI420Reader reader(source, 5, 3);
+  RawFrameReader reader(source, 5, 3);
   Frame frame;
   std::string error;
   ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame);
@@ -216,7 +217,7 @@ TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
   EXPECT_NE(error.find("truncated: 4 of 27 bytes"), std::string::npos) << error;
 
   MemorySource empty(nullptr, 0);
-  RawI420Reader emptyReader(empty, 5, 3);
+  RawFrameReader emptyReader(empty, 5, 3);
   EXPECT_EQ(emptyReader.Next(&frame, &error), ReadStatus::kError);
   EXPECT_NE(error.find("empty input"), std::string::npos) << error;
 }

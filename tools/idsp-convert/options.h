@@ -8,6 +8,7 @@
 
 #include "colour_choice.h"
 #include "convert.h"
+#include "core/sources.h"
 #include "output_format.h"
 
 namespace idsp_tool {
@@ -44,6 +45,8 @@ struct Options {
   bool help = false;
   int rawWidth = 0;
   int rawHeight = 0;
+  // The layout of raw input (--input-format); a Y4M header names its own.
+  const idsp::SourceDescriptor* rawSource = &idsp::kI420Source;
 };
 
 // A command line that makes no sense; message says why.
