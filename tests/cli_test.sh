@@ -479,6 +479,91 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
   rm -f hd*.png
 fi
 
+# Sources. Raw input of each layout (--input-format, the names --help lists)
+# and Y4M C422 and C444 headers; a request the library does not take from a
+# source is a usage error naming the source, the format and the mode.
+source_choices=$("$tool" --help | sed -n 's/^ *--input-format \([a-z0-9|]*\)$/\1/p')
+[[ $source_choices == i420\|nv12\|nv21\|i422\|i444\|yuy2\|uyvy* ]] ||
+  fail "--help lists the --input-format choices \"$source_choices\""
+IFS='|' read -r -a sources <<<"$source_choices"
+source_list=$(sed -e 's/|/, /g' -e 's/\(.*\), /\1 or /' <<<"$source_choices")
+expect 2 "--input-format takes $source_list, not \"p010\"" x.yuv --size 4x4 --input-format p010 -f i420 -o x.raw
+expect 2 "--input-format is for raw input and needs --size WxH" "$clip" --input-format nv12 -f i420 -o x.raw
+expect 2 "--size is for raw NV12 input" "$clip" --size 320x240 --input-format nv12 -f i420 -o x.raw
+expect 2 "--interlaced-chroma does nothing with i420" x.yuv --size 4x4 --input-format nv12 -f i420 \
+  --interlaced-chroma on -o x.raw
+source_frame_bytes() {  # source_frame_bytes SOURCE W H: a frame as a file holds it
+  local cw=$((($2 + 1) / 2)) ch=$((($3 + 1) / 2))
+  case $1 in
+    i420 | nv12 | nv21) echo $(($2 * $3 + 2 * cw * ch)) ;;
+    i422) echo $(($2 * $3 + 2 * cw * $3)) ;;
+    i444) echo $((3 * $2 * $3)) ;;
+    yuy2 | uyvy) echo $((4 * cw * $3)) ;;
+  esac
+}
+# Every request from every source: converted (NV12 and NV21 wherever I420
+# is), refused as a usage error when I420 is converted there, or not
+# supported by this build when I420 is not either.
+for src in "${sources[@]}"; do
+  head -c $((3 * $(source_frame_bytes "$src" 7 5))) /dev/urandom >"src_$src.raw"
+done
+for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb555; do
+  for mode in "" --deinterlace "--method adaptive"; do
+    [ -n "$mode" ] && [[ $format =~ ^(yv12-fields|lyuv|l420)$ ]] && continue
+    "$tool" src_i420.raw --size 7x5 -f $format $mode -o x.raw --quiet 2>/dev/null
+    i420_status=$?
+    for src in "${sources[@]:1}"; do
+      what="$src to $format${mode:+ $mode}"
+      rc=0
+      "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f $format $mode -o "src.$src.raw" \
+        --quiet 2>stderr.txt || rc=$?
+      if [[ $src =~ ^nv ]] || [ "$i420_status" -ne 0 ]; then
+        [ "$rc" -eq "$i420_status" ] || fail "$what: exit $rc, i420 input gives $i420_status: $(cat stderr.txt)"
+      elif [ "$rc" -ne 0 ]; then
+        [ "$rc" -eq 2 ] || fail "$what: exit $rc: $(cat stderr.txt)"
+        grep -q "^idsp-convert: $src input cannot be converted to $format (" stderr.txt ||
+          fail "$what: the refusal names no source and format: $(cat stderr.txt)"
+        mode_text=$(case $mode in "") echo "without deinterlacing" ;; --deinterlace) echo ") with deinterlacing" ;;
+                    *) echo "with adaptive deinterlacing" ;; esac)
+        grep -qF "$mode_text" stderr.txt || fail "$what: the refusal names no mode: $(cat stderr.txt)"
+        grep -q "this build converts i420, nv12, nv21" stderr.txt ||
+          fail "$what: the refusal names no source it takes: $(cat stderr.txt)"
+      fi
+    done
+  done
+done
+# A raw frame cut short, the summary, and odd sizes: the Y4M headers of
+# 4:2:2 and 4:4:4 frames read as their raw frames are, and written as 4:2:0
+# with the siting the averaging gives.
+head -c $(($(source_frame_bytes yuy2 7 5) * 3 / 2)) src_yuy2.raw >cut_yuy2.raw
+expect 1 "cut_yuy2.raw: frame 2: truncated: 40 of 80 bytes" cut_yuy2.raw --size 7x5 \
+  --input-format yuy2 -f i420 -o x.raw
+expect 0 "3 frames 7x5 -> i420 with " src_uyvy.raw --size 7x5 --input-format uyvy -f i420 -o /dev/null
+grep -q "), uyvy input, " stderr.txt || fail "the summary names no source: $(cat stderr.txt)"
+for case in "i422 422" "i444 444"; do
+  read -r src tag <<<"$case"
+  frame=$(source_frame_bytes "$src" 7 5)
+  { echo "YUV4MPEG2 W7 H5 F30000:1001 It A1:1 C$tag XYSCSS=$tag XCOLORRANGE=LIMITED"
+    for n in 0 1 2; do printf 'FRAME\n'; tail -c +$((n * frame + 1)) "src_$src.raw" | head -c "$frame"; done
+  } >"src_$src.y4m"
+  expect 0 "3 frames 7x5 -> yv12 with " "src_$src.y4m" -f yv12 -o "src_$src.yv12.y4m"
+  grep -q "), $src input, " stderr.txt || fail "C$tag: the summary names no $src: $(cat stderr.txt)"
+  header=$(head -1 "src_$src.yv12.y4m")
+  [ "$header" = "YUV4MPEG2 W7 H5 F30000:1001 It A1:1 C420jpeg XYSCSS=420JPEG XCOLORRANGE=LIMITED" ] ||
+    fail "C$tag to Y4M: header $header"
+  size_is "src_$src.yv12.y4m" $((${#header} + 1 + 3 * (6 + $(source_frame_bytes i420 7 5)))) "C$tag to Y4M"
+  # The Y4M It tag makes the chroma rows field-wise, as --interlaced-chroma on does for raw input.
+  for format in i420 yv12-fields; do
+    "$tool" "src_$src.y4m" -f $format -o "y4m.$src.$format.raw" --quiet || fail "C$tag to $format"
+    "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f $format --interlaced-chroma on \
+      -o "raw.$src.$format.raw" --quiet || fail "raw $src to $format"
+    same "y4m.$src.$format.raw" "raw.$src.$format.raw" "C$tag and raw $src to $format"
+  done
+  "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f i420 -o "raw.$src.p.raw" --quiet ||
+    fail "raw $src to i420, progressive"
+  cmp -s "raw.$src.p.raw" "raw.$src.i420.raw" && fail "raw $src: --interlaced-chroma on changed nothing"
+done
+
 # Planar round trips: a planar Y4M output read back gives the same frames,
 # and raw I420 read with --size gives what the Y4M input gives.
 "$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"
