@@ -751,6 +751,78 @@ if command -v ffmpeg >/dev/null; then
       done
     done
   done
+  # Sources from FFmpeg (its rawvideo lines are ours: NV12 chroma lines of
+  # whole U V pairs, YUY2 and UYVY lines of whole pixel pairs). NV12 and
+  # NV21 give I420's bytes through the tool in every mode, with the
+  # neighbours of adaptive deinterlacing and on several threads; the 4:2:2
+  # layouts give the bytes of each other and of FFmpeg's C422 stream.
+  for stream in ff:176:144 ff_odd:97:61; do
+    IFS=: read -r name w h <<<"$stream"
+    for pix in nv12 nv21; do
+      ff -f rawvideo -pixel_format yuv420p -video_size "${w}x$h" -i $name.yuv -f rawvideo \
+        -pix_fmt $pix $name.$pix
+    done
+    adaptive_formats=()
+    for format in yv12 iyuv yuy2 rgb32 rgb565; do
+      "$tool" $name.yuv --size "${w}x$h" -f $format --method adaptive -o /dev/null --quiet 2>/dev/null &&
+        adaptive_formats+=("$format --method adaptive")
+    done
+    for entry in "${served[@]}" "${adaptive_formats[@]}"; do
+      read -r format mode <<<"$entry"
+      "$tool" $name.yuv --size "${w}x$h" -f "$format" $mode --brightness 30 -o "$name.i420.out" \
+        --quiet || fail "$name i420 to $format $mode"
+      for pix in nv12 nv21; do
+        "$tool" $name.$pix --size "${w}x$h" --input-format $pix -f "$format" $mode --brightness 30 \
+          --threads 3 -o "$name.$pix.out" --quiet || fail "$name $pix to $format $mode"
+        same "$name.i420.out" "$name.$pix.out" "$name $pix and i420 to $format $mode"
+      done
+    done
+    # The packed 4:2:2 frames repack the planar ones (from 4:2:0, FFmpeg's
+    # chroma of packed and planar 4:2:2 differ). At an odd width FFmpeg
+    # leaves the last pixel pair of a packed line zero, so only even widths
+    # compare (tool_sources_test reads odd ones against the library).
+    for pix in yuv422p:i422 yuv444p:i444; do
+      IFS=: read -r ffname src <<<"$pix"
+      ff -i $name.y4m -f rawvideo -pix_fmt $ffname $name.$src
+    done
+    for pix in yuyv422:yuy2 uyvy422:uyvy; do
+      IFS=: read -r ffname src <<<"$pix"
+      ff -f rawvideo -pixel_format yuv422p -video_size "${w}x$h" -i $name.i422 -f rawvideo \
+        -pix_fmt $ffname $name.$src
+    done
+    for wide in yuv422p:422 yuv444p:444; do
+      IFS=: read -r ffname tag <<<"$wide"
+      ff -i $name.y4m -pix_fmt $ffname -f yuv4mpegpipe $name.$tag.y4m
+      head -1 $name.$tag.y4m | grep -q " C$tag " || fail "FFmpeg wrote no C$tag: $(head -1 $name.$tag.y4m)"
+    done
+    interlaced=(--interlaced-chroma "$(head -1 $name.y4m | grep -q ' It ' && echo on || echo off)")
+    for format in i420 yv12 l420; do
+      "$tool" $name.i422 --size "${w}x$h" --input-format i422 -f $format "${interlaced[@]}" \
+        -o "$name.i422.out" --quiet || fail "$name i422 to $format"
+      packed=(yuy2 uyvy)
+      [ $((w % 2)) -eq 1 ] && packed=()
+      for src in "${packed[@]}"; do
+        "$tool" $name.$src --size "${w}x$h" --input-format $src -f $format "${interlaced[@]}" \
+          -o "$name.$src.out" --threads 2 --quiet || fail "$name $src to $format"
+        same "$name.i422.out" "$name.$src.out" "$name $src and i422 to $format"
+      done
+      "$tool" $name.422.y4m -f $format -o "$name.c422.out" --quiet || fail "$name C422 to $format"
+      same "$name.i422.out" "$name.c422.out" "$name C422 and raw i422 to $format"
+      "$tool" $name.i444 --size "${w}x$h" --input-format i444 -f $format "${interlaced[@]}" \
+        -o "$name.i444.out" --quiet || fail "$name i444 to $format"
+      "$tool" $name.444.y4m -f $format -o "$name.c444.out" --quiet || fail "$name C444 to $format"
+      same "$name.i444.out" "$name.c444.out" "$name C444 and raw i444 to $format"
+    done
+    # 4:2:0 Y4M from a C422 stream: FFmpeg reads it back as the tool's frames.
+    for tag in 422 444; do
+      "$tool" $name.$tag.y4m -f iyuv -o $name.$tag.iyuv.y4m --quiet || fail "$name C$tag to Y4M"
+      head -1 $name.$tag.iyuv.y4m | grep -q " C420jpeg XYSCSS=420JPEG" ||
+        fail "$name C$tag to Y4M: header $(head -1 $name.$tag.iyuv.y4m)"
+      "$tool" $name.$tag.y4m -f i420 -o $name.$tag.i420.raw --quiet || fail "$name C$tag to i420"
+      ff -i $name.$tag.iyuv.y4m -f rawvideo -pix_fmt yuv420p $name.$tag.back.yuv
+      same $name.$tag.i420.raw $name.$tag.back.yuv "$name C$tag to Y4M read by FFmpeg"
+    done
+  done
 else
   echo "ffmpeg not installed: skipping the FFmpeg stream checks"
 fi
