@@ -562,6 +562,9 @@ for case in "i422 422" "i444 444"; do
   "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f i420 -o "raw.$src.p.raw" --quiet ||
     fail "raw $src to i420, progressive"
   cmp -s "raw.$src.p.raw" "raw.$src.i420.raw" && fail "raw $src: --interlaced-chroma on changed nothing"
+  "$tool" "src_$src.y4m" -f i420 --interlaced-chroma off -o "y4m.$src.p.raw" --quiet ||
+    fail "C$tag to i420 with --interlaced-chroma off"
+  same "raw.$src.p.raw" "y4m.$src.p.raw" "C$tag with --interlaced-chroma off, over the It tag"
 done
 
 # Planar round trips: a planar Y4M output read back gives the same frames,

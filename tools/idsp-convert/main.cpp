@@ -287,6 +287,11 @@ int Convert(const Options& options) {
   const std::unique_ptr<FrameReader> reader = OpenReader(options, source, inputName);
   if (!reader) return kExitBadInput;
   const StreamInfo& info = reader->info();
+  const std::string unusedOption = UnusedInterlacedChroma(options, *info.source);
+  if (!unusedOption.empty()) {
+    fprintf(stderr, "idsp-convert: %s\nTry 'idsp-convert --help'.\n", unusedOption.c_str());
+    return kExitUsage;
+  }
   const ColourChoice colour = ChooseColourModel(options.colourMatrix, options.colourRange,
                                                 TaggedRange(info.xTags), info.height);
   if (colour.model != idsp::ColourModel::kDefault || info.source != &converter.source()) {

@@ -18,6 +18,11 @@
 namespace idsp_tool {
 namespace {
 
+// Why --interlaced-chroma does nothing elsewhere.
+const char kInterlacedChromaReaders[] =
+    ": only YUY2 and RGB output without --deinterlace widen chroma rows, and planar output "
+    "cuts down those of 4:2:2 or 4:4:4 input";
+
 // The names of the formats that pass keep, in the order --info lists them,
 // separated by separator.
 template <class Keep>
@@ -141,15 +146,14 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
     throw UsageError{deinterlaceOption + (" does nothing with " + format.name) +
                      ": the fields are separated, not blended"};
   }
-  // Planar output reads the flag where it cuts 4:2:2 or 4:4:4 chroma down
-  // to 4:2:0 rows: within each field, or over the whole frame.
-  const bool cutsChromaRows = options->rawSource->siting != idsp::ChromaSiting::k420;
-  if (given.count("--interlaced-chroma") != 0 &&
-      (deinterlace || (IsPlanar(format) && !cutsChromaRows))) {
-    throw UsageError{std::string("--interlaced-chroma does nothing with ") +
-                     (deinterlace ? deinterlaceOption : format.name.c_str()) +
-                     ": only YUY2 and RGB output without --deinterlace widen chroma rows (and "
-                     "planar output cuts down those of 4:2:2 or 4:4:4 input)"};
+  if (given.count("--interlaced-chroma") != 0 && deinterlace) {
+    throw UsageError{std::string("--interlaced-chroma does nothing with ") + deinterlaceOption +
+                     kInterlacedChromaReaders};
+  }
+  // Of YUV4MPEG2 input the header names the source (Convert checks it then).
+  if (options->rawWidth > 0) {
+    const std::string unused = UnusedInterlacedChroma(*options, *options->rawSource);
+    if (!unused.empty()) throw UsageError{unused};
   }
   if (options->deinterlacing != Deinterlacing::kAdaptive) {
     for (const char* option : {"--rate", "--field-order"}) {
@@ -220,7 +224,9 @@ const char kUsageTemplate[] =
     "      --brightness N       add N to every luma sample\n"
     "      --interlaced-chroma on|off\n"
     "                           chroma rows alternate between fields (default: from the\n"
-    "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
+    "                           Y4M interlace tag, It/Ib/Im on; raw input off): YUY2\n"
+    "                           and RGB output, and planar output of 4:2:2 or 4:4:4\n"
+    "                           input, without --deinterlace\n"
     "      --colour default|bt601|bt709|bt2020\n"
     "                           the colour model of RGB output and PNG previews: the\n"
     "                           library's own (its full-range BT.601 fixed point) or a\n"
@@ -255,6 +261,17 @@ std::string UsageText() {
   fill("{isa}", IsaChoices("|", "|"));
   fill("{sources}", SourceChoices("|", "|"));
   return text;
+}
+
+std::string UnusedInterlacedChroma(const Options& options, const idsp::SourceDescriptor& source) {
+  // Planar output reads the flag where it cuts 4:2:2 or 4:4:4 chroma down
+  // to 4:2:0 rows: within each field, or over the whole frame.
+  if (options.interlacedChroma < 0 || !IsPlanar(*options.format) ||
+      source.siting != idsp::ChromaSiting::k420) {
+    return "";
+  }
+  return "--interlaced-chroma does nothing with " + options.format->name + " from " +
+         source.name + kInterlacedChromaReaders;
 }
 
 FieldOrderChoice ChooseFieldOrder(int requested, char interlaceTag, bool y4mInput) {

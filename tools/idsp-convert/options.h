@@ -60,6 +60,10 @@ Options ParseOptions(int argc, char** argv);
 // The text of --help.
 std::string UsageText();
 
+// Why --interlaced-chroma does nothing with the output format for frames of
+// source (planar output of 4:2:0 frames), or "" where it is read.
+std::string UnusedInterlacedChroma(const Options& options, const idsp::SourceDescriptor& source);
+
 // The field order of adaptive deinterlacing and what decided it: --field-order
 // (it wins over the stream's tag), a Y4M It or Ib tag, or else top first.
 struct FieldOrderChoice {
