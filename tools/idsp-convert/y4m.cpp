@@ -61,7 +61,7 @@ std::string Quoted(const std::string& text) {
 
 std::string NotY4m(const std::string& line) {
   return "not a YUV4MPEG2 stream (it starts with " + Quoted(line.substr(0, line.find(' '))) +
-         "; for raw I420 give --size WxH)";
+         "; for raw frames give --size WxH, and --input-format unless they are I420)";
 }
 
 // A decimal number of at most nine digits, nothing else.
