@@ -1,6 +1,7 @@
 // Reading frames from a YUV4MPEG2 stream (4:2:0, 4:2:2 or 4:4:4) or from raw
-// frames of any source the library takes, and writing 4:2:0 YUV4MPEG2. Every size is checked before anything is allocated, so a
-// hostile header cannot make a buffer size overflow.
+// frames of any source the library takes, and writing 4:2:0 YUV4MPEG2. Every
+// size is checked before anything is allocated, so a hostile header cannot
+// make a buffer size overflow.
 #ifndef IDSP_TOOLS_Y4M_H
 #define IDSP_TOOLS_Y4M_H
 
