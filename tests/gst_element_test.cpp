@@ -30,7 +30,6 @@ struct Format {
   bool rgb;
 };
 
-const Format kInputs[] = {{"I420", IDSP_FORMAT_I420, 0, false}, {"YV12", IDSP_FORMAT_YV12, 0, false}};
 const Format kOutputs[] = {
     {"I420", IDSP_FORMAT_I420, 0, false},   {"YV12", IDSP_FORMAT_YV12, 0, false},
     {"YUY2", IDSP_FORMAT_YUY2, 2, false},   {"BGRx", IDSP_FORMAT_RGB32, 4, true},
@@ -46,56 +45,107 @@ const Format& OutputNamed(const std::string& name) {
   return kOutputs[0];
 }
 
-// A source frame laid out by the test: the planes in the input format's
-// order, every line `padding` bytes longer than its samples, described to
-// GStreamer by video meta.
+// Every input format: the library's source it is, and the plane of
+// GStreamer's frame that holds each plane the library takes (YV12 is the I420
+// source with U and V in each other's planes).
+struct Input {
+  const char* name;
+  uint32_t source;
+  int planes;
+  int gstPlane[3];
+};
+const Input kInputs[] = {
+    {"I420", IDSP_SOURCE_I420, 3, {0, 1, 2}}, {"YV12", IDSP_SOURCE_I420, 3, {0, 2, 1}},
+    {"NV12", IDSP_SOURCE_NV12, 2, {0, 1}},    {"NV21", IDSP_SOURCE_NV21, 2, {0, 1}},
+    {"Y42B", IDSP_SOURCE_I422, 3, {0, 1, 2}}, {"Y444", IDSP_SOURCE_I444, 3, {0, 1, 2}},
+    {"YUY2", IDSP_SOURCE_YUY2, 1, {0}},       {"UYVY", IDSP_SOURCE_UYVY, 1, {0}},
+};
+
+const Input& InputNamed(const std::string& name) {
+  for (const Input& input : kInputs) {
+    if (name == input.name) return input;
+  }
+  ADD_FAILURE() << "no input " << name;
+  return kInputs[0];
+}
+
+// The bytes of a line and the lines of a plane as the library takes it.
+struct PlaneShape {
+  int lineBytes, lines;
+};
+PlaneShape LibraryPlane(const Input& input, int plane, int width, int height) {
+  const int pairs = (width + 1) / 2, pairRows = (height + 1) / 2;
+  if (plane == 0 && input.planes > 1) return {width, height};
+  switch (input.source) {
+    case IDSP_SOURCE_NV12:
+    case IDSP_SOURCE_NV21: return {2 * pairs, pairRows};
+    case IDSP_SOURCE_I422: return {pairs, height};
+    case IDSP_SOURCE_I444: return {width, height};
+    case IDSP_SOURCE_YUY2:
+    case IDSP_SOURCE_UYVY: return {4 * pairs, height};
+    default: return {pairs, pairRows};
+  }
+}
+
+// A source frame laid out by the test: the library's planes, tightly packed,
+// copied into GStreamer's planes of the input format, every line `padding`
+// bytes longer than its samples, described to GStreamer by video meta.
 struct Source {
   int width;
   int height;
-  std::vector<uint8_t> y, u, v;  // tightly packed samples
+  const Input* input;
+  std::vector<std::vector<uint8_t>> planes;  // the library's, tightly packed
   int padding;
   GstBuffer* buffer = nullptr;
+
+  idsp_const_image Image() const {
+    idsp_const_image image{};
+    for (size_t p = 0; p < planes.size(); ++p) {
+      image.data[p] = planes[p].data();
+      image.pitch[p] = LibraryPlane(*input, int(p), width, height).lineBytes;
+    }
+    return image;
+  }
 };
 
 Source MakeSource(const char* format, int width, int height, int padding, uint32_t seed,
                   bool interlacedFlag = false) {
-  Source source{width, height, {}, {}, {}, padding};
+  const Input& input = InputNamed(format);
+  Source source{width, height, &input, {}, padding};
   std::mt19937 random(seed);
-  const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-  auto fill = [&random](std::vector<uint8_t>& plane, size_t size) {
-    plane.resize(size);
-    for (uint8_t& sample : plane) sample = static_cast<uint8_t>(random());
-  };
-  fill(source.y, size_t(width) * height);
-  fill(source.u, size_t(chromaWidth) * chromaHeight);
-  fill(source.v, size_t(chromaWidth) * chromaHeight);
-  const bool yv12 = strcmp(format, "YV12") == 0;
-  const std::vector<uint8_t>* planes[] = {&source.y, yv12 ? &source.v : &source.u,
-                                          yv12 ? &source.u : &source.v};
-  const int lineSamples[] = {width, chromaWidth, chromaWidth};
-  const int lines[] = {height, chromaHeight, chromaHeight};
+  std::vector<PlaneShape> shapes;
+  for (int p = 0; p < input.planes; ++p) {
+    shapes.push_back(LibraryPlane(input, p, width, height));
+    source.planes.emplace_back(size_t(shapes[p].lineBytes) * shapes[p].lines);
+    for (uint8_t& sample : source.planes.back()) sample = static_cast<uint8_t>(random());
+  }
+  // GStreamer's planes in its own order.
+  int libraryPlaneOf[3] = {};
+  for (int p = 0; p < input.planes; ++p) libraryPlaneOf[input.gstPlane[p]] = p;
   gsize offsets[GST_VIDEO_MAX_PLANES] = {};
   gint strides[GST_VIDEO_MAX_PLANES] = {};
   size_t size = 0;
-  for (int p = 0; p < 3; ++p) {
+  for (int p = 0; p < input.planes; ++p) {
     offsets[p] = size;
-    strides[p] = lineSamples[p] + padding;
-    size += size_t(strides[p]) * lines[p];
+    strides[p] = shapes[libraryPlaneOf[p]].lineBytes + padding;
+    size += size_t(strides[p]) * shapes[libraryPlaneOf[p]].lines;
   }
   source.buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
   GstMapInfo map;
   gst_buffer_map(source.buffer, &map, GST_MAP_WRITE);
   memset(map.data, 0xA5, size);
-  for (int p = 0; p < 3; ++p) {
-    for (int line = 0; line < lines[p]; ++line) {
+  for (int p = 0; p < input.planes; ++p) {
+    const PlaneShape& shape = shapes[libraryPlaneOf[p]];
+    for (int line = 0; line < shape.lines; ++line) {
       memcpy(map.data + offsets[p] + size_t(strides[p]) * line,
-             planes[p]->data() + size_t(lineSamples[p]) * line, lineSamples[p]);
+             source.planes[libraryPlaneOf[p]].data() + size_t(shape.lineBytes) * line,
+             shape.lineBytes);
     }
   }
   gst_buffer_unmap(source.buffer, &map);
   gst_buffer_add_video_meta_full(source.buffer, GST_VIDEO_FRAME_FLAG_NONE,
-                                 gst_video_format_from_string(format), width, height, 3, offsets,
-                                 strides);
+                                 gst_video_format_from_string(format), width, height, input.planes,
+                                 offsets, strides);
   if (interlacedFlag) GST_BUFFER_FLAG_SET(source.buffer, GST_VIDEO_BUFFER_FLAG_INTERLACED);
   GST_BUFFER_PTS(source.buffer) = 0;
   return source;
@@ -134,10 +184,12 @@ Expected Convert(const Source& source, const Format& output, const Conversion& c
     destination.data[p] = expected.planes[p].data();
     destination.pitch[p] = expected.lineBytes[p];
   }
-  const idsp_const_image image{{source.y.data(), source.u.data(), source.v.data()},
-                               {width, chromaWidth, chromaWidth}};
-  const idsp_options options =
-      idsp::Options().Mode(conversion.mode).IsaCeiling(conversion.isa).Colour(conversion.colour);
+  const idsp_const_image image = source.Image();
+  const idsp_options options = idsp::Options()
+                                   .Mode(conversion.mode)
+                                   .IsaCeiling(conversion.isa)
+                                   .Colour(conversion.colour)
+                                   .Source(source.input->source);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   EXPECT_EQ(idsp_process_image(converter, &destination, &image, width, height, &conversion.params),
@@ -219,6 +271,38 @@ void ExpectConversion(const std::string& properties, const std::string& inputCap
   gst_buffer_unref(out);
 }
 
+// Whether the library makes converters to output for source in every mode
+// of modes (0: plain).
+bool LibraryMakes(uint32_t output, std::initializer_list<uint32_t> modes, uint32_t source) {
+  for (uint32_t mode : modes) {
+    const idsp_options options = idsp::Options().Mode(mode).Source(source);
+    idsp_converter* converter = nullptr;
+    const int32_t status = idsp_create_with_options(output, &options, &converter);
+    idsp_destroy(converter);
+    if (status != IDSP_S_OK) return false;
+  }
+  return true;
+}
+
+// The modes a stream needs converters of: the plain one unless every frame
+// is deinterlaced, the deinterlacing one where caps or buffers may ask for it.
+std::vector<uint32_t> ModesNeeded(const std::string& deinterlace, const std::string& interlaceMode,
+                                  uint32_t deinterlacingMode = IDSP_MODE_DEINTERLACE) {
+  std::vector<uint32_t> modes;
+  if (deinterlace != "on") modes.push_back(0);
+  if (deinterlace == "on" || (deinterlace == "auto" && interlaceMode != "progressive")) {
+    modes.push_back(deinterlacingMode);
+  }
+  return modes;
+}
+
+bool LibraryMakes(uint32_t output, const std::vector<uint32_t>& modes, uint32_t source) {
+  for (uint32_t mode : modes) {
+    if (!LibraryMakes(output, {mode}, source)) return false;
+  }
+  return true;
+}
+
 struct SizeCase {
   int width, height, padding;
 };
@@ -226,9 +310,10 @@ const SizeCase kSizes[] = {{1, 1, 0}, {2, 2, 0},   {67, 35, 0}, {64, 36, 0},
                            {33, 17, 13}, {64, 36, 7}, {7, 3, 64}};
 
 // Every input and output pair at odd and even sizes, packed and padded: the
-// caps it settles on and the bytes.
+// caps it settles on and the bytes; a pair the library has no converter for
+// does not negotiate.
 TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
-  for (const Format& input : kInputs) {
+  for (const Input& input : kInputs) {
     for (const Format& output : kOutputs) {
       for (const SizeCase& size : kSizes) {
         SCOPED_TRACE(std::string(input.name) + " to " + output.name + " " +
@@ -238,6 +323,10 @@ TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
         Harness harness;
         harness.SetCaps(Caps(input.name, size.width, size.height, ",colorimetry=bt601"),
                         Caps(output.name, size.width, size.height));
+        if (strcmp(input.name, output.name) != 0 && !LibraryMakes(output.code, {0}, input.source)) {
+          EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+          continue;
+        }
         ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
         GstBuffer* out = harness.Pull();
         ASSERT_NE(out, nullptr);
@@ -246,9 +335,13 @@ TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
         EXPECT_STREQ(gst_structure_get_string(structure, "format"), output.name);
         EXPECT_STREQ(gst_structure_get_string(structure, "colorimetry"),
                      output.rgb ? "sRGB" : "bt601");
-        Conversion conversion;
-        conversion.colour = IDSP_COLOUR_BT601_LIMITED;
-        ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        if (strcmp(input.name, output.name) == 0) {
+          EXPECT_EQ(out, source.buffer) << "nothing to do: passed through";
+        } else {
+          Conversion conversion;
+          conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+          ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        }
         gst_caps_unref(caps);
         gst_buffer_unref(out);
         gst_buffer_unref(source.buffer);
@@ -268,10 +361,13 @@ bool AcceptsInput(const std::string& caps) {
 }
 
 TEST(IdspConvertTest, RefusesInputItCannotConvert) {
-  EXPECT_TRUE(AcceptsInput(Caps("I420", 3, 5)));
+  for (const Input& input : kInputs) EXPECT_TRUE(AcceptsInput(Caps(input.name, 3, 5))) << input.name;
   EXPECT_TRUE(AcceptsInput(Caps("YV12", 1, 1, ",interlace-mode=mixed")));
+  EXPECT_TRUE(AcceptsInput(Caps("NV12", 16, 16)));
+  EXPECT_TRUE(AcceptsInput(Caps("YUY2", 16, 16)));
   for (const std::string& caps :
-       {Caps("NV12", 16, 16), Caps("YUY2", 16, 16), Caps("BGRx", 16, 16), Caps("I420", 0, 16),
+       {Caps("NV16", 16, 16), Caps("AYUV", 16, 16), Caps("P010_10LE", 16, 16),
+        Caps("BGRx", 16, 16), Caps("I420", 0, 16),
         Caps("I420", 16, 16, ",interlace-mode=alternate"),
         std::string("video/x-raw(memory:DMABuf),format=I420,width=16,height=16,framerate=25/1"),
         std::string("audio/x-raw,format=S16LE,rate=48000,channels=2")}) {
@@ -330,29 +426,41 @@ TEST(IdspConvertTest, DeinterlacesAndFlagsChromaAsCapsAndBuffersSay) {
   };
   for (const Case& c : cases) {
     for (const char* outputName : {"BGRx", "YUY2", "RGB16", "I420", "YV12"}) {
-      SCOPED_TRACE(std::string(c.deinterlace) + " " + c.interlaceMode +
-                   (c.bufferFlag ? " flagged " : " ") + outputName);
-      const Format& output = OutputNamed(outputName);
-      Source source = MakeSource("I420", 33, 22, 3, 11, c.bufferFlag);
-      Harness harness(std::string("deinterlace=") + c.deinterlace);
-      harness.SetCaps(Caps("I420", 33, 22,
-                           std::string(",colorimetry=bt709,interlace-mode=") + c.interlaceMode),
-                      Caps(outputName, 33, 22));
-      ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
-      GstBuffer* out = harness.Pull();
-      ASSERT_NE(out, nullptr);
-      GstCaps* caps = harness.OutputCaps();
-      EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"),
-                   c.outputMode);
-      EXPECT_EQ(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED),
-                c.bufferFlag && !c.deinterlaced);
-      Conversion conversion;
-      conversion.mode = c.deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
-      conversion.colour = IDSP_COLOUR_BT709_LIMITED;
-      conversion.params.interlaced = c.interlacedChroma;
-      ExpectFrame(out, caps, output, Convert(source, output, conversion));
-      gst_caps_unref(caps);
-      gst_buffer_unref(out);
+      for (const Input& input : kInputs) {
+        SCOPED_TRACE(std::string(c.deinterlace) + " " + c.interlaceMode +
+                     (c.bufferFlag ? " flagged " : " ") + input.name + " to " + outputName);
+        const Format& output = OutputNamed(outputName);
+        Source source = MakeSource(input.name, 33, 22, 3, 11, c.bufferFlag);
+        Harness harness(std::string("deinterlace=") + c.deinterlace);
+        harness.SetCaps(Caps(input.name, 33, 22,
+                             std::string(",colorimetry=bt709,interlace-mode=") + c.interlaceMode),
+                        Caps(outputName, 33, 22));
+        const std::vector<uint32_t> modes = ModesNeeded(c.deinterlace, c.interlaceMode);
+        const bool passesThrough = strcmp(input.name, outputName) == 0 && modes == std::vector<uint32_t>{0};
+        if (!passesThrough && !LibraryMakes(output.code, modes, input.source)) {
+          EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+          continue;
+        }
+        ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
+        GstBuffer* out = harness.Pull();
+        ASSERT_NE(out, nullptr);
+        GstCaps* caps = harness.OutputCaps();
+        EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"),
+                     c.outputMode);
+        EXPECT_EQ(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED),
+                  c.bufferFlag && !c.deinterlaced);
+        Conversion conversion;
+        conversion.mode = c.deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
+        conversion.colour = IDSP_COLOUR_BT709_LIMITED;
+        conversion.params.interlaced = c.interlacedChroma;
+        if (passesThrough) {
+          EXPECT_EQ(out, source.buffer);
+        } else {
+          ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        }
+        gst_caps_unref(caps);
+        gst_buffer_unref(out);
+      }
     }
   }
 }
@@ -631,22 +739,18 @@ Expected ConvertFields(const Source* previous, const Source& current, const Sour
                        const Format& output, int32_t colour, int32_t brightness, int32_t order,
                        int32_t field) {
   const int width = current.width, height = current.height;
-  const int chromaWidth = (width + 1) / 2;
   Expected expected = Convert(current, output, Conversion{});  // the layout
   idsp_image destination{};
   for (size_t p = 0; p < expected.planes.size(); ++p) {
     destination.data[p] = expected.planes[p].data();
     destination.pitch[p] = expected.lineBytes[p];
   }
-  const auto image = [&](const Source* source) {
-    return idsp_const_image{{source->y.data(), source->u.data(), source->v.data()},
-                            {width, chromaWidth, chromaWidth}};
-  };
-  const idsp_const_image images[3] = {image(previous ? previous : &current), image(&current),
-                                      image(next ? next : &current)};
+  const idsp_const_image images[3] = {(previous ? previous : &current)->Image(), current.Image(),
+                                      (next ? next : &current)->Image()};
   const idsp_field_source source{previous ? &images[0] : nullptr, &images[1],
                                  next ? &images[2] : nullptr, order, field};
-  const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE).Colour(colour);
+  const idsp_options options =
+      idsp::Options().Mode(IDSP_MODE_ADAPTIVE).Colour(colour).Source(current.input->source);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{brightness, 0};
