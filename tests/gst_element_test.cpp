@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1091,6 +1092,300 @@ TEST(IdspConvertTest, AdaptiveMethodAndRateNegotiate) {
     EXPECT_GE(min, kFrameTime);
     gst_object_unref(src);
     gst_query_unref(latency);
+  }
+}
+
+// The formats of every structure of caps.
+std::set<std::string> FormatsIn(const GstCaps* caps) {
+  std::set<std::string> formats;
+  for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+    const GValue* value = gst_structure_get_value(gst_caps_get_structure(caps, i), "format");
+    if (value == nullptr) continue;
+    if (G_VALUE_HOLDS_STRING(value)) {
+      formats.insert(g_value_get_string(value));
+      continue;
+    }
+    for (guint k = 0; k < gst_value_list_get_size(value); ++k) {
+      formats.insert(g_value_get_string(gst_value_list_get_value(value, k)));
+    }
+  }
+  return formats;
+}
+
+// The element's caps for caps coming in at direction's pad.
+GstCaps* TransformCaps(Harness& harness, GstPadDirection direction, const std::string& caps) {
+  GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+  GstCaps* parsed = gst_caps_from_string(caps.c_str());
+  GstCaps* offered = GST_BASE_TRANSFORM_GET_CLASS(element)->transform_caps(
+      GST_BASE_TRANSFORM(element), direction, parsed, nullptr);
+  gst_caps_unref(parsed);
+  gst_object_unref(element);
+  return offered;
+}
+
+// The library's code for an output format, 0 for an input format it does not write.
+uint32_t OutputCode(const std::string& name) {
+  for (const Format& format : kOutputs) {
+    if (name == format.name) return format.code;
+  }
+  return 0;
+}
+
+// The pad templates name every input, and every output and input.
+TEST(IdspConvertTest, PadTemplatesNameEveryInputAndOutput) {
+  Harness harness;
+  std::set<std::string> inputs, outputs;
+  for (const Input& input : kInputs) inputs.insert(input.name);
+  for (const Format& output : kOutputs) outputs.insert(output.name);
+  outputs.insert(inputs.begin(), inputs.end());
+  for (const auto& [pad, expected] : {std::pair{"sink", inputs}, std::pair{"src", outputs}}) {
+    GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+    GstPad* element_pad = gst_element_get_static_pad(element, pad);
+    GstCaps* caps = gst_pad_get_pad_template_caps(element_pad);
+    EXPECT_EQ(FormatsIn(caps), expected) << pad;
+    gst_caps_unref(caps);
+    gst_object_unref(element_pad);
+    gst_object_unref(element);
+  }
+}
+
+// Downstream, an input is offered the outputs the library makes of its source
+// in the modes the properties and its interlace mode call for, and its own
+// format where its frames pass through (then first, so that a free choice
+// keeps it); upstream, an output is offered the inputs that make it so.
+TEST(IdspConvertTest, OffersWhatTheLibraryMakesOfEachInput) {
+  struct Case {
+    const char* deinterlace;
+    const char* method;
+    int brightness;
+  };
+  const Case cases[] = {
+      {"auto", "blend", 0}, {"auto", "adaptive", 0}, {"on", "blend", 0},    {"on", "adaptive", 0},
+      {"off", "blend", 0},  {"off", "blend", 9},     {"auto", "blend", -3},
+  };
+  const char* const interlaceModes[] = {"progressive", "interleaved", "mixed"};
+  for (const Case& c : cases) {
+    const uint32_t deinterlacing =
+        strcmp(c.method, "adaptive") == 0 ? IDSP_MODE_ADAPTIVE : IDSP_MODE_DEINTERLACE;
+    // Whether the element makes output of input, frames of interlaceMode.
+    const auto makes = [&](const Input& input, const std::string& output, const char* interlaceMode) {
+      const std::vector<uint32_t> modes = ModesNeeded(c.deinterlace, interlaceMode, deinterlacing);
+      const bool passes = output == input.name && c.brightness == 0 && modes == std::vector<uint32_t>{0};
+      return passes || LibraryMakes(OutputCode(output), modes, input.source);
+    };
+    Harness harness(std::string("deinterlace=") + c.deinterlace + " method=" + c.method +
+                    " brightness=" + std::to_string(c.brightness));
+    std::set<std::string> names;
+    for (const Input& input : kInputs) names.insert(input.name);
+    for (const Format& output : kOutputs) names.insert(output.name);
+    for (const Input& input : kInputs) {
+      for (const char* interlaceMode : interlaceModes) {
+        SCOPED_TRACE(std::string(c.deinterlace) + " " + c.method + " brightness " +
+                     std::to_string(c.brightness) + " " + input.name + " " + interlaceMode);
+        GstCaps* offered = TransformCaps(harness, GST_PAD_SINK,
+                                         Caps(input.name, 16, 8, std::string(",interlace-mode=") + interlaceMode));
+        std::set<std::string> expected;
+        for (const std::string& output : names) {
+          if (makes(input, output, interlaceMode)) expected.insert(output);
+        }
+        EXPECT_EQ(FormatsIn(offered), expected);
+        if (expected.count(input.name) != 0 && makes(input, input.name, interlaceMode)) {
+          const GValue* first = gst_structure_get_value(gst_caps_get_structure(offered, 0), "format");
+          EXPECT_STREQ(G_VALUE_HOLDS_STRING(first) ? g_value_get_string(first)
+                                                   : g_value_get_string(gst_value_list_get_value(first, 0)),
+                       input.name);
+        }
+        gst_caps_unref(offered);
+      }
+    }
+    for (const std::string& output : names) {
+      SCOPED_TRACE(std::string(c.deinterlace) + " " + c.method + " brightness " +
+                   std::to_string(c.brightness) + " upstream of " + output);
+      GstCaps* offered = TransformCaps(harness, GST_PAD_SRC, Caps(output.c_str(), 16, 8));
+      std::set<std::string> expected;
+      for (const Input& input : kInputs) {
+        // Progressive output: off takes it from progressive input alone.
+        for (const char* interlaceMode : interlaceModes) {
+          const bool possible = strcmp(c.deinterlace, "off") != 0 || strcmp(interlaceMode, "progressive") == 0;
+          if (possible && makes(input, output, interlaceMode)) expected.insert(input.name);
+        }
+      }
+      EXPECT_EQ(FormatsIn(offered), expected);
+      gst_caps_unref(offered);
+    }
+  }
+}
+
+// A 4:2:0 output cut from 4:2:2 or 4:4:4 averages the two rows of each of its
+// chroma rows (and, from 4:4:4, the pixel pairs): its chroma lies between
+// them, vertically (and horizontally) centred, and keeps the input's
+// horizontal siting otherwise. An output of the input's own chroma
+// resolution, or of a 4:2:0 input, keeps the input's chroma-site as it was;
+// RGB has none.
+TEST(IdspConvertTest, ChromaSiteFollowsTheConversion) {
+  struct Case {
+    const char* input;
+    const char* site;  // nullptr: none in the caps
+    int width, height;
+    const char* output;
+    const char* expected;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Y42B", "mpeg2", 16, 8, "I420", "mpeg2"},
+      {"Y42B", "cosited", 16, 8, "I420", "mpeg2"},
+      {"Y42B", "dv", 16, 8, "YV12", "mpeg2"},
+      {"Y42B", "jpeg", 16, 8, "YV12", "jpeg"},
+      {"Y42B", "v-cosited", 16, 8, "I420", "jpeg"},
+      {"YUY2", "cosited", 17, 9, "I420", "mpeg2"},
+      {"UYVY", "mpeg2", 16, 8, "YV12", "mpeg2"},
+      {"Y444", "cosited", 16, 8, "I420", "jpeg"},
+      {"Y444", "mpeg2", 17, 9, "YV12", "jpeg"},
+      // Without a chroma-site, GStreamer's default for the size is the input's.
+      {"Y42B", nullptr, 16, 8, "I420", "jpeg"},
+      {"Y42B", nullptr, 1920, 1080, "I420", "mpeg2"},
+      {"Y444", nullptr, 1920, 1080, "I420", "jpeg"},
+      // Not resampled: as the input says, or nothing.
+      {"Y42B", "cosited", 16, 8, "Y42B", "cosited"},
+      {"YUY2", "cosited", 16, 8, "YUY2", "cosited"},
+      {"NV12", "cosited", 16, 8, "I420", "cosited"},
+      {"NV21", "jpeg", 16, 8, "YUY2", "jpeg"},
+      {"I420", nullptr, 16, 8, "YUY2", nullptr},
+      {"NV12", "mpeg2", 16, 8, "BGRx", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + (c.site ? c.site : "(none)") + " " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + c.output);
+    Harness harness;
+    harness.SetCaps(Caps(c.input, c.width, c.height, c.site ? std::string(",chroma-site=") + c.site : ""),
+                    std::string("video/x-raw,format=") + c.output);
+    ASSERT_EQ(harness.Push(MakeSource(c.input, c.width, c.height, 0, 8).buffer), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    ASSERT_NE(out, nullptr);
+    gst_buffer_unref(out);
+    GstCaps* caps = harness.OutputCaps();
+    EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "chroma-site"), c.expected);
+    gst_caps_unref(caps);
+  }
+}
+
+// Every input passes through with nothing to do; with something to do its
+// frames are converted into their own format where the library can, and
+// otherwise nothing negotiates.
+TEST(IdspConvertTest, PassesEveryInputThroughWhenThereIsNothingToDo) {
+  struct Case {
+    const char* properties;
+    const char* interlaceMode;
+    bool passthrough;
+    uint32_t mode;  // the converter of the others
+    int32_t brightness;
+  };
+  const Case cases[] = {
+      {"", "progressive", true, 0, 0},
+      {"deinterlace=off", "interleaved", true, 0, 0},
+      {"deinterlace=off method=adaptive", "mixed", true, 0, 0},
+      {"brightness=1", "progressive", false, 0, 1},
+      {"deinterlace=on colour=default", "progressive", false, IDSP_MODE_DEINTERLACE, 0},
+  };
+  for (const Case& c : cases) {
+    for (const Input& input : kInputs) {
+      SCOPED_TRACE(std::string(c.properties) + " " + input.name + " " + c.interlaceMode);
+      Harness harness(c.properties);
+      harness.SetCaps(Caps(input.name, 17, 9, std::string(",interlace-mode=") + c.interlaceMode),
+                      Caps(input.name, 17, 9));
+      Source source = MakeSource(input.name, 17, 9, 1, 2);
+      const uint32_t code = OutputCode(input.name);
+      if (!c.passthrough && !LibraryMakes(code, {c.mode}, input.source)) {
+        EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+        continue;
+      }
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(out == source.buffer, c.passthrough);
+      if (!c.passthrough) {
+        Conversion conversion;
+        conversion.mode = c.mode;
+        conversion.params.luma_offset = c.brightness;
+        GstCaps* caps = harness.OutputCaps();
+        ExpectFrame(out, caps, OutputNamed(input.name), Convert(source, OutputNamed(input.name), conversion));
+        gst_caps_unref(caps);
+      }
+      gst_buffer_unref(out);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
+// A property that stops frames passing through renegotiates: the input's
+// format where the library makes it; else downstream that takes I420 too
+// gets the conversion into it, and one that takes only the input's format a
+// clean refusal.
+TEST(IdspConvertTest, BrightnessOnAFormatPassedThroughRenegotiates) {
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    const bool makesOwn = LibraryMakes(OutputCode(input.name), {0}, input.source);
+    for (const bool otherTaken : {true, false}) {
+      SCOPED_TRACE(otherTaken ? "downstream takes I420 too" : "downstream takes the input's format alone");
+      Harness harness;
+      harness.SetCaps(Caps(input.name, 21, 11),
+                      std::string("video/x-raw,format=") +
+                          (otherTaken ? std::string("{ ") + input.name + ", I420 }" : input.name));
+      Source source = MakeSource(input.name, 21, 11, 0, 4);
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* first = harness.Pull();
+      EXPECT_EQ(first, source.buffer);
+      if (first != nullptr) gst_buffer_unref(first);
+
+      GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+      g_object_set(element, "brightness", 25, "colour", IDSP_COLOUR_DEFAULT, nullptr);
+      gst_object_unref(element);
+      const bool makesI420 = LibraryMakes(IDSP_FORMAT_I420, {0}, input.source);
+      const std::string expected = makesOwn ? input.name : otherTaken && makesI420 ? "I420" : "";
+      if (expected.empty()) {
+        EXPECT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_NOT_NEGOTIATED);
+        gst_buffer_unref(source.buffer);
+        continue;
+      }
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* brightened = harness.Pull();
+      ASSERT_NE(brightened, nullptr);
+      GstCaps* caps = harness.OutputCaps();
+      EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "format"), expected.c_str());
+      Conversion conversion;
+      conversion.params.luma_offset = 25;
+      ExpectFrame(brightened, caps, OutputNamed(expected), Convert(source, OutputNamed(expected), conversion));
+      gst_caps_unref(caps);
+      gst_buffer_unref(brightened);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
+// Adaptive deinterlacing of every input the library deinterlaces into the
+// output: the field call on each frame and its neighbours, all of the same
+// source; the others do not negotiate.
+TEST(IdspConvertTest, AdaptiveFramesOfEverySourceAreTheLibrarysFieldCall) {
+  const int width = 21, height = 12, count = 3;
+  for (const Input& input : kInputs) {
+    for (const char* outputName : {"BGRx", "I420", "YUY2"}) {
+      SCOPED_TRACE(std::string(input.name) + " to " + outputName);
+      const Format& output = OutputNamed(outputName);
+      std::vector<Source> sources = AdaptiveSources(input.name, count, width, height, 120);
+      Harness harness("method=adaptive rate=field colour=default");
+      harness.SetCaps(Caps(input.name, width, height, ",interlace-mode=interleaved,field-order=top-field-first"),
+                      std::string("video/x-raw,format=") + outputName);
+      if (!LibraryMakes(output.code, {0, IDSP_MODE_ADAPTIVE}, input.source)) {
+        EXPECT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_NOT_NEGOTIATED);
+        Unref(sources);
+        continue;
+      }
+      for (Source& source : sources) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+      ExpectAdaptiveOutputs(harness, sources, 0, 0, count, count, output, Caps(outputName, width, height),
+                            IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+      EXPECT_EQ(harness.Pull(), nullptr);
+      Unref(sources);
+    }
   }
 }
 
