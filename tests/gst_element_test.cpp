@@ -1512,6 +1512,56 @@ TEST(IdspConvertTest, DropsBuffersWhosePlanesLieOutsideThem) {
   }
 }
 
+// A stride shorter than the line the library reads (a packed 4:2:2 line's
+// whole pixel pairs: at an odd width, the last pair's V past the last pixel;
+// NV12's U, V pairs) is dropped with a warning, never read; a stride of the
+// whole line converts.
+TEST(IdspConvertTest, DropsBuffersWhoseStridesAreShorterThanTheirLines) {
+  struct Case {
+    const char* format;
+    int width, height;
+    std::vector<gint> strides;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"YUY2", 33, 4, {66}, true},        {"YUY2", 33, 4, {68}, false},
+      {"UYVY", 33, 4, {67}, true},        {"UYVY", 1, 4, {4}, false},
+      {"NV12", 33, 4, {33, 33}, true},    {"NV12", 33, 4, {33, 34}, false},
+      {"Y444", 9, 3, {9, 9, 8}, true},    {"Y42B", 9, 3, {9, 5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + " stride " +
+                 std::to_string(c.strides.back()));
+    const Input& input = InputNamed(c.format);
+    gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+    gint strides[GST_VIDEO_MAX_PLANES] = {};
+    gsize size = 0;
+    for (int p = 0; p < input.planes; ++p) {
+      offsets[p] = size;
+      strides[p] = c.strides[p];
+      size += gsize(c.strides[p]) * LibraryPlane(input, p, c.width, c.height).lines;
+    }
+    // Room after the last plane: its lines end inside the buffer even where
+    // they are longer than the stride.
+    size += 64;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+    gst_buffer_memset(buffer, 0, 0x80, size);
+    gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE, gst_video_format_from_string(c.format),
+                                   c.width, c.height, input.planes, offsets, strides);
+    Harness harness;
+    GstBus* bus = gst_bus_new();
+    gst_element_set_bus(harness.get()->element, bus);
+    harness.SetCaps(Caps(c.format, c.width, c.height), "video/x-raw,format=I420");
+    ASSERT_EQ(harness.Push(buffer), GST_FLOW_OK);
+    EXPECT_EQ(TakeWarnings(bus), c.dropped ? 1 : 0);
+    GstBuffer* out = harness.Pull();
+    EXPECT_EQ(out == nullptr, c.dropped);
+    if (out != nullptr) gst_buffer_unref(out);
+    gst_element_set_bus(harness.get()->element, nullptr);
+    gst_object_unref(bus);
+  }
+}
+
 // Run by CTest, the tests load GStreamer's plugins only from a directory of
 // their own: every plugin the registry knows lies there (idspconvert, linked
 // in, has no file), whatever else the machine has installed.
