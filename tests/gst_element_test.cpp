@@ -274,7 +274,7 @@ void ExpectConversion(const std::string& properties, const std::string& inputCap
 
 // Whether the library makes converters to output for source in every mode
 // of modes (0: plain).
-bool LibraryMakes(uint32_t output, std::initializer_list<uint32_t> modes, uint32_t source) {
+bool LibraryMakes(uint32_t output, const std::vector<uint32_t>& modes, uint32_t source) {
   for (uint32_t mode : modes) {
     const idsp_options options = idsp::Options().Mode(mode).Source(source);
     idsp_converter* converter = nullptr;
@@ -295,13 +295,6 @@ std::vector<uint32_t> ModesNeeded(const std::string& deinterlace, const std::str
     modes.push_back(deinterlacingMode);
   }
   return modes;
-}
-
-bool LibraryMakes(uint32_t output, const std::vector<uint32_t>& modes, uint32_t source) {
-  for (uint32_t mode : modes) {
-    if (!LibraryMakes(output, {mode}, source)) return false;
-  }
-  return true;
 }
 
 struct SizeCase {
