@@ -388,6 +388,11 @@ void ScaleFramerate(GValue* value, gint numerator, gint denominator) {
   }
 }
 
+// Adds structure to caps unless they already hold all it describes.
+void MergeInto(GstCaps** caps, GstStructure* structure) {
+  *caps = gst_caps_merge_structure(*caps, structure);
+}
+
 // Sets a structure's format field to names (a list, or the one name).
 void SetFormats(GstStructure* structure, const std::vector<const char*>& names) {
   if (names.size() == 1) {
@@ -580,7 +585,7 @@ void ApplyChromaSite(GstStructure* structure, const ChromaSiteChange& change) {
 // gives; the RGB outputs in sRGB. At field rate deinterlaced frames come out
 // at twice their rate.
 void AppendOutputsOf(const GstStructure* part, const InputFormat& input, bool deinterlaces,
-                     const Settings& settings, GstCaps* result) {
+                     const Settings& settings, GstCaps** result) {
   GstStructure* base = gst_structure_copy(part);
   if (settings.deinterlace != GST_IDSP_DEINTERLACE_OFF) {
     gst_structure_set(base, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
@@ -614,19 +619,19 @@ void AppendOutputsOf(const GstStructure* part, const InputFormat& input, bool de
     GstStructure* structure = gst_structure_copy(base);
     ApplyChromaSite(structure, change);
     SetFormats(structure, names);
-    result = gst_caps_merge_structure(result, structure);
+    MergeInto(result, structure);
   }
   if (!rgb.empty()) {
     gst_structure_remove_fields(base, "colorimetry", "chroma-site", nullptr);
     gst_structure_set(base, "colorimetry", G_TYPE_STRING, "sRGB", nullptr);
     SetFormats(base, rgb);
-    result = gst_caps_merge_structure(result, base);
+    MergeInto(result, base);
   } else {
     gst_structure_free(base);
   }
 }
 
-void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCaps* result) {
+void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCaps** result) {
   for (const InputFormat* format : FormatsOf(input, ElementInputs())) {
     GstStructure* single = gst_structure_copy(input);
     gst_structure_set(single, "format", G_TYPE_STRING, format->name, nullptr);
@@ -641,7 +646,7 @@ void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCap
 // of its formats of, by what deinterlace does to them. With deinterlacing
 // possible, an output that cannot be progressive comes from nothing; at field
 // rate the deinterlaced input comes at half the output's rate.
-void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCaps* result) {
+void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCaps** result) {
   const GValue* interlace_mode = gst_structure_get_value(output, "interlace-mode");
   if (settings.deinterlace != GST_IDSP_DEINTERLACE_OFF && interlace_mode != nullptr &&
       !CanBeProgressive(interlace_mode)) {
@@ -673,7 +678,7 @@ void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCap
     GstStructure* structure = gst_structure_copy(part);
     SetFormats(structure, names);
     if (deinterlaces && DoublesRate(settings)) ScaleFramerateOf(structure, 1, 2);
-    result = gst_caps_merge_structure(result, structure);
+    MergeInto(result, structure);
   });
   gst_structure_free(input);
 }
@@ -690,9 +695,9 @@ GstCaps* TransformCaps(GstBaseTransform* trans, GstPadDirection direction, GstCa
     }
     const GstStructure* structure = gst_caps_get_structure(caps, i);
     if (direction == GST_PAD_SINK) {
-      AppendOutputsOf(structure, settings, result);
+      AppendOutputsOf(structure, settings, &result);
     } else {
-      AppendInputsOf(structure, settings, result);
+      AppendInputsOf(structure, settings, &result);
     }
   }
   if (filter != nullptr) {
