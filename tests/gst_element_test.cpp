@@ -1,5 +1,6 @@
 // idspconvert in a GstHarness: caps negotiation for every input and output
-// format and the caps it refuses; output bytes equal to the library's own
+// format (the outputs offered being those the library makes of the input's
+// source) and the caps it refuses; output bytes equal to the library's own
 // image call on frames the test lays out itself (odd and even sizes, padded
 // strides carried by video meta), for every property and colorimetry;
 // passthrough; GStreamer's byte layouts against the converters'; and adaptive
