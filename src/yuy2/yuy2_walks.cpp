@@ -41,99 +41,6 @@ void SetPairChromaRows(Yuy2Section& section, int rows, const SourcePlane& plane,
   section.chroma[rows + kRowBelow] = LineOf(plane, blended ? row + 1 : row) + left;
 }
 
-// The chroma row of an output line: 4:2:2 rows are the lines' own, 4:2:0
-// rows go by the siting rule.
-int32_t ChromaRowOfLine(const Frame& frame, int32_t line, int32_t lines) {
-  if (frame.siting == ChromaSiting::k422) return line;
-  return ChromaRowOf(line, lines, frame.interlaced);
-}
-
-// The line-by-line part of the deinterlacing walk: a chroma row blended into
-// the row buffer (a small buffer in the first-level cache), then the lines
-// that take it, each reading the row from there. Lines wider than the row
-// buffer go in strips of its width, the row and its lines strip by strip.
-class RowAndLines {
- public:
-  RowAndLines(const Yuy2Kernels& kernels, const Frame& frame, int32_t lines)
-      : frame_(frame),
-        lines_(lines),
-        pairChroma_(kernels.section[static_cast<int>(SectionShape::kPairChroma)]),
-        blendedLine_(kernels.section[static_cast<int>(SectionShape::kBlendedLine)]) {
-    chroma_.out[0] = row_;
-    line_.luma[kPairChromaRow] = row_;
-  }
-
-  // Chroma row `row`, blended with the rows above and below where
-  // rowBlended (else with itself, which is the row), for the lines top to
-  // bottom, each blended with the lines above and below unless it is the
-  // frame's first or last (blended with itself, which copies it).
-  void Convert(int32_t row, bool rowBlended, int32_t top, int32_t bottom) {
-    for (int32_t left = 0; left < frame_.width; left += kRowBufferPixels) {
-      const int32_t width =
-          frame_.width - left < kRowBufferPixels ? frame_.width - left : kRowBufferPixels;
-      SetPairChromaRows(chroma_, kURows, frame_.u, row, rowBlended, left >> 1);
-      SetPairChromaRows(chroma_, kVRows, frame_.v, row, rowBlended, left >> 1);
-      pairChroma_(chroma_, width, frame_.lumaOffset);
-      for (int32_t at = top; at <= bottom; ++at) {
-        const bool lineBlended = at > 0 && at + 1 < lines_;
-        const auto lumaAt = [&](int32_t index) { return LineOf(frame_.y, index) + left; };
-        line_.luma[kLineAbove] = lumaAt(lineBlended ? at - 1 : at);
-        line_.luma[kOwnLine] = lumaAt(at);
-        line_.luma[kLineBelow] = lumaAt(lineBlended ? at + 1 : at);
-        line_.out[0] = LineOf(frame_.luma, at) + 2 * static_cast<ptrdiff_t>(left);
-        blendedLine_(line_, width, frame_.lumaOffset);
-      }
-    }
-  }
-
- private:
-  const Frame& frame_;
-  int32_t lines_;
-  SectionKernel pairChroma_;
-  SectionKernel blendedLine_;
-  alignas(kCacheLineBytes) uint8_t row_[kRowBufferPixels];
-  Yuy2Section chroma_{};
-  Yuy2Section line_{};
-};
-
-// 4:2:0: line pair k takes chroma row k, blended with the rows above and
-// below where both exist. A table with a kernel for interior pairs writes
-// those in one pass, in frames of at least its pairsFromOutputBytes.
-void DeinterlacePairs(const Yuy2Kernels& kernels, const Frame& frame, int32_t lines,
-                      bool paired) {
-  RowAndLines rowAndLines(kernels, frame, lines);
-  const SectionKernel interiorPair =
-      paired ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)] : nullptr;
-  Yuy2Section pair{};
-  const int32_t rows = ChromaRowCount(lines);
-  for (int32_t row = 0; row < rows; ++row) {
-    const bool rowBlended = row > 0 && row + 1 < rows;
-    const int32_t top = 2 * row;
-    const int32_t bottom = top + 1 < lines ? top + 1 : top;
-    if (rowBlended && interiorPair != nullptr) {
-      // An interior row's pair has lines above and below it.
-      for (int i = 0; i < 4; ++i) pair.luma[i] = LineOf(frame.y, top - 1 + i);
-      SetPairChromaRows(pair, kURows, frame.u, row, true, 0);
-      SetPairChromaRows(pair, kVRows, frame.v, row, true, 0);
-      pair.out[0] = LineOf(frame.luma, top);
-      pair.out[1] = LineOf(frame.luma, bottom);
-      interiorPair(pair, frame.width, frame.lumaOffset);
-      continue;
-    }
-    rowAndLines.Convert(row, rowBlended, top, bottom);
-  }
-}
-
-// 4:2:2: every line's own chroma row, blended with the rows above and below
-// where its luma is blended with the lines above and below. The pairs of
-// lines share no chroma row, so there is no pass per pair.
-void DeinterlaceLines(const Yuy2Kernels& kernels, const Frame& frame, int32_t lines) {
-  RowAndLines rowAndLines(kernels, frame, lines);
-  for (int32_t line = 0; line < lines; ++line) {
-    rowAndLines.Convert(line, line > 0 && line + 1 < lines, line, line);
-  }
-}
-
 }  // namespace
 
 void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
@@ -141,12 +48,14 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const Yuy2Kernels& kernels =
       KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kPackedLine)];
+  // A 4:2:2 line has a chroma row of its own.
+  const bool rowPerLine = frame.siting == ChromaSiting::k422;
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
   Yuy2Section section{};
   if (frame.width > 0) {
     for (int32_t line = 0; line < lines; ++line) {
-      const int32_t row = ChromaRowOfLine(frame, line, lines);
+      const int32_t row = rowPerLine ? line : ChromaRowOf(line, lines, frame.interlaced);
       section.luma[kOwnLine] = LineOf(frame.y, line);
       section.chroma[kURows + kOwnRow] = LineOf(frame.u, row);
       section.chroma[kVRows + kOwnRow] = LineOf(frame.v, row);
@@ -157,6 +66,16 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Finish(kernels);
 }
 
+// Line pair k of a 4:2:0 frame, or line k of a 4:2:2 frame: chroma row k,
+// blended with the rows above and below where both exist (else blended with
+// itself, which is the row), into the row buffer; then its lines, each
+// blended with the lines above and below unless it is the frame's first or
+// last (blended with itself, which copies it). 4:2:2 chroma thus has the
+// luma's line structure: a row is blended where its line's luma is.
+// Lines wider than the row buffer go in strips of its width, the chroma row
+// and its lines strip by strip. A table with a kernel for interior pairs
+// writes those of 4:2:0 frames in one pass instead, in frames of at least its
+// pairsFromOutputBytes (the lines of a 4:2:2 pair share no chroma row).
 // Streamed by the plain walk's rule: line by line, ordinary stores measured
 // faster at 1920x1080 both in the cache (1.45x against 1.76x the plain
 // class's time streamed) and out of it; a table with streamedPairs streams
@@ -164,15 +83,52 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
   const int64_t outputBytes = OutputBytes(frame.width, lines);
-  const bool perLineChroma = frame.siting == ChromaSiting::k422;
-  const bool paired = !perLineChroma && outputBytes >= frameKernels.pairsFromOutputBytes;
+  const bool rowPerLine = frame.siting == ChromaSiting::k422;
+  const bool paired = !rowPerLine && outputBytes >= frameKernels.pairsFromOutputBytes;
   const Yuy2Kernels& kernels = KernelsForFrame(
       frameKernels, StreamsPastCache(outputBytes) || (paired && frameKernels.streamedPairs));
-  if (frame.width > 0) {
-    if (perLineChroma) {
-      DeinterlaceLines(kernels, frame, lines);
-    } else {
-      DeinterlacePairs(kernels, frame, lines, paired);
+  const SectionKernel pairChroma = kernels.section[static_cast<int>(SectionShape::kPairChroma)];
+  const SectionKernel blendedLine = kernels.section[static_cast<int>(SectionShape::kBlendedLine)];
+  alignas(kCacheLineBytes) uint8_t pairChromaRow[kRowBufferPixels];
+  Yuy2Section chroma{};
+  chroma.out[0] = pairChromaRow;
+  Yuy2Section line{};
+  line.luma[kPairChromaRow] = pairChromaRow;
+  const SectionKernel interiorPair =
+      paired ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)] : nullptr;
+  Yuy2Section pair{};
+  const int32_t rows = rowPerLine ? lines : ChromaRowCount(lines);
+  const int32_t linesOfRow = rowPerLine ? 1 : 2;
+  for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
+    const bool rowBlended = row > 0 && row + 1 < rows;
+    const int32_t top = linesOfRow * row;
+    const int32_t last = top + linesOfRow - 1;
+    const int32_t bottom = last < lines ? last : top;
+    if (rowBlended && interiorPair != nullptr) {
+      // An interior row's pair has lines above and below it.
+      for (int i = 0; i < 4; ++i) pair.luma[i] = LineOf(frame.y, top - 1 + i);
+      SetPairChromaRows(pair, kURows, frame.u, row, true, 0);
+      SetPairChromaRows(pair, kVRows, frame.v, row, true, 0);
+      pair.out[0] = LineOf(frame.luma, top);
+      pair.out[1] = LineOf(frame.luma, bottom);
+      interiorPair(pair, frame.width, frame.lumaOffset);
+      continue;
+    }
+    for (int32_t left = 0; left < frame.width; left += kRowBufferPixels) {
+      const int32_t width =
+          frame.width - left < kRowBufferPixels ? frame.width - left : kRowBufferPixels;
+      SetPairChromaRows(chroma, kURows, frame.u, row, rowBlended, left >> 1);
+      SetPairChromaRows(chroma, kVRows, frame.v, row, rowBlended, left >> 1);
+      pairChroma(chroma, width, frame.lumaOffset);
+      for (int32_t at = top; at <= bottom; ++at) {
+        const bool lineBlended = at > 0 && at + 1 < lines;
+        const auto lumaAt = [&](int32_t index) { return LineOf(frame.y, index) + left; };
+        line.luma[kLineAbove] = lumaAt(lineBlended ? at - 1 : at);
+        line.luma[kOwnLine] = lumaAt(at);
+        line.luma[kLineBelow] = lumaAt(lineBlended ? at + 1 : at);
+        line.out[0] = LineOf(frame.luma, at) + 2 * static_cast<ptrdiff_t>(left);
+        blendedLine(line, width, frame.lumaOffset);
+      }
     }
   }
   Finish(kernels);
