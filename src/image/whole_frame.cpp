@@ -292,7 +292,11 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
       if (image.kind == ConverterKind::kDeinterlacing) return false;
       *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
       return true;
-    case PixelLayout::kYuy2: return false;
+    case PixelLayout::kYuy2:
+      // Plain and blended YUY2 lines take 4:2:2 rows, each line its own row;
+      // 4:4:4 comes averaged pixel pair by pixel pair.
+      *target = {ChromaSiting::k422, false};
+      return true;
     case PixelLayout::kRgb: return false;
   }
   return false;
