@@ -43,18 +43,29 @@ typename O::Vec OddBytes(typename O::Vec low, typename O::Vec high) {
 // into its kOuts output rows; InBytes and OutBytes give the bytes of a row
 // that the first n units cover, at most 2n.
 
-// Pairs of bytes into the rows of their first and their second bytes; a unit
-// is a pair.
-struct DeinterleaveBlock {
-  static constexpr int kIns = 1, kOuts = 2, kVectors = 1;
+// The shape of a block whose unit is a pair of bytes of each input row and
+// a byte of each output row.
+template <int kInRows, int kOutRows>
+struct FromBytePairs {
+  static constexpr int kIns = kInRows, kOuts = kOutRows, kVectors = 1;
   static constexpr size_t InBytes(int, size_t n) { return 2 * n; }
   static constexpr size_t OutBytes(int, size_t n) { return n; }
+  // The 2 x kBytes bytes of the block at unit x of a row.
+  template <class O>
+  struct Pairs {
+    explicit Pairs(const uint8_t* row, size_t x)
+        : low(O::Load(row + 2 * x)), high(O::Load(row + 2 * x + O::kBytes)) {}
+    typename O::Vec low, high;
+  };
+};
+
+// Pairs of bytes into the rows of their first and their second bytes.
+struct DeinterleaveBlock : FromBytePairs<1, 2> {
   template <class O>
   static void Run(const uint8_t* const* in, uint8_t* const* out, size_t x) {
-    const typename O::Vec low = O::Load(in[0] + 2 * x);
-    const typename O::Vec high = O::Load(in[0] + 2 * x + O::kBytes);
-    O::Store(out[0] + x, EvenBytes<O>(low, high));
-    O::Store(out[1] + x, OddBytes<O>(low, high));
+    const Pairs<O> pairs(in[0], x);
+    O::Store(out[0] + x, EvenBytes<O>(pairs.low, pairs.high));
+    O::Store(out[1] + x, OddBytes<O>(pairs.low, pairs.high));
   }
 };
 
@@ -100,11 +111,8 @@ struct AverageRowsBlock {
 };
 
 // (a0 + a1 + b0 + b1 + 2) >> 2 of the column pairs of two rows, in 16-bit
-// lanes; a unit is a whole pair.
-struct AverageQuadsBlock {
-  static constexpr int kIns = 2, kOuts = 1, kVectors = 1;
-  static constexpr size_t InBytes(int, size_t n) { return 2 * n; }
-  static constexpr size_t OutBytes(int, size_t n) { return n; }
+// lanes.
+struct AverageQuadsBlock : FromBytePairs<2, 1> {
   template <class O>
   static typename O::Vec QuarterSums(typename O::Vec a, typename O::Vec b) {
     const typename O::Vec sum = O::Add16(O::Add16(LowBytes<O>(a), HighBytes<O>(a)),
@@ -113,24 +121,18 @@ struct AverageQuadsBlock {
   }
   template <class O>
   static void Run(const uint8_t* const* in, uint8_t* const* out, size_t x) {
-    const uint8_t* a = in[0] + 2 * x;
-    const uint8_t* b = in[1] + 2 * x;
-    const typename O::Vec low = QuarterSums<O>(O::Load(a), O::Load(b));
-    const typename O::Vec high = QuarterSums<O>(O::Load(a + O::kBytes), O::Load(b + O::kBytes));
-    O::Store(out[0] + x, O::PackedInOrder(O::PackUnsigned16(low, high)));
+    const Pairs<O> a(in[0], x), b(in[1], x);
+    O::Store(out[0] + x, O::PackedInOrder(O::PackUnsigned16(QuarterSums<O>(a.low, b.low),
+                                                            QuarterSums<O>(a.high, b.high))));
   }
 };
 
-// (a0 + a1 + 1) >> 1 of the column pairs of a row; a unit is a whole pair.
-struct AveragePairsBlock {
-  static constexpr int kIns = 1, kOuts = 1, kVectors = 1;
-  static constexpr size_t InBytes(int, size_t n) { return 2 * n; }
-  static constexpr size_t OutBytes(int, size_t n) { return n; }
+// (a0 + a1 + 1) >> 1 of the column pairs of a row.
+struct AveragePairsBlock : FromBytePairs<1, 1> {
   template <class O>
   static void Run(const uint8_t* const* in, uint8_t* const* out, size_t x) {
-    const typename O::Vec low = O::Load(in[0] + 2 * x);
-    const typename O::Vec high = O::Load(in[0] + 2 * x + O::kBytes);
-    O::Store(out[0] + x, O::Average(EvenBytes<O>(low, high), OddBytes<O>(low, high)));
+    const Pairs<O> a(in[0], x);
+    O::Store(out[0] + x, O::Average(EvenBytes<O>(a.low, a.high), OddBytes<O>(a.low, a.high)));
   }
 };
 
