@@ -280,9 +280,12 @@ struct Kernels {
         run, lumaOffset);
   }
 
-  static constexpr PlaneKernels kStreamingTable{&CopyStreaming,           &BrightenStreaming,
-                                                &BlendInterior,           &SeparateFieldsStreaming,
-                                                nullptr,                  &WidestOf<Widths...>::Fence,
+  static constexpr PlaneKernels kStreamingTable{&CopyStreaming,
+                                                &BrightenStreaming,
+                                                &BlendInterior,
+                                                &SeparateFieldsStreaming,
+                                                nullptr,
+                                                &WidestOf<Widths...>::Fence,
                                                 nullptr};
   // The chroma cut is the including file's to give (WithChromaCut).
   static constexpr PlaneKernels kTable{&Copy,           &Brighten,        &BlendInterior,
