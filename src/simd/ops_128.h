@@ -107,6 +107,9 @@ struct Ops128 {
   // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
   // 128-bit lane.
   static Vec PackSigned32(Vec a, Vec b) { return _mm_packs_epi32(a, b); }
+  // A pack of a and b with a's bytes before b's in memory order: one lane,
+  // so the pack already is.
+  static Vec PackedInOrder(Vec packed) { return packed; }
   template <int kBits>
   static Vec ShiftRightArithmetic32(Vec a) {
     return _mm_srai_epi32(a, kBits);

@@ -105,6 +105,9 @@ struct Ops256 {
   // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
   // 128-bit lane.
   static Vec PackSigned32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  // A pack of a and b (a's lane 0, b's lane 0, a's lane 1, b's lane 1, eight
+  // bytes each) with a's bytes before b's in memory order.
+  static Vec PackedInOrder(Vec packed) { return _mm256_permute4x64_epi64(packed, 0xD8); }
   template <int kBits>
   static Vec ShiftRightArithmetic32(Vec a) {
     return _mm256_srai_epi32(a, kBits);
