@@ -145,8 +145,7 @@ bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source
                 LoadedSource* loaded, const LoadInto& into) {
   const ChromaSiting native = source.siting;
   const bool planar = IsPlanarSource(source);
-  const bool packed =
-      source.load == SampleLoad::kPackedYuyv || source.load == SampleLoad::kPackedUyvy;
+  const bool packed = IsPackedSource(source);
   const bool resamples = target.siting != native;
   loaded->y = image.plane[0];
   loaded->u = image.plane[1];
