@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/factory_table.h"
 #include "core/formats.h"
 #include "core/instruction_sets.h"
 #include "core/sources.h"
@@ -156,6 +157,64 @@ TEST_P(Sources, FinerChromaIntoAPlanarFrameIsResampledOnce) {
   const bool fields = request.code->separatesFieldsOf != 0;
   ExpectSameBytes(idsp::kI422Source, idsp::kI420Source, &ResampledTo420, fields);
   ExpectSameBytes(idsp::kI444Source, idsp::kI420Source, &ResampledTo420, fields);
+}
+
+// The factory row of a request's class.
+const idsp::FactoryRow* RowOf(const Request& request) {
+  for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
+    if (row.output == request.code->output && request.className == row.converter.name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// The sitings finer than 4:2:0 that RGB output takes as they stand.
+constexpr idsp::ChromaSiting kFinerSitings[] = {idsp::ChromaSiting::k422};
+
+// RGB output of a 4:2:2 or 4:4:4 source: every pixel from the chroma of its
+// own line (of its own pixel at 4:4:4), blended as its luma is when
+// deinterlacing; in the default model as the reference model of the class's
+// arithmetic gives it, in a standard one the bytes of the scalar class.
+TEST_P(Sources, RgbTakesEachLinesOwnChroma) {
+  const Request& request = GetParam();
+  if (!idsp::IsRgb(request.code->output->layout) || request.mode == IDSP_MODE_ADAPTIVE) {
+    GTEST_SKIP();
+  }
+  const idsp::FactoryRow* row = RowOf(request);
+  ASSERT_NE(row, nullptr) << request.className;
+  uint32_t seed = 7;
+  for (const idsp::ChromaSiting siting : kFinerSitings) {
+    const idsp::SourceDescriptor& source = PlanarSourceOf(siting);
+    const idsp_options options = request.Options(source.code);
+    idsp_options scalar = options;
+    scalar.isa_ceiling = static_cast<int32_t>(idsp::IsaCeiling::kScalar);
+    ASSERT_TRUE(Creates(request.code->code, options)) << source.name;
+    for (const auto& [width, height] : kSizes) {
+      for (const PitchLayout& layout : kPitchLayouts) {
+        for (const idsp_params& params : kParams) {
+          SCOPED_TRACE(testing::Message() << source.name << " " << width << "x" << height << " "
+                                          << layout.name << " offset " << params.luma_offset
+                                          << " interlaced " << params.interlaced);
+          const PlanarSamples samples = RandomSamples(width, height, siting, seed++);
+          const Image image = SourceImageOf(source, samples, layout, seed);
+          const ConvertedImage got = ConvertThroughImageApi(
+              request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
+          ASSERT_EQ(got.status, IDSP_S_OK);
+          EXPECT_TRUE(got.paddingHeld);
+          if (request.colour != IDSP_COLOUR_DEFAULT) {
+            const ConvertedImage twin =
+                ConvertThroughImageApi(request.code->code, scalar, image.Readable(), width,
+                                       height, params, layout, 0x5A);
+            ASSERT_EQ(got.lines, twin.lines);
+            continue;
+          }
+          ASSERT_EQ(got.lines.front(), ModelRgbOfRow(*row, SamplesOf(samples),
+                                                     params.luma_offset, params.interlaced != 0));
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, Sources, ::testing::ValuesIn(Requests()), RequestName);

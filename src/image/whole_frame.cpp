@@ -292,7 +292,9 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
       *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
       return true;
     case PixelLayout::kYuy2: return false;
-    case PixelLayout::kRgb: return false;
+    case PixelLayout::kRgb:
+      // Each line converts with chroma rows of its own, at the source's siting.
+      return siting == ChromaSiting::k422;
   }
   return false;
 }

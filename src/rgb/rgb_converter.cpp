@@ -97,7 +97,7 @@ void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
     }
     const ptrdiff_t out = static_cast<ptrdiff_t>(x) * step;
     const int32_t sample = x >> 1;
-    if (params->interlaced != 0) {
+    if (!SharesChroma(pair)) {
       converter.ConvertRunInterlaced(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
                                      pair.vUpper + sample, pair.uLower + sample,
                                      pair.vLower + sample, pair.out0 + out, pair.out1 + out, step,

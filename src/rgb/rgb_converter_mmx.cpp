@@ -26,13 +26,13 @@ struct RunPlaces {
 // Brightens the run's 16 luma samples of each line into four local groups and
 // converts them.
 void BrightenAndConvertRun(CRgbSimdConverter& converter, const RunPlaces& run,
-                           int32_t bytesPerPixel, bool interlaced, const BrightenBytes& bright) {
+                           int32_t bytesPerPixel, const BrightenBytes& bright) {
   alignas(8) uint8_t luma[4][kGroupPixels];
   O::Store(luma[0], bright(O::Load(run.yUpper)));
   O::Store(luma[1], bright(O::Load(run.yUpper + kGroupPixels)));
   O::Store(luma[2], bright(O::Load(run.yLower)));
   O::Store(luma[3], bright(O::Load(run.yLower + kGroupPixels)));
-  if (interlaced) {
+  if (run.uLower != run.uUpper || run.vLower != run.vUpper) {
     converter.ConvertRunInterlacedMmx(luma[0], luma[1], luma[2], luma[3], run.uUpper, run.vUpper,
                                       run.uLower, run.vLower, run.out0, run.out1, bytesPerPixel);
   } else {
@@ -61,7 +61,7 @@ struct RunBlock : idsp::PackedRunBlock<O> {
                         lines.chroma[0] + sample, lines.chroma[1] + sample,
                         lines.chroma[2] + sample, lines.chroma[3] + sample,
                         lines.out[0] + offset,    hasLower ? lines.out[1] + offset : discarded};
-    BrightenAndConvertRun(converter, run, bytesPerPixel, interlaced, bright);
+    BrightenAndConvertRun(converter, run, bytesPerPixel, bright);
   }
 };
 

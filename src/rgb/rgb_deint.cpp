@@ -21,30 +21,37 @@ int32_t BlendLuma(const BlendLines& lines, int32_t x, int32_t limitedOffset) {
          2;
 }
 
+// The blended chroma terms of sample i of rows u and v.
+ChromaTerms BlendedTermsOf(const BlendLines& u, const BlendLines& v, int32_t i) {
+  return ChromaTermsOf(BlendChroma(u, i), BlendChroma(v, i));
+}
 
-// Blocks of 2x2 pixels sharing one chroma pair, stored upper-left,
-// upper-right, lower-left, lower-right; the last column of an odd width and
-// the last line of an odd height are stored alone. The luma handed over is
-// final: luma16 = Y' * 16 with Y' already brightened.
+// Blocks of 2x2 pixels, stored upper-left, upper-right, lower-left,
+// lower-right, each line with the chroma pair of its rows (one for both
+// lines of 4:2:0 chroma); the last column of an odd width and the last line
+// of an odd height are stored alone. The luma handed over is final: luma16 =
+// Y' * 16 with Y' already brightened.
 void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair) {
   CRgbConverter& converter = *context.converter;
   const int32_t width = context.width;
   const int32_t step = context.bytesPerPixel;
   const int32_t offset = LimitLumaOffset(context.params->lumaOffset);
+  const bool sharesChroma = SharesChroma(pair);
   const auto store = [&](int32_t luma, const ChromaTerms& terms, uint8_t* out) {
     converter.StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
   };
   for (int32_t x = 0; x < width; x += 2) {
     const int32_t sample = x >> 1;
-    const ChromaTerms terms =
-        ChromaTermsOf(BlendChroma(pair.u, sample), BlendChroma(pair.v, sample));
+    const ChromaTerms terms = BlendedTermsOf(pair.u, pair.v, sample);
     const bool hasRight = x + 1 < width;
     const ptrdiff_t left = static_cast<ptrdiff_t>(x) * step;
     store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
     if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
     if (!HasLower(pair)) continue;
-    store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
-    if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
+    const ChromaTerms lower =
+        sharesChroma ? terms : BlendedTermsOf(pair.uLower, pair.vLower, sample);
+    store(BlendLuma(pair.yLower, x, offset), lower, pair.out1 + left);
+    if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), lower, pair.out1 + left + step);
   }
 }
 

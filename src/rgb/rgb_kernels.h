@@ -398,7 +398,7 @@ struct RgbKernelsOf {
   // alone) each with the row that serves it.
   template <template <template <class> class, class> class Blocks, class Params>
   static void PairWith(const RgbLinePair& pair, int32_t width, Params params) {
-    if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
+    if (HasLower(pair) && SharesChroma(pair)) {
       Convert<Blocks, DirectSources<2>>(
           {{pair.yUpper, pair.yLower}, {pair.uUpper, pair.vUpper}, {pair.out0, pair.out1}}, width,
           params);
@@ -412,15 +412,31 @@ struct RgbKernelsOf {
     }
   }
 
+  // One line blended and converted with the blended chroma of rows u and v.
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void BlendedLineWith(const BlendLines& luma, const BlendLines& u, const BlendLines& v,
+                              uint8_t* out, int32_t width, Params params) {
+    Convert<Blocks, BlendedSources<1>>({{luma.above, luma.self, luma.below},
+                                        {u.above, u.self, u.below, v.above, v.self, v.below},
+                                        {out}},
+                                       width, params);
+  }
+
   // Both lines of the pair, or the upper one alone, blended and converted;
   // the brightness applied once, to the blended luma. An interior pair's
   // lines share the average of their middle lines where that measured faster.
+  // Lines with chroma rows of their own (4:2:2) go one by one.
   template <template <template <class> class, class> class Blocks, class Params>
   static void PairWith(const RgbDeintPair& pair, int32_t width, Params params) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
     const BlendLines& u = pair.u;
     const BlendLines& v = pair.v;
+    if (!SharesChroma(pair)) {
+      BlendedLineWith<Blocks>(a, u, v, pair.out0, width, params);
+      BlendedLineWith<Blocks>(b, pair.uLower, pair.vLower, pair.out1, width, params);
+      return;
+    }
     if (kSharesMiddleLines<LayoutOf, Wide> && HasLower(pair) && a.below == b.self &&
         b.above == a.self) {
       Convert<Blocks, SpannedSources>({{a.above, a.self, b.self, b.below},
@@ -433,10 +449,7 @@ struct RgbKernelsOf {
                                           {pair.out0, pair.out1}},
                                          width, params);
     } else {
-      Convert<Blocks, BlendedSources<1>>({{a.above, a.self, a.below},
-                                          {u.above, u.self, u.below, v.above, v.self, v.below},
-                                          {pair.out0}},
-                                         width, params);
+      BlendedLineWith<Blocks>(a, u, v, pair.out0, width, params);
     }
   }
 

@@ -58,15 +58,17 @@ void ConvertStandardPairScalar(const RgbLineContext& context, const RgbLinePair&
 
 // The blend first, then the brightness, as the SIMD kernels do.
 void ConvertStandardDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair) {
-  const auto chromaAt = [&pair](const ColourCoefficients& colour, int32_t s) {
-    return StandardTermsOf(colour, Blended(pair.u, s), Blended(pair.v, s));
-  };
-  const auto line = [&](const BlendLines& luma, uint8_t* out) {
+  const auto line = [&](const BlendLines& luma, const BlendLines& u, const BlendLines& v,
+                        uint8_t* out) {
     ConvertLine(
-        context, [&luma](int32_t x) { return Blended(luma, x); }, chromaAt, out);
+        context, [&luma](int32_t x) { return Blended(luma, x); },
+        [&u, &v](const ColourCoefficients& colour, int32_t s) {
+          return StandardTermsOf(colour, Blended(u, s), Blended(v, s));
+        },
+        out);
   };
-  line(pair.yUpper, pair.out0);
-  if (HasLower(pair)) line(pair.yLower, pair.out1);
+  line(pair.yUpper, pair.u, pair.v, pair.out0);
+  if (HasLower(pair)) line(pair.yLower, pair.uLower, pair.vLower, pair.out1);
 }
 
 }  // namespace idsp
