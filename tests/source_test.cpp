@@ -170,7 +170,8 @@ const idsp::FactoryRow* RowOf(const Request& request) {
 }
 
 // The sitings finer than 4:2:0 that RGB output takes as they stand.
-constexpr idsp::ChromaSiting kFinerSitings[] = {idsp::ChromaSiting::k422};
+constexpr idsp::ChromaSiting kFinerSitings[] = {idsp::ChromaSiting::k422,
+                                                 idsp::ChromaSiting::k444};
 
 // RGB output of a 4:2:2 or 4:4:4 source: every pixel from the chroma of its
 // own line (of its own pixel at 4:4:4), blended as its luma is when

@@ -294,7 +294,7 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
     case PixelLayout::kYuy2: return false;
     case PixelLayout::kRgb:
       // Each line converts with chroma rows of its own, at the source's siting.
-      return siting == ChromaSiting::k422;
+      return true;
   }
   return false;
 }

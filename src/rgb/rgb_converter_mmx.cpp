@@ -68,8 +68,43 @@ struct RunBlock : idsp::PackedRunBlock<O> {
 template <class O>
 using MmxRunBlock = RunBlock;
 
+// A pair whose pixels take a chroma sample each (4:4:4): the luma of its
+// lines, then the U and V rows of the upper line and of the lower one, at the
+// luma's rate, and the output lines.
+using PixelChromaLines = idsp::simd::LineSet<6, 0, 2>;
+
+// A run of 16 pixels of each line of such a pair that is in the frame.
+struct PixelChromaRunBlock : idsp::PackedRunBlock<O> {
+  using PackedRunBlock::PackedRunBlock;
+
+  template <class Stores>
+  void Run(const PixelChromaLines& lines, ptrdiff_t x) const {
+    for (int line = 0; line < 2; ++line) {
+      if (lines.out[line] == nullptr) continue;
+      alignas(8) uint8_t luma[2][kGroupPixels];
+      O::Store(luma[0], bright(O::Load(lines.luma[line] + x)));
+      O::Store(luma[1], bright(O::Load(lines.luma[line] + x + kGroupPixels)));
+      converter.ConvertPixelChromaRunMmx(luma[0], luma[1], lines.luma[2 + 2 * line] + x,
+                                         lines.luma[3 + 2 * line] + x,
+                                         lines.out[line] + x * bytesPerPixel, bytesPerPixel);
+    }
+  }
+};
+
+template <class O>
+using MmxPixelChromaRunBlock = PixelChromaRunBlock;
+
 // A pair's runs of 16 pixels, the last partial run staged.
 void ConvertPairMmx(const idsp::RgbLineContext& context, const RgbLinePair& pair) {
+  if (HasPixelChroma(context)) {
+    idsp::simd::ConvertLine<MmxPixelChromaRunBlock, O>(
+        PixelChromaLines{
+            {pair.yUpper, pair.yLower, pair.uUpper, pair.vUpper, pair.uLower, pair.vLower},
+            {},
+            {pair.out0, pair.out1}},
+        context.width, context);
+    return;
+  }
   idsp::simd::ConvertLine<MmxRunBlock, O>(
       PairLines{{pair.yUpper, pair.yLower},
                 {pair.uUpper, pair.vUpper, pair.uLower, pair.vLower},

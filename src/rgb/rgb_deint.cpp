@@ -40,6 +40,19 @@ void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& p
   const auto store = [&](int32_t luma, const ChromaTerms& terms, uint8_t* out) {
     converter.StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
   };
+  if (HasPixelChroma(context)) {
+    // 4:4:4: every pixel with the blend of its own samples.
+    const auto line = [&](const BlendLines& luma, const BlendLines& u, const BlendLines& v,
+                          uint8_t* out) {
+      for (int32_t x = 0; x < width; ++x) {
+        store(BlendLuma(luma, x, offset), BlendedTermsOf(u, v, x),
+              out + static_cast<ptrdiff_t>(x) * step);
+      }
+    };
+    line(pair.yUpper, pair.u, pair.v, pair.out0);
+    if (HasLower(pair)) line(pair.yLower, pair.uLower, pair.vLower, pair.out1);
+    return;
+  }
   for (int32_t x = 0; x < width; x += 2) {
     const int32_t sample = x >> 1;
     const ChromaTerms terms = BlendedTermsOf(pair.u, pair.v, sample);

@@ -70,12 +70,58 @@ using SseDeintRunBlock = DeintRunBlock<false>;
 template <class O>
 using SseDeintRunBlockOwnRows = DeintRunBlock<true>;
 
+// A pair whose pixels take a chroma sample each (4:4:4): the three source
+// lines of each output line, then the three U and the three V rows of the
+// upper line and of the lower one, at the luma's rate, and the output lines.
+using BlendedPixelChromaLines = idsp::simd::LineSet<18, 0, 2>;
+
+// A run of 16 pixels of each line of such a pair that is in the frame: the
+// luma blended and then brightened, the chroma of its pixels blended.
+struct DeintPixelChromaRunBlock : idsp::PackedRunBlock<O> {
+  using PackedRunBlock::PackedRunBlock;
+
+  template <class Stores>
+  void Run(const BlendedPixelChromaLines& lines, ptrdiff_t x) const {
+    for (int line = 0; line < 2; ++line) {
+      if (lines.out[line] == nullptr) continue;
+      alignas(8) uint8_t luma[2][kGroupPixels];
+      alignas(8) uint8_t chroma[2][kRgbRunPixels];
+      const uint8_t* const* sources = &lines.luma[3 * line];
+      const uint8_t* const* rows = &lines.luma[6 + 6 * line];
+      O::Store(luma[0], bright(Blend(sources, x)));
+      O::Store(luma[1], bright(Blend(sources, x + kGroupPixels)));
+      for (int plane = 0; plane < 2; ++plane) {
+        O::Store(chroma[plane], Blend(&rows[3 * plane], x));
+        O::Store(chroma[plane] + kGroupPixels, Blend(&rows[3 * plane], x + kGroupPixels));
+      }
+      converter.ConvertPixelChromaRunMmx(luma[0], luma[1], chroma[0], chroma[1],
+                                         lines.out[line] + x * bytesPerPixel, bytesPerPixel);
+    }
+  }
+};
+
+template <class O>
+using SseDeintPixelChromaRunBlock = DeintPixelChromaRunBlock;
+
 // A pair's runs of 16 pixels, the last partial run staged.
 void ConvertDeintPairSse(const idsp::RgbLineContext& context, const RgbDeintPair& pair) {
   const BlendLines& a = pair.yUpper;
   const BlendLines& b = pair.yLower;
   const BlendLines& u = pair.u;
   const BlendLines& v = pair.v;
+  const BlendLines& uLower = pair.uLower;
+  const BlendLines& vLower = pair.vLower;
+  if (HasPixelChroma(context)) {
+    idsp::simd::ConvertLine<SseDeintPixelChromaRunBlock, O>(
+        BlendedPixelChromaLines{
+            {a.above, a.self, a.below, b.above, b.self, b.below, u.above, u.self, u.below,
+             v.above, v.self, v.below, uLower.above, uLower.self, uLower.below, vLower.above,
+             vLower.self, vLower.below},
+            {},
+            {pair.out0, pair.out1}},
+        context.width, context);
+    return;
+  }
   if (SharesChroma(pair)) {
     idsp::simd::ConvertLine<SseDeintRunBlock, O>(
         BlendedPairLines<false>{{a.above, a.self, a.below, b.above, b.self, b.below},
@@ -84,8 +130,6 @@ void ConvertDeintPairSse(const idsp::RgbLineContext& context, const RgbDeintPair
         context.width, context);
     return;
   }
-  const BlendLines& uLower = pair.uLower;
-  const BlendLines& vLower = pair.vLower;
   idsp::simd::ConvertLine<SseDeintRunBlockOwnRows, O>(
       BlendedPairLines<true>{{a.above, a.self, a.below, b.above, b.self, b.below},
                              {u.above, u.self, u.below, v.above, v.self, v.below, uLower.above,

@@ -12,7 +12,8 @@ namespace idsp {
 namespace {
 
 // One output line: the brightened luma of pixel x from lumaAt(x), the chroma
-// pair of sample s from chromaAt(s).
+// pair of sample s from chromaAt(s), the sample of its pixel pair or, at
+// 4:4:4, its own.
 template <class LumaAt, class ChromaAt>
 void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt, uint8_t* out) {
   const ColourCoefficients& colour = *context.colour;
@@ -29,6 +30,10 @@ void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt
                   StandardChannel(lumaTerm, terms.green), StandardChannel(lumaTerm, terms.red),
                   true, out + x * step);
   };
+  if (HasPixelChroma(context)) {
+    for (int32_t x = 0; x < context.width; ++x) store(chromaAt(colour, x), x);
+    return;
+  }
   // The terms once for the two pixels of each chroma sample.
   for (int32_t x = 0; x < context.width; x += 2) {
     const StandardTerms terms = chromaAt(colour, x >> 1);
