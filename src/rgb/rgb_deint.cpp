@@ -26,26 +26,26 @@ ChromaTerms BlendedTermsOf(const BlendLines& u, const BlendLines& v, int32_t i) 
   return ChromaTermsOf(BlendChroma(u, i), BlendChroma(v, i));
 }
 
-// Blocks of 2x2 pixels, stored upper-left, upper-right, lower-left,
-// lower-right, each line with the chroma pair of its rows (one for both
-// lines of 4:2:0 chroma); the last column of an odd width and the last line
-// of an odd height are stored alone. The luma handed over is final: luma16 =
+// Blocks of 2x2 pixels sharing one chroma pair, stored upper-left,
+// upper-right, lower-left, lower-right; the last column of an odd width and
+// the last line of an odd height are stored alone. Lines with chroma rows of
+// their own (4:2:2, 4:4:4) go one by one, every pixel with the terms of its
+// pixel pair's sample or of its own. The luma handed over is final: luma16 =
 // Y' * 16 with Y' already brightened.
 void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair) {
   CRgbConverter& converter = *context.converter;
   const int32_t width = context.width;
   const int32_t step = context.bytesPerPixel;
   const int32_t offset = LimitLumaOffset(context.params->lumaOffset);
-  const bool sharesChroma = SharesChroma(pair);
   const auto store = [&](int32_t luma, const ChromaTerms& terms, uint8_t* out) {
     converter.StorePixel(luma * 16, terms.blue, terms.red, terms.greenU, terms.greenV, out);
   };
-  if (HasPixelChroma(context)) {
-    // 4:4:4: every pixel with the blend of its own samples.
+  if (!SharesChroma(pair) || HasPixelChroma(context)) {
+    const int32_t sampleShift = HasPixelChroma(context) ? 0 : 1;
     const auto line = [&](const BlendLines& luma, const BlendLines& u, const BlendLines& v,
                           uint8_t* out) {
       for (int32_t x = 0; x < width; ++x) {
-        store(BlendLuma(luma, x, offset), BlendedTermsOf(u, v, x),
+        store(BlendLuma(luma, x, offset), BlendedTermsOf(u, v, x >> sampleShift),
               out + static_cast<ptrdiff_t>(x) * step);
       }
     };
@@ -61,10 +61,8 @@ void ConvertDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& p
     store(BlendLuma(pair.yUpper, x, offset), terms, pair.out0 + left);
     if (hasRight) store(BlendLuma(pair.yUpper, x + 1, offset), terms, pair.out0 + left + step);
     if (!HasLower(pair)) continue;
-    const ChromaTerms lower =
-        sharesChroma ? terms : BlendedTermsOf(pair.uLower, pair.vLower, sample);
-    store(BlendLuma(pair.yLower, x, offset), lower, pair.out1 + left);
-    if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), lower, pair.out1 + left + step);
+    store(BlendLuma(pair.yLower, x, offset), terms, pair.out1 + left);
+    if (hasRight) store(BlendLuma(pair.yLower, x + 1, offset), terms, pair.out1 + left + step);
   }
 }
 
