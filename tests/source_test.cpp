@@ -110,26 +110,39 @@ class Sources : public ::testing::TestWithParam<Request> {
         << source.name;
     if (!Creates(request.code->code, options)) return;
     uint32_t seed = 1;
+    ForEveryCase(source, &seed, [&](const PlanarSamples& samples, const PitchLayout& layout,
+                                    const idsp_params& params, uint32_t imageSeed) {
+      const int32_t width = samples.width, height = samples.height;
+      const PlanarSamples twinSamples =
+          twinOf(samples, fieldsOfTheirOwn || params.interlaced != 0);
+      const Image image = SourceImageOf(source, samples, layout, imageSeed);
+      const Image twinImage = SourceImageOf(twin, twinSamples, layout, imageSeed);
+      const ConvertedImage got = ConvertThroughImageApi(
+          request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
+      const ConvertedImage want =
+          ConvertThroughImageApi(request.code->code, twinOptions, twinImage.Readable(), width,
+                                 height, params, layout, 0x5A);
+      ASSERT_EQ(got.status, IDSP_S_OK);
+      ASSERT_EQ(want.status, IDSP_S_OK);
+      EXPECT_TRUE(got.paddingHeld);
+      ASSERT_EQ(got.lines, want.lines);
+    });
+  }
+
+  // Calls check(samples, layout, params, imageSeed) for every size, pitch
+  // layout and parameter set, on seeded random samples at source's siting,
+  // until a check fails fatally.
+  template <class Check>
+  static void ForEveryCase(const idsp::SourceDescriptor& source, uint32_t* seed, Check check) {
     for (const auto& [width, height] : kSizes) {
       for (const PitchLayout& layout : kPitchLayouts) {
         for (const idsp_params& params : kParams) {
           SCOPED_TRACE(testing::Message() << source.name << " " << width << "x" << height << " "
                                           << layout.name << " offset " << params.luma_offset
                                           << " interlaced " << params.interlaced);
-          const PlanarSamples samples = RandomSamples(width, height, source.siting, seed++);
-          const PlanarSamples twinSamples =
-              twinOf(samples, fieldsOfTheirOwn || params.interlaced != 0);
-          const Image image = SourceImageOf(source, samples, layout, seed);
-          const Image twinImage = SourceImageOf(twin, twinSamples, layout, seed);
-          const ConvertedImage got = ConvertThroughImageApi(
-              request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
-          const ConvertedImage want =
-              ConvertThroughImageApi(request.code->code, twinOptions, twinImage.Readable(), width,
-                                     height, params, layout, 0x5A);
-          ASSERT_EQ(got.status, IDSP_S_OK);
-          ASSERT_EQ(want.status, IDSP_S_OK);
-          EXPECT_TRUE(got.paddingHeld);
-          ASSERT_EQ(got.lines, want.lines);
+          const PlanarSamples samples = RandomSamples(width, height, source.siting, (*seed)++);
+          check(samples, layout, params, *seed);
+          if (HasFatalFailure()) return;
         }
       }
     }
@@ -191,30 +204,25 @@ TEST_P(Sources, RgbTakesEachLinesOwnChroma) {
     idsp_options scalar = options;
     scalar.isa_ceiling = static_cast<int32_t>(idsp::IsaCeiling::kScalar);
     ASSERT_TRUE(Creates(request.code->code, options)) << source.name;
-    for (const auto& [width, height] : kSizes) {
-      for (const PitchLayout& layout : kPitchLayouts) {
-        for (const idsp_params& params : kParams) {
-          SCOPED_TRACE(testing::Message() << source.name << " " << width << "x" << height << " "
-                                          << layout.name << " offset " << params.luma_offset
-                                          << " interlaced " << params.interlaced);
-          const PlanarSamples samples = RandomSamples(width, height, siting, seed++);
-          const Image image = SourceImageOf(source, samples, layout, seed);
-          const ConvertedImage got = ConvertThroughImageApi(
-              request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
-          ASSERT_EQ(got.status, IDSP_S_OK);
-          EXPECT_TRUE(got.paddingHeld);
-          if (request.colour != IDSP_COLOUR_DEFAULT) {
-            const ConvertedImage twin =
-                ConvertThroughImageApi(request.code->code, scalar, image.Readable(), width,
-                                       height, params, layout, 0x5A);
-            ASSERT_EQ(got.lines, twin.lines);
-            continue;
-          }
-          ASSERT_EQ(got.lines.front(), ModelRgbOfRow(*row, SamplesOf(samples),
-                                                     params.luma_offset, params.interlaced != 0));
-        }
+    ForEveryCase(source, &seed, [&](const PlanarSamples& samples, const PitchLayout& layout,
+                                    const idsp_params& params, uint32_t imageSeed) {
+      const Image image = SourceImageOf(source, samples, layout, imageSeed);
+      const ConvertedImage got =
+          ConvertThroughImageApi(request.code->code, options, image.Readable(), samples.width,
+                                 samples.height, params, layout, 0x5A);
+      ASSERT_EQ(got.status, IDSP_S_OK);
+      EXPECT_TRUE(got.paddingHeld);
+      if (request.colour != IDSP_COLOUR_DEFAULT) {
+        const ConvertedImage twin =
+            ConvertThroughImageApi(request.code->code, scalar, image.Readable(), samples.width,
+                                   samples.height, params, layout, 0x5A);
+        ASSERT_EQ(got.lines, twin.lines);
+        return;
       }
-    }
+      ASSERT_EQ(got.lines.front(), ModelRgbOfRow(*row, SamplesOf(samples), params.luma_offset,
+                                                 params.interlaced != 0));
+    });
+    if (HasFatalFailure()) return;
   }
 }
 
