@@ -41,15 +41,6 @@
 
 namespace idsp {
 
-// kLines output lines that share a chroma row: their luma, then U and V.
-template <int kLines>
-using RgbLines = simd::LineSet<kLines, 2, kLines>;
-// The same lines deinterlaced: each luma line and each chroma row as the
-// three source lines it is blended from (above, self, below), luma of line i
-// at 3i, U at 0 and V at 3.
-template <int kLines>
-using RgbBlendedLines = simd::LineSet<3 * kLines, 6, kLines>;
-
 namespace {
 
 // The delta term >> 4 of each 16-bit lane as its positive and its negative
@@ -432,8 +423,9 @@ struct DirectSources {
 };
 
 // Lines and chroma blended from three source lines each, above, self and
-// below, with nested rounding byte averages, avg(avg(above, self), avg(self,
-// below)): a line that names itself as both neighbours is its own blend.
+// below (luma of line i at 3i; U's rows, then V's), with nested rounding
+// byte averages, avg(avg(above, self), avg(self, below)): a line that names
+// itself as both neighbours is its own blend.
 template <int kCount, class ChromaRate = ChromaPerPair>
 struct BlendedSources {
   static constexpr int kLines = kCount;
