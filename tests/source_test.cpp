@@ -115,26 +115,39 @@ class Sources : public ::testing::TestWithParam<Request> {
         << source.name;
     if (!Creates(request.code->code, options)) return;
     uint32_t seed = 1;
+    ForEveryCase(source, &seed, [&](const PlanarSamples& samples, const PitchLayout& layout,
+                                    const idsp_params& params, uint32_t imageSeed) {
+      const int32_t width = samples.width, height = samples.height;
+      const PlanarSamples twinSamples =
+          twinOf(samples, fieldsOfTheirOwn || params.interlaced != 0);
+      const Image image = SourceImageOf(source, samples, layout, imageSeed);
+      const Image twinImage = SourceImageOf(twin, twinSamples, layout, imageSeed);
+      const ConvertedImage got = ConvertThroughImageApi(
+          request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
+      const ConvertedImage want =
+          ConvertThroughImageApi(request.code->code, twinOptions, twinImage.Readable(), width,
+                                 height, params, layout, 0x5A);
+      ASSERT_EQ(got.status, IDSP_S_OK);
+      ASSERT_EQ(want.status, IDSP_S_OK);
+      EXPECT_TRUE(got.paddingHeld);
+      ASSERT_EQ(got.lines, want.lines);
+    });
+  }
+
+  // Calls check(samples, layout, params, imageSeed) for every size, pitch
+  // layout and parameter set, on seeded random samples at source's siting,
+  // until a check fails fatally.
+  template <class Check>
+  static void ForEveryCase(const idsp::SourceDescriptor& source, uint32_t* seed, Check check) {
     for (const auto& [width, height] : kSizes) {
       for (const PitchLayout& layout : kPitchLayouts) {
         for (const idsp_params& params : kParams) {
           SCOPED_TRACE(testing::Message() << source.name << " " << width << "x" << height << " "
                                           << layout.name << " offset " << params.luma_offset
                                           << " interlaced " << params.interlaced);
-          const PlanarSamples samples = RandomSamples(width, height, source.siting, seed++);
-          const PlanarSamples twinSamples =
-              twinOf(samples, fieldsOfTheirOwn || params.interlaced != 0);
-          const Image image = SourceImageOf(source, samples, layout, seed);
-          const Image twinImage = SourceImageOf(twin, twinSamples, layout, seed);
-          const ConvertedImage got = ConvertThroughImageApi(
-              request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
-          const ConvertedImage want =
-              ConvertThroughImageApi(request.code->code, twinOptions, twinImage.Readable(), width,
-                                     height, params, layout, 0x5A);
-          ASSERT_EQ(got.status, IDSP_S_OK);
-          ASSERT_EQ(want.status, IDSP_S_OK);
-          EXPECT_TRUE(got.paddingHeld);
-          ASSERT_EQ(got.lines, want.lines);
+          const PlanarSamples samples = RandomSamples(width, height, source.siting, (*seed)++);
+          check(samples, layout, params, *seed);
+          if (HasFatalFailure()) return;
         }
       }
     }
@@ -318,6 +331,60 @@ TEST_P(Sources, FinerChromaIsDeinterlacedAtItsOwnResolution) {
         }
       }
     }
+  }
+}
+
+// The factory row of a request's class.
+const idsp::FactoryRow* RowOf(const Request& request) {
+  for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
+    if (row.output == request.code->output && request.className == row.converter.name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// The sitings finer than 4:2:0 that RGB output takes as they stand.
+constexpr idsp::ChromaSiting kFinerSitings[] = {idsp::ChromaSiting::k422,
+                                                 idsp::ChromaSiting::k444};
+
+// RGB output of a 4:2:2 or 4:4:4 source: every pixel from the chroma of its
+// own line (of its own pixel at 4:4:4), blended as its luma is when
+// deinterlacing; in the default model as the reference model of the class's
+// arithmetic gives it, in a standard one the bytes of the scalar class.
+TEST_P(Sources, RgbTakesEachLinesOwnChroma) {
+  const Request& request = GetParam();
+  if (!idsp::IsRgb(request.code->output->layout) || request.mode == IDSP_MODE_ADAPTIVE) {
+    GTEST_SKIP();
+  }
+  const idsp::FactoryRow* row = RowOf(request);
+  ASSERT_NE(row, nullptr) << request.className;
+  uint32_t seed = 7;
+  for (const idsp::ChromaSiting siting : kFinerSitings) {
+    const idsp::SourceDescriptor& source = PlanarSourceOf(siting);
+    const idsp_options options = request.Options(source.code);
+    idsp_options scalar = options;
+    scalar.isa_ceiling = static_cast<int32_t>(idsp::IsaCeiling::kScalar);
+    ASSERT_TRUE(Creates(request.code->code, options)) << source.name;
+    ForEveryCase(source, &seed, [&](const PlanarSamples& samples, const PitchLayout& layout,
+                                    const idsp_params& params, uint32_t imageSeed) {
+      const Image image = SourceImageOf(source, samples, layout, imageSeed);
+      const ConvertedImage got =
+          ConvertThroughImageApi(request.code->code, options, image.Readable(), samples.width,
+                                 samples.height, params, layout, 0x5A);
+      ASSERT_EQ(got.status, IDSP_S_OK);
+      EXPECT_TRUE(got.paddingHeld);
+      if (request.colour != IDSP_COLOUR_DEFAULT) {
+        const ConvertedImage twin =
+            ConvertThroughImageApi(request.code->code, scalar, image.Readable(), samples.width,
+                                   samples.height, params, layout, 0x5A);
+        ASSERT_EQ(got.lines, twin.lines);
+        return;
+      }
+      ASSERT_EQ(got.lines.front(), ModelRgbOfRow(*row, SamplesOf(samples), params.luma_offset,
+                                                 params.interlaced != 0));
+    });
+    if (HasFatalFailure()) return;
   }
 }
 

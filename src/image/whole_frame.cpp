@@ -335,7 +335,9 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
       // 4:4:4 comes averaged pixel pair by pixel pair.
       *target = {ChromaSiting::k422, false};
       return true;
-    case PixelLayout::kRgb: return false;
+    case PixelLayout::kRgb:
+      // Each line converts with chroma rows of its own, at the source's siting.
+      return true;
   }
   return false;
 }

@@ -167,6 +167,11 @@ struct Ops128 {
   static Vec CentredWords(Vec samples) {
     return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
+  // The same for the samples of the high 8 bytes (a block's chroma with a
+  // sample per pixel).
+  static Vec CentredHighWords(Vec samples) {
+    return _mm_unpackhi_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
+  }
 
   // a at out and b right after it: one lane, so span plays no part.
   template <class Stores>

@@ -188,6 +188,12 @@ struct Ops256 {
     return _mm256_unpacklo_epi8(_mm256_setzero_si256(),
                                 _mm256_xor_si256(samples, _mm256_set1_epi8(-128)));
   }
+  // The same for the samples of the high 8 bytes of each lane (a block's
+  // chroma with a sample per pixel).
+  static Vec CentredHighWords(Vec samples) {
+    return _mm256_unpackhi_epi8(_mm256_setzero_si256(),
+                                _mm256_xor_si256(samples, _mm256_set1_epi8(-128)));
+  }
 
   // Lane 0 of a and of b at out, lane 1 of each span bytes further on.
   template <class Stores>
