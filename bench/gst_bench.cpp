@@ -57,7 +57,7 @@ const Comparison kComparisons[] = {
      "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
     {"I420", "BGRx", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
     {"I420", "RGB16", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
-    {"NV12", "BGRx", false, "idspconvert", "videoconvert n-threads=1", 0.0},
+    {"NV12", "BGRx", false, "idspconvert", "videoconvert n-threads=1", 4.0},
     {"NV12", "BGRx", false, "idspconvert", "videoconvert", 0.0},
 };
 

@@ -42,7 +42,7 @@ comparisons = [  # what is compared, source, GStreamer's chain, output format, t
     ("RGB16", source("I420"), convert, "RGB16", 5.0),
     ("YUY2", source("I420"), convert, "YUY2", 1.0),
     ("BGRx, deinterlaced", interlaced, deinterlace, "BGRx", 6.0),
-    ("BGRx from NV12", source("NV12"), convert, "BGRx", None),
+    ("BGRx from NV12", source("NV12"), convert, "BGRx", 4.0),
     ("BGRx from NV12", source("NV12"), "videoconvert", "BGRx", None),
 ]
 def pipeline(src, chain, output):
