@@ -14,6 +14,7 @@
 #include "core/formats.h"
 #include "core/instruction_sets.h"
 #include "idsp/idsp.hpp"
+#include "support/class_requests.h"
 #include "support/guarded_buffer.h"
 #include "support/plane_images.h"
 #include "support/reference_whole_frame.h"
@@ -21,45 +22,7 @@
 namespace idsp_test {
 namespace {
 
-struct Request {
-  const idsp::FormatCode* code;
-  uint32_t mode;
-  int32_t ceiling;
-  int32_t colour;
-  std::string className;
-};
-
-void PrintTo(const Request& request, std::ostream* out) {
-  *out << request.code->name << " " << request.className << " colour " << request.colour;
-}
-
-// Every class each format code is served by on this machine, once; RGB
-// output in the default model and a standard one, whose kernels differ.
-std::vector<Request> Requests() {
-  std::vector<Request> requests;
-  std::set<std::string> seen;
-  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
-    std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
-    if (idsp::IsRgb(code.output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
-    for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE}) {
-      for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
-        const int32_t ceiling = static_cast<int32_t>(limit.ceiling);
-        for (int32_t colour : colours) {
-          idsp_converter* converter = nullptr;
-          const idsp_options options =
-              idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour);
-          if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
-          const std::string name = idsp_class_name(converter);
-          idsp_destroy(converter);
-          if (seen.insert(std::string(code.name) + name + std::to_string(colour)).second) {
-            requests.push_back({&code, mode, ceiling, colour, name});
-          }
-        }
-      }
-    }
-  }
-  return requests;
-}
+using Request = ClassRequest;
 
 // Odd widths and heights, 4n + 1 and 4n + 2 heights, single lines and columns,
 // and widths past the wide blocks.
@@ -83,13 +46,6 @@ class ImageApi : public ::testing::TestWithParam<Request> {
   idsp_converter* converter_ = nullptr;
 };
 
-std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
-  std::string name = std::string(info.param.code->name) + "_" + info.param.className +
-                     (info.param.mode == IDSP_MODE_DEINTERLACE ? "_deint" : "") +
-                     (info.param.colour != IDSP_COLOUR_DEFAULT ? "_bt709" : "");
-  for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
 
 // The whole frame by Process and the completion rules, in every plane layout:
 // over two different fills, so a byte left unwritten shows, and with the
@@ -401,7 +357,9 @@ TEST_P(ImageApi, InPlaceCopyPastTheCacheIsTheCopyOfASeparateDestination) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi, ::testing::ValuesIn(Requests()), RequestName);
+INSTANTIATE_TEST_SUITE_P(EveryClass, ImageApi,
+                         ::testing::ValuesIn(EveryClassRequest({0u, IDSP_MODE_DEINTERLACE})),
+                         ClassRequestName);
 
 // The options structure: its size first, so that it can grow.
 constexpr uint32_t kFirstVersionSize = offsetof(idsp_options, source);  // mode, ceiling, colour

@@ -21,63 +21,14 @@
 #include "core/instruction_sets.h"
 #include "core/sources.h"
 #include "idsp/idsp.hpp"
+#include "support/class_requests.h"
 #include "support/plane_images.h"
 #include "support/source_frames.h"
 
 namespace idsp_test {
 namespace {
 
-struct Request {
-  const idsp::FormatCode* code;
-  uint32_t mode;
-  int32_t ceiling;
-  int32_t colour;
-  std::string className;
-  idsp_options Options(uint32_t source) const {
-    return idsp::Options().Mode(mode).IsaCeiling(ceiling).Colour(colour).Source(source);
-  }
-};
-
-void PrintTo(const Request& request, std::ostream* out) {
-  *out << request.code->name << " " << request.className << " mode " << request.mode
-       << " colour " << request.colour;
-}
-
-// Every class each format code is served by on this machine in every mode,
-// once; RGB output in the default model and a standard one.
-std::vector<Request> Requests() {
-  std::vector<Request> requests;
-  std::set<std::string> seen;
-  for (const idsp::FormatCode& code : idsp::kFormatCodes) {
-    std::vector<int32_t> colours{IDSP_COLOUR_DEFAULT};
-    if (idsp::IsRgb(code.output->layout)) colours.push_back(IDSP_COLOUR_BT709_LIMITED);
-    for (uint32_t mode : {0u, IDSP_MODE_DEINTERLACE, IDSP_MODE_ADAPTIVE}) {
-      for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
-        for (int32_t colour : colours) {
-          const Request request{&code, mode, static_cast<int32_t>(limit.ceiling), colour, ""};
-          const idsp_options options = request.Options(IDSP_SOURCE_I420);
-          idsp_converter* converter = nullptr;
-          if (idsp_create_with_options(code.code, &options, &converter) != IDSP_S_OK) continue;
-          const std::string name = idsp_class_name(converter);
-          idsp_destroy(converter);
-          const std::string key = std::string(code.name) + name + std::to_string(mode) +
-                                  std::to_string(colour);
-          if (seen.insert(key).second) requests.push_back({&code, mode, request.ceiling, colour,
-                                                           name});
-        }
-      }
-    }
-  }
-  return requests;
-}
-
-std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
-  std::string name = std::string(info.param.code->name) + "_" + info.param.className + "_mode" +
-                     std::to_string(info.param.mode) +
-                     (info.param.colour != IDSP_COLOUR_DEFAULT ? "_bt709" : "");
-  for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using Request = ClassRequest;
 
 // Odd widths and heights, the heights of 4n + 1 to 4n + 3 and 4n, single
 // lines and columns, widths past the wide blocks, and frames taller than
@@ -388,7 +339,10 @@ TEST_P(Sources, RgbTakesEachLinesOwnChroma) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, Sources, ::testing::ValuesIn(Requests()), RequestName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryClass, Sources,
+    ::testing::ValuesIn(EveryClassRequest({0u, IDSP_MODE_DEINTERLACE, IDSP_MODE_ADAPTIVE})),
+    ClassRequestName);
 
 // The rules on fixtures small enough to work out by hand.
 TEST(SourceResampling, EachRuleRoundsOnce) {
