@@ -133,8 +133,10 @@ uint8_t Resampled420Sample(const SourcePlane& in, ChromaSiting siting, int32_t w
 // 4:2:0.
 void CompletePlanar(const Frame& frame) {
   const int32_t writtenRows = frame.height / 2;
-  for (const auto& [out, in] : {std::make_pair(frame.uDestination, frame.u),
-                                std::make_pair(frame.vDestination, frame.v)}) {
+  for (const auto& plane : {std::make_pair(frame.uDestination, frame.u),
+                            std::make_pair(frame.vDestination, frame.v)}) {
+    const DestinationPlane& out = plane.first;
+    const SourcePlane& in = plane.second;
     if (frame.siting == ChromaSiting::k420) {
       CopyUnwrittenChroma(out, in, frame.width, frame.height, writtenRows,
                           [](int32_t row) { return row; });
