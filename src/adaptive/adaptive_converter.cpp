@@ -85,8 +85,7 @@ SourcePlane Readable(const DestinationPlane& plane) { return {plane.data, plane.
 // a 4:2:2 sample from its pixel pair (a last column of an odd width alone).
 // Bands start on even lines, so their pairs of lines are the frame's.
 void CutChroma(const SourceLoadKernels& kernels, ChromaSiting siting, ChromaSiting cutSiting,
-               const SourcePlane& in, int32_t width, int32_t lines,
-               const DestinationPlane& out) {
+               const SourcePlane& in, int32_t width, int32_t lines, const DestinationPlane& out) {
   for (int32_t row = 0; row < ChromaRows(cutSiting, lines); ++row) {
     uint8_t* const to = LineOf(out, row);
     if (cutSiting == ChromaSiting::k422) {
@@ -121,8 +120,8 @@ Frame BandFrame(const Frame& frame, const FieldBand& band, ChromaSiting siting, 
 }
 
 FieldSource SourceOf(const Frame& frame, const FieldPlanes& current, const FieldChoice& choice) {
-  return {choice.previous, &current,           choice.next,  frame.width,
-          frame.height,    choice.topFieldFirst, choice.field, frame.siting};
+  return {choice.previous,      &current,     choice.next, frame.width, frame.height,
+          choice.topFieldFirst, choice.field, frame.siting};
 }
 
 }  // namespace
@@ -243,10 +242,10 @@ int32_t AdaptiveConverter::DeinterlaceAndCut(const Frame& frame, const FieldChoi
     const int32_t lines = std::min(kBandLines, frame.height - first);
     kernel(source, first, lines,
            {FromLine(frame.luma, first), chroma.u, chroma.v, frame.lumaOffset, false});
-    CutChroma(*cutKernels, frame.siting, ChromaSiting::k420, Readable(chroma.u), frame.width,
-              lines, FromLine(frame.uDestination, first / 2));
-    CutChroma(*cutKernels, frame.siting, ChromaSiting::k420, Readable(chroma.v), frame.width,
-              lines, FromLine(frame.vDestination, first / 2));
+    CutChroma(*cutKernels, frame.siting, ChromaSiting::k420, Readable(chroma.u), frame.width, lines,
+              FromLine(frame.uDestination, first / 2));
+    CutChroma(*cutKernels, frame.siting, ChromaSiting::k420, Readable(chroma.v), frame.width, lines,
+              FromLine(frame.vDestination, first / 2));
   }
   return 0;
 }

@@ -286,7 +286,8 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
   // frame, so it takes a siting where that converter does.
   if (adaptive) {
     LoadTarget plainTarget;
-    return IsPlanar(image.output->layout) || LoadTargetOf(image, false, siting, false, &plainTarget);
+    return IsPlanar(image.output->layout) ||
+           LoadTargetOf(image, false, siting, false, &plainTarget);
   }
   switch (image.output->layout) {
     case PixelLayout::kPlanarYvu:
