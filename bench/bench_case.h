@@ -35,6 +35,10 @@ struct BenchCase {
   // Also timed on the video levels: the adaptive classes and the blending
   // classes they are compared with.
   bool video = false;
+  // The layout of the frames a source case converts, named before the
+  // output ("nv12:rgb32.bt601-limited"); null for the I420 frames of the
+  // converter classes and their baselines.
+  const idsp::SourceDescriptor* source = nullptr;
 };
 
 // The output part of a case's name: "rgb32", "planar", "rgb32.bt709-limited".
@@ -49,6 +53,19 @@ std::vector<BenchCase> ModelBaselineCases();
 // Every converter class of the factory's table this processor can execute
 // with no instruction set outside admittedIsa.
 std::vector<BenchCase> ConverterCases(uint32_t admittedIsa);
+
+// Every source (idsp_options.source) to the outputs and models of
+// kSourceTargets through the image API, each next to libyuv's converter of
+// the same source, output and model where libyuv has one; the I420 source
+// too, the reference that shows what loading another source costs.
+struct SourceCaseList {
+  std::vector<BenchCase> cases;
+  // The combinations the library refuses today, left out with their
+  // baselines: "i422:rgb32.bt601-limited".
+  std::vector<std::string> refused;
+};
+// isaCeiling: the IDSP_ISA_* ceiling the converters are made under.
+SourceCaseList SourceCases(int32_t isaCeiling);
 
 // The plain classes of SSE2 and wider of the outputs libyuv has a converter
 // of every standard model for (kModelOutputs), within admittedIsa, made for

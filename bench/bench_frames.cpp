@@ -9,7 +9,9 @@
 #include <map>
 #include <utility>
 #include <random>
+#include <stdexcept>
 
+#include "image/whole_frame.h"
 #include "video_sequence.h"
 
 namespace idsp_bench {
@@ -25,11 +27,6 @@ constexpr size_t kVideoNeighbours = 2;
 // caches: a cache that does not evict strictly the least recently used line
 // keeps part of a rotation only twice its size.
 constexpr size_t kColdCaches = 2;
-
-size_t SourceBytes(FrameSize size) {
-  const size_t luma = static_cast<size_t>(size.width) * size.height;
-  return luma + 2 * (luma / 4);
-}
 
 size_t AllocatedBytes(size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
 
@@ -72,6 +69,15 @@ std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Rotation>> videoRotations;
 
 }  // namespace
 
+size_t SourceBytes(const idsp::SourceDescriptor& source, FrameSize size) {
+  size_t bytes = 0;
+  for (int32_t plane = 0; plane < source.planeCount; ++plane) {
+    const idsp::PlaneShape shape = idsp::SourcePlaneShape(source, plane, size.width, size.height);
+    bytes += static_cast<size_t>(shape.rowBytes) * shape.rows;
+  }
+  return bytes;
+}
+
 std::string OutputName(const idsp::FormatDescriptor& output) {
   if (idsp::IsPlanar(output.layout)) return "planar";
   std::string name = output.name;
@@ -80,8 +86,20 @@ std::string OutputName(const idsp::FormatDescriptor& output) {
 }
 
 size_t OutputBytes(const idsp::FormatDescriptor& output, FrameSize size) {
-  if (idsp::IsPlanar(output.layout)) return SourceBytes(size);
+  if (idsp::IsPlanar(output.layout)) return SourceBytes(idsp::kI420Source, size);
   return static_cast<size_t>(size.width) * size.height * idsp::PackedBytesPerPixel(output);
+}
+
+idsp_image OutputImage(const idsp::FormatDescriptor& output, FrameSize size,
+                       uint8_t* destination) {
+  idsp_image image{};
+  for (int32_t plane = 0; plane < idsp::OutputPlaneCount(output); ++plane) {
+    const idsp::PlaneShape shape = idsp::OutputPlaneShape(output, plane, size.width, size.height);
+    image.data[plane] = destination;
+    image.pitch[plane] = shape.rowBytes;
+    destination += static_cast<size_t>(shape.rowBytes) * shape.rows;
+  }
+  return image;
 }
 
 void Rotation::Free::operator()(uint8_t* memory) const { free(memory); }
@@ -137,12 +155,12 @@ const char* LevelName(Level level) {
 bool IsVideo(Level level) { return level == Level::kVideo || level == Level::kVideoCold; }
 bool IsCold(Level level) { return level == Level::kCold || level == Level::kVideoCold; }
 
-size_t RotationLength(FrameSize size, Level level, size_t destinationBytes) {
+size_t RotationLength(Level level, size_t sourceBytes, size_t destinationBytes) {
   if (!IsCold(level)) return IsVideo(level) ? kWarmVideoFrames : 1;
   const size_t wanted = kColdCaches * LastLevelCacheBytes();
   // The video levels also read the neighbours of the first and last frames.
-  const size_t extra = IsVideo(level) ? kVideoNeighbours * SourceBytes(size) : 0;
-  const size_t perFrame = SourceBytes(size) + destinationBytes;
+  const size_t extra = IsVideo(level) ? kVideoNeighbours * sourceBytes : 0;
+  const size_t perFrame = sourceBytes + destinationBytes;
   const size_t frames = wanted > extra ? (wanted - extra + perFrame - 1) / perFrame : 1;
   return std::max<size_t>(2, frames);
 }
@@ -159,6 +177,18 @@ SourceFrame Frames::Next(size_t index) const {
   return FrameAt(IsVideo(level) ? index + 2 : (index + 1) % length);
 }
 
+idsp_const_image Frames::SourceImage(size_t index) const {
+  idsp_const_image image{};
+  const uint8_t* plane = sources->at(index);
+  for (int32_t at = 0; at < source->planeCount; ++at) {
+    const idsp::PlaneShape shape = idsp::SourcePlaneShape(*source, at, size.width, size.height);
+    image.data[at] = plane;
+    image.pitch[at] = shape.rowBytes;
+    plane += static_cast<size_t>(shape.rowBytes) * shape.rows;
+  }
+  return image;
+}
+
 SourceFrame Frames::FrameAt(size_t frame) const {
   const uint8_t* y = sources->at(frame);
   const size_t luma = static_cast<size_t>(size.width) * size.height;
@@ -171,9 +201,13 @@ size_t Frames::TouchedBytes() const {
          std::min(length, destinations->count()) * destinations->bytes();
 }
 
-Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes) {
-  const size_t length = RotationLength(size, level, destinationBytes);
-  const size_t sourceBytes = SourceBytes(size);
+Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes,
+                     const idsp::SourceDescriptor& source) {
+  if (IsVideo(level) && &source != &idsp::kI420Source) {
+    throw std::invalid_argument("the video levels are I420 frames");
+  }
+  const size_t sourceBytes = SourceBytes(source, size);
+  const size_t length = RotationLength(level, sourceBytes, destinationBytes);
   const Rotation* sources;
   if (IsVideo(level)) {
     const size_t count = length + kVideoNeighbours;
@@ -189,7 +223,7 @@ Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes) {
   // Warm video runs write one destination, as the warm level does.
   const size_t destinationCount = level == Level::kVideo ? 1 : length;
   const Rotation& destinations = Kept(zeroRotations, destinationBytes, destinationCount, false);
-  return Frames{size, level, length, sources, &destinations};
+  return Frames{size, level, length, sources, &destinations, &source};
 }
 
 const Rotation& AcquireCopySources(size_t bytes, size_t count) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "core/sources.h"
+#include "idsp/idsp_c.h"
 
 namespace idsp_bench {
 
@@ -25,6 +27,10 @@ struct FrameSize {
 // compared with the same baselines; the others are named in lower case.
 std::string OutputName(const idsp::FormatDescriptor& output);
 size_t OutputBytes(const idsp::FormatDescriptor& output, FrameSize size);
+
+// The bytes of one frame of source, its planes one after another, each line
+// as long as the source's line of that plane.
+size_t SourceBytes(const idsp::SourceDescriptor& source, FrameSize size);
 
 // The planes of one 4:2:0 source frame, packed Y, U, V at a pitch of width.
 struct SourceFrame {
@@ -70,7 +76,7 @@ bool IsCold(Level level);
 // How many frames a run converts in turn: one when warm (two for video); when
 // cold, enough that their sources and destinations together are at least twice
 // the last-level cache.
-size_t RotationLength(FrameSize size, Level level, size_t destinationBytes);
+size_t RotationLength(Level level, size_t sourceBytes, size_t destinationBytes);
 
 // The buffers of one benchmark run. Every rotation is kept, so later runs on
 // the same frames reuse them; a source rotation may hold more frames than a
@@ -81,6 +87,7 @@ struct Frames {
   size_t length;  // the frames converted in turn
   const Rotation* sources;
   const Rotation* destinations;
+  const idsp::SourceDescriptor* source;  // the layout of the frames of sources
 
   // The frame converted at step index, and the frames before and after it in
   // time (for the random levels, the neighbours in the rotation, the frame
@@ -88,6 +95,8 @@ struct Frames {
   SourceFrame Source(size_t index) const;
   SourceFrame Previous(size_t index) const;
   SourceFrame Next(size_t index) const;
+  // The frame converted at step index as the planes of its source's layout.
+  idsp_const_image SourceImage(size_t index) const;
   uint8_t* Destination(size_t index) const {
     return destinations->at(index % destinations->count());
   }
@@ -98,7 +107,15 @@ struct Frames {
   SourceFrame FrameAt(size_t frame) const;
 };
 
-Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes);
+// Frames of source's layout: random ones for the random levels; the video
+// levels are I420 only.
+Frames AcquireFrames(FrameSize size, Level level, size_t destinationBytes,
+                     const idsp::SourceDescriptor& source = idsp::kI420Source);
+
+// The planes of output in a destination frame of size, one after another,
+// each line as long as the output's line of that plane.
+idsp_image OutputImage(const idsp::FormatDescriptor& output, FrameSize size,
+                       uint8_t* destination);
 
 // A second rotation of random bytes, for the copy baseline's source.
 const Rotation& AcquireCopySources(size_t bytes, size_t count);

@@ -13,6 +13,11 @@ A class made for a standard colour model is compared with the baselines of
 the same output and model only (output names such as rgb32.bt709-limited);
 zimg writes planar RGB only, so it has an output of its own (gbrp.MODEL) and
 is never the best baseline of a packed output.
+A source case (through the image API, from a source named before its output:
+nv12:rgb32.bt601-limited) is compared with the baselines of the same source,
+output and model, and with the I420 case of its output and model (× I420:
+what loading that source costs). The combinations the library refuses are
+listed under the table.
 """
 import json
 import sys
@@ -58,15 +63,25 @@ def load_runs(path):
     return report.get("context", {}), runs
 
 
+def split_source(output):
+    """The source and the output of an output name: ("nv12", "rgb32.bt601-limited"),
+    ("", "rgb32") for the I420 frames of the converter classes."""
+    source, _, rest = output.rpartition(":")
+    return source, rest
+
+
 def format_name(output, label):
-    """The format column: a class's format code, or a baseline's output, and
-    the standard colour model ("RGB32 bt709-limited", "planar RGB
-    bt709-limited" for zimg, whose only RGB output is planar)."""
+    """The format column: a class's format code, or a baseline's output, the
+    standard colour model ("RGB32 bt709-limited", "planar RGB bt709-limited"
+    for zimg, whose only RGB output is planar) and the source a source case
+    converts from ("NV12 → RGB32 bt601-limited")."""
+    source, output = split_source(output)
     base, _, model = output.partition(".")
     if base == "gbrp":
         base = "planar RGB"
     name = label.get("format", base)
-    return f"{name} {model}" if model else name
+    name = f"{name} {model}" if model else name
+    return f"{source.upper()} → {name}" if source else name
 
 
 def milliseconds(entry):
@@ -78,7 +93,7 @@ def main(argv):
     if len(argv) != 2:
         print(f"usage: {argv[0]} RESULTS.json", file=sys.stderr)
         return 2
-    _, runs = load_runs(argv[1])
+    context, runs = load_runs(argv[1])
     rows = []
     for name, entry in runs.items():
         output, implementation, size, cache = name.split("/")[:4]
@@ -99,8 +114,8 @@ def main(argv):
                 best[key] = row
 
     print("| converter | format | mode | size | cache | ms/frame | GB/s "
-          "| best baseline | × baseline | × plain | × blend |")
-    print("|---|---|---|---|---|---:|---:|---|---:|---:|---:|")
+          "| best baseline | × baseline | × plain | × blend | × I420 |")
+    print("|---|---|---|---|---|---:|---:|---|---:|---:|---:|---:|")
     # Converters first, then baselines, within each size and cache state, each
     # in the order the benchmark registered them: the runs of a randomly
     # interleaved run come in any order.
@@ -120,16 +135,24 @@ def main(argv):
             plain_ratio = f"{row['ms'] / plain['ms']:.2f}"
         blend = by_key.get((row["output"], label.get("blend"), row["size"], row["cache"]))
         blend_ratio = f"{row['ms'] / blend['ms']:.2f}" if blend is not None else ""
+        i420 = by_key.get(("i420:" + split_source(row["output"])[1], label.get("i420"),
+                           row["size"], row["cache"]))
+        i420_ratio = f"{row['ms'] / i420['ms']:.2f}" if i420 is not None else ""
         fmt = format_name(row["output"], label)
         mode = "bound" if row["bound"] else "baseline" if row["baseline"] else label.get("mode", "")
         print(f"| {row['implementation']} | {fmt} | {mode} | {row['size']} | {row['cache']} "
               f"| {row['ms']:.3f} | {row['rate']:.2f} | {baseline_name} | {ratio} "
-              f"| {plain_ratio} | {blend_ratio} |")
+              f"| {plain_ratio} | {blend_ratio} | {i420_ratio} |")
     levels = {row["cache"] for row in rows}
     print()
     for level, meaning in LEVELS:
         if level in levels:
             print(f"- {level}: {meaning}")
+    refused = context.get("refused_sources", "").split()
+    if refused:
+        print()
+        print("Not timed, as the library refuses them today (creation fails with "
+              "IDSP_E_INVALIDARG), nor their libyuv baselines: " + ", ".join(refused))
     return 0
 
 

@@ -1,5 +1,6 @@
 // idspconvert against GStreamer's own elements, inside GStreamer: each
-// element (or chain) in a GstHarness, fed pre-made 1080p I420 frames that
+// element (or chain) in a GstHarness, fed pre-made 1080p frames (I420, or
+// NV12 where a comparison says so) that
 // share their memory (a shallow copy per push, with its own timestamp), its
 // output pulled and released at once so that buffer pools recycle as in a
 // pipeline. The cost of the harness itself, timed through identity, is
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,6 +31,7 @@ struct Options {
 };
 
 struct Comparison {
+  const char* source;  // GStreamer's name of the source format
   const char* output;
   bool interlaced;  // the source is interleaved and both sides deinterlace
   const char* ours;
@@ -41,27 +44,33 @@ struct Comparison {
 // each field, so two for every source frame: the times are per source frame)
 // and from the top fields alone, one frame per source frame as idspconvert.
 // The sources say BT.709, which both sides convert with; the library's own
-// model (colour=default) is shown beside them for information.
+// model (colour=default) is shown beside them for information, and so is
+// NV12, against videoconvert as set for the others and with its default
+// threads.
 const Comparison kComparisons[] = {
-    {"BGRx", false, "idspconvert", "videoconvert n-threads=1", 3.0},
-    {"BGR", false, "idspconvert", "videoconvert n-threads=1", 5.0},
-    {"RGB16", false, "idspconvert", "videoconvert n-threads=1", 5.0},
-    {"YUY2", false, "idspconvert", "videoconvert n-threads=1", 1.0},
-    {"BGRx", true, "idspconvert", "deinterlace method=vfir ! videoconvert n-threads=1", 6.0},
-    {"BGRx", true, "idspconvert", "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
-    {"BGRx", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
-    {"RGB16", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+    {"I420", "BGRx", false, "idspconvert", "videoconvert n-threads=1", 3.0},
+    {"I420", "BGR", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"I420", "RGB16", false, "idspconvert", "videoconvert n-threads=1", 5.0},
+    {"I420", "YUY2", false, "idspconvert", "videoconvert n-threads=1", 1.0},
+    {"I420", "BGRx", true, "idspconvert", "deinterlace method=vfir ! videoconvert n-threads=1", 6.0},
+    {"I420", "BGRx", true, "idspconvert",
+     "deinterlace method=vfir fields=top ! videoconvert n-threads=1", 0.0},
+    {"I420", "BGRx", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+    {"I420", "RGB16", false, "idspconvert colour=default", "videoconvert n-threads=1", 0.0},
+    {"NV12", "BGRx", false, "idspconvert", "videoconvert n-threads=1", 0.0},
+    {"NV12", "BGRx", false, "idspconvert", "videoconvert", 0.0},
 };
 
-std::string SourceCaps(const Options& options, bool interlaced) {
-  return "video/x-raw,format=I420,width=" + std::to_string(options.width) +
+std::string SourceCaps(const Options& options, const char* format, bool interlaced) {
+  return "video/x-raw,format=" + std::string(format) + ",width=" + std::to_string(options.width) +
          ",height=" + std::to_string(options.height) + ",framerate=25/1,colorimetry=bt709" +
          (interlaced ? ",interlace-mode=interleaved" : "");
 }
 
-std::vector<GstBuffer*> MakeSources(const Options& options) {
+std::vector<GstBuffer*> MakeSources(const Options& options, const char* format) {
   GstVideoInfo info;
-  gst_video_info_set_format(&info, GST_VIDEO_FORMAT_I420, options.width, options.height);
+  gst_video_info_set_format(&info, gst_video_format_from_string(format), options.width,
+                            options.height);
   std::mt19937 random(1);
   std::vector<GstBuffer*> sources;
   for (int i = 0; i < 4; ++i) {
@@ -128,6 +137,18 @@ class Chain {
   GstClockTime next_pts_ = 0;
 };
 
+// Whether the first element of a chain takes caps on its sink pad.
+bool FirstElementTakes(const std::string& description, const std::string& caps) {
+  const std::string name = description.substr(0, description.find(' '));
+  GstElementFactory* factory = gst_element_factory_find(name.c_str());
+  if (factory == nullptr) return false;
+  GstCaps* wanted = gst_caps_from_string(caps.c_str());
+  const bool takes = gst_element_factory_can_sink_any_caps(factory, wanted);
+  gst_caps_unref(wanted);
+  gst_object_unref(factory);
+  return takes;
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -153,19 +174,31 @@ int main(int argc, char** argv) {
   gst_init(&argc, &argv);
   gst_idsp_convert_register(nullptr);
   const Options options = ParseOptions(argc, argv);
-  std::vector<GstBuffer*> sources = MakeSources(options);
+  std::map<std::string, std::vector<GstBuffer*>> sources;
+  for (const Comparison& comparison : kComparisons) {
+    std::vector<GstBuffer*>& frames = sources[comparison.source];
+    if (frames.empty()) frames = MakeSources(options, comparison.source);
+  }
 
   // The harness alone, then each comparison's two sides, all made before any
   // is timed.
-  Chain harnessAlone("identity", SourceCaps(options, false), nullptr);
+  Chain harnessAlone("identity", SourceCaps(options, "I420", false), nullptr);
   struct Side {
     std::unique_ptr<Chain> ours, theirs;
     double oursBest = 1e30, theirsBest = 1e30;
   };
   std::vector<Side> sides(G_N_ELEMENTS(kComparisons));
+  std::vector<std::string> notes;
   for (size_t i = 0; i < sides.size(); ++i) {
     const Comparison& comparison = kComparisons[i];
-    const std::string caps = SourceCaps(options, comparison.interlaced);
+    const std::string caps = SourceCaps(options, comparison.source, comparison.interlaced);
+    // A source the element does not take yet is left out until it does.
+    if (!FirstElementTakes(comparison.ours, caps)) {
+      notes.push_back(std::string("skipped ") + comparison.output + " from " + comparison.source +
+                      " against " + comparison.baseline + ": " + comparison.ours +
+                      " does not take " + comparison.source + " (its sink caps)");
+      continue;
+    }
     sides[i].ours = std::make_unique<Chain>(comparison.ours, caps, comparison.output);
     sides[i].theirs = std::make_unique<Chain>(comparison.baseline, caps, comparison.output);
     if (!sides[i].ours->ok() || !sides[i].theirs->ok()) {
@@ -178,20 +211,20 @@ int main(int argc, char** argv) {
   // Negotiation and the pools' first buffers, then the rounds.
   for (int round = -1; round < options.rounds; ++round) {
     const int frames = round < 0 ? 4 : options.frames;
-    auto time = [&](Chain& chain, double* best) {
-      const double ms = chain.Time(sources, frames);
+    auto time = [&](Chain& chain, const char* format, double* best) {
+      const double ms = chain.Time(sources[format], frames);
       if (ms < 0) exit(1);
       if (round >= 0) *best = std::min(*best, ms);
     };
-    time(harnessAlone, &overhead);
-    for (Side& side : sides) {
-      if (!side.ours) continue;
-      time(*side.ours, &side.oursBest);
-      time(*side.theirs, &side.theirsBest);
+    time(harnessAlone, "I420", &overhead);
+    for (size_t i = 0; i < sides.size(); ++i) {
+      if (!sides[i].ours) continue;
+      time(*sides[i].ours, kComparisons[i].source, &sides[i].oursBest);
+      time(*sides[i].theirs, kComparisons[i].source, &sides[i].theirsBest);
     }
   }
-  printf("%dx%d I420, %d frames a round, fastest of %d rounds; harness cost %.3f ms a frame "
-         "(subtracted)\n\n",
+  printf("%dx%d I420 (unless the output says another source), %d frames a round, fastest of "
+         "%d rounds; harness cost %.3f ms a frame (subtracted)\n\n",
          options.width, options.height, options.frames, options.rounds, overhead);
   printf("| output | idsp | ms | GStreamer | ms | speed-up | target |\n");
   printf("|---|---|---:|---|---:|---:|---:|\n");
@@ -208,11 +241,16 @@ int main(int argc, char** argv) {
     compared += hasTarget;
     const std::string target = !hasTarget ? "" : std::to_string(comparison.target).substr(0, 3) +
                                                      (met ? "" : " (missed)");
-    printf("| %s%s | %s | %.3f | %s | %.3f | %.2f | %s |\n", comparison.output,
-           comparison.interlaced ? ", deinterlaced" : "", comparison.ours, ours,
+    const std::string source =
+        strcmp(comparison.source, "I420") == 0 ? "" : std::string(" from ") + comparison.source;
+    printf("| %s%s%s | %s | %.3f | %s | %.3f | %.2f | %s |\n", comparison.output,
+           source.c_str(), comparison.interlaced ? ", deinterlaced" : "", comparison.ours, ours,
            comparison.baseline, theirs, speedup, target.c_str());
   }
-  for (GstBuffer* buffer : sources) gst_buffer_unref(buffer);
+  for (auto& [format, frames] : sources) {
+    for (GstBuffer* buffer : frames) gst_buffer_unref(buffer);
+  }
   printf("\n%d of %d targets missed\n", missed, compared);
+  for (const std::string& note : notes) printf("%s\n", note.c_str());
   return 0;
 }

@@ -1,8 +1,10 @@
 // Times every converter class against memcpy, libyuv and swscale on the same
-// frames; with --models instead the RGB classes made for each standard colour
-// model against libyuv, swscale and zimg for that model, at 1920x1080. Names
-// are output[.model]/implementation/size/cache; the label says what the table
-// compares a converter with. scripts/bench turns the JSON into a table.
+// frames, and every source through the image API against libyuv's converter
+// of that source; with --models instead the RGB classes made for each
+// standard colour model against libyuv, swscale and zimg for that model, at
+// 1920x1080. Names are [source:]output[.model]/implementation/size/cache; the
+// label says what the table compares a converter with. scripts/bench turns
+// the JSON into a table.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,7 +31,8 @@ void Register(const BenchCase& benchCase, FrameSize size, Level level) {
                            LevelName(level);
   benchmark::RegisterBenchmark(name.c_str(), [benchCase, size, level](benchmark::State& state) {
     const size_t outputBytes = OutputBytes(*benchCase.output, size);
-    const Frames frames = AcquireFrames(size, level, outputBytes);
+    const Frames frames = AcquireFrames(size, level, outputBytes,
+                                        benchCase.source ? *benchCase.source : idsp::kI420Source);
     const std::unique_ptr<Job> job = benchCase.makeJob(frames);
     size_t index = 0;
     for (auto _ : state) {
@@ -84,9 +87,10 @@ bool TakeFlag(int* argc, char** argv, const char* flag) {
 }  // namespace
 
 std::string CaseOutputName(const BenchCase& benchCase) {
-  const std::string output =
+  std::string output =
       benchCase.outputName.empty() ? OutputName(*benchCase.output) : benchCase.outputName;
-  return benchCase.model.empty() ? output : output + "." + benchCase.model;
+  if (!benchCase.model.empty()) output += "." + benchCase.model;
+  return benchCase.source != nullptr ? benchCase.source->name + (":" + output) : output;
 }
 
 }  // namespace idsp_bench
@@ -98,9 +102,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   uint32_t admitted = idsp::AllInstructionSets();
+  int32_t isaCeiling = IDSP_ISA_AUTO;
   if (ceiling != nullptr) {
     ApplyCeiling(*ceiling);
     admitted = AdmittedIdspSets(*ceiling);
+    isaCeiling = static_cast<int32_t>(idsp::FindInstructionSet(ceiling->set)->ceiling);
     benchmark::AddCustomContext("ceiling", CeilingName(*ceiling));
   }
   std::vector<BenchCase> cases;
@@ -114,6 +120,11 @@ int main(int argc, char** argv) {
   } else {
     cases = ConverterCases(admitted);
     for (BenchCase& baseline : BaselineCases()) cases.push_back(std::move(baseline));
+    SourceCaseList sources = SourceCases(isaCeiling);
+    for (BenchCase& sourceCase : sources.cases) cases.push_back(std::move(sourceCase));
+    std::string refused;
+    for (const std::string& name : sources.refused) refused += (refused.empty() ? "" : " ") + name;
+    benchmark::AddCustomContext("refused_sources", refused);
   }
   // Size and level outermost, so that consecutive runs share their rotations.
   for (const FrameSize& size : sizes) {

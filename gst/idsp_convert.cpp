@@ -8,34 +8,79 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/formats.h"
 #include "core/instruction_sets.h"
+#include "core/sources.h"
 #include "idsp/idsp.hpp"
 
 namespace {
 
-// The input formats, in the order the caps offer them.
-const char* const kInputs[] = {"I420", "YV12"};
+// An input the element takes: GStreamer's format and the library's source
+// whose layout it is.
+struct InputFormat {
+  GstVideoFormat format;
+  const char* name;  // GStreamer's
+  const idsp::SourceDescriptor* source;
+};
+
+// Every source of the library that GStreamer has a format for, in the
+// library's order, each planar 4:2:0 one followed by the planar outputs that
+// store the same planes in another order (YV12: Y, V, U), which are that
+// source too: its planes are passed by component, Y, U, V.
+std::vector<InputFormat> MakeInputs() {
+  std::vector<InputFormat> inputs;
+  const auto add = [&inputs](const char* name, const idsp::SourceDescriptor* source) {
+    const GstVideoFormat format = gst_video_format_from_string(name);
+    if (format == GST_VIDEO_FORMAT_UNKNOWN) return;
+    for (const InputFormat& input : inputs) {
+      if (input.format == format) return;
+    }
+    inputs.push_back({format, name, source});
+  };
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    add(source->gstreamerName, source);
+    if (!idsp::IsPlanarSource(*source) || source->siting != idsp::ChromaSiting::k420) continue;
+    for (const idsp::FormatDescriptor* output : idsp::kOutputs) {
+      if (idsp::IsPlanar(output->layout)) add(output->gstreamerName, source);
+    }
+  }
+  return inputs;
+}
+
+const std::vector<InputFormat>& ElementInputs() {
+  static const std::vector<InputFormat> inputs = MakeInputs();
+  return inputs;
+}
+
+const InputFormat* FindInputFormat(GstVideoFormat format) {
+  for (const InputFormat& input : ElementInputs()) {
+    if (input.format == format) return &input;
+  }
+  return nullptr;
+}
 
 // An output the element writes: GStreamer's format, whose bytes are the
 // converters' own (the library names it: BGRx is blue, green, red, padding;
 // RGB16 and RGB15 are 16-bit words of this little-endian machine; I420 holds
-// the planes Y, U, V), and the library's format code for it.
+// the planes Y, U, V), and the library's format code for it; or an input
+// format the library does not write, which frames only pass through as.
 struct OutputFormat {
   GstVideoFormat format;
   const char* name;  // GStreamer's
-  uint32_t code;
+  uint32_t code;     // 0: passed through only
   bool rgb;
 };
 
-// Every output of the library that GStreamer has a format for, in the order
-// the caps offer them: the input formats first (in their own order), as
-// outputs the frames can pass through as, then the others in the library's
-// order; the names of the YUV and of the RGB ones apart, in the same order.
+// Every output of the library that GStreamer has a format for, and every
+// input format, in the order the caps offer them: the input formats first (in
+// their own order), as outputs the frames can pass through as, then the
+// others in the library's order; the names of the YUV and of the RGB ones
+// apart, in the same order.
 struct Outputs {
   std::vector<OutputFormat> formats;
   std::vector<const char*> yuvNames;
@@ -43,28 +88,33 @@ struct Outputs {
 };
 
 // The rank of an output in the caps: its place among the inputs, or after them.
-size_t CapsRank(const idsp::FormatDescriptor& output) {
+size_t CapsRank(GstVideoFormat output) {
+  const std::vector<InputFormat>& inputs = ElementInputs();
   size_t rank = 0;
-  while (rank < G_N_ELEMENTS(kInputs) && g_strcmp0(kInputs[rank], output.gstreamerName) != 0) {
-    ++rank;
-  }
+  while (rank < inputs.size() && inputs[rank].format != output) ++rank;
   return rank;
 }
 
 Outputs MakeOutputs() {
-  std::vector<const idsp::FormatDescriptor*> ordered(std::begin(idsp::kOutputs),
-                                                     std::end(idsp::kOutputs));
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const idsp::FormatDescriptor* a, const idsp::FormatDescriptor* b) {
-                     return CapsRank(*a) < CapsRank(*b);
-                   });
-  Outputs outputs;
-  for (const idsp::FormatDescriptor* output : ordered) {
+  std::vector<OutputFormat> formats;
+  for (const idsp::FormatDescriptor* output : idsp::kOutputs) {
     const GstVideoFormat format = gst_video_format_from_string(output->gstreamerName);
     if (format == GST_VIDEO_FORMAT_UNKNOWN) continue;
-    const bool rgb = idsp::IsRgb(output->layout);
-    outputs.formats.push_back({format, output->gstreamerName, output->code, rgb});
-    (rgb ? outputs.rgbNames : outputs.yuvNames).push_back(output->gstreamerName);
+    formats.push_back({format, output->gstreamerName, output->code, idsp::IsRgb(output->layout)});
+  }
+  for (const InputFormat& input : ElementInputs()) {
+    const bool written = std::any_of(formats.begin(), formats.end(), [&](const OutputFormat& output) {
+      return output.format == input.format;
+    });
+    if (!written) formats.push_back({input.format, input.name, 0, false});
+  }
+  std::stable_sort(formats.begin(), formats.end(), [](const OutputFormat& a, const OutputFormat& b) {
+    return CapsRank(a.format) < CapsRank(b.format);
+  });
+  Outputs outputs;
+  outputs.formats = formats;
+  for (const OutputFormat& output : formats) {
+    (output.rgb ? outputs.rgbNames : outputs.yuvNames).push_back(output.name);
   }
   return outputs;
 }
@@ -87,23 +137,30 @@ const OutputFormat* FindOutputFormat(GstVideoFormat format) {
   "framerate = (fraction) [ 0, max ], "                                             \
   "interlace-mode = (string) { progressive, interleaved, mixed }"
 
-GstStaticPadTemplate sink_template = GST_STATIC_PAD_TEMPLATE(
-    "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-raw, format = (string) { I420, YV12 }, " IDSP_GST_CAPS_COMMON));
-
-// Every output format, the YUV ones first, as the caps of an input offer them.
-GstPadTemplate* MakeSrcTemplate() {
+GstPadTemplate* MakePadTemplate(const char* name, GstPadDirection direction,
+                                const std::vector<const char*>& names) {
   std::string formats;
-  for (const std::vector<const char*>* names :
-       {&ElementOutputs().yuvNames, &ElementOutputs().rgbNames}) {
-    for (const char* name : *names) formats += (formats.empty() ? "" : ", ") + std::string(name);
-  }
+  for (const char* format : names) formats += (formats.empty() ? "" : ", ") + std::string(format);
   const std::string caps =
       "video/x-raw, format = (string) { " + formats + " }, " IDSP_GST_CAPS_COMMON;
   GstCaps* parsed = gst_caps_from_string(caps.c_str());
-  GstPadTemplate* pad_template = gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS, parsed);
+  GstPadTemplate* pad_template = gst_pad_template_new(name, direction, GST_PAD_ALWAYS, parsed);
   gst_caps_unref(parsed);
   return pad_template;
+}
+
+// Every input format.
+GstPadTemplate* MakeSinkTemplate() {
+  std::vector<const char*> names;
+  for (const InputFormat& input : ElementInputs()) names.push_back(input.name);
+  return MakePadTemplate("sink", GST_PAD_SINK, names);
+}
+
+// Every output format, the YUV ones first, as the caps of an input offer them.
+GstPadTemplate* MakeSrcTemplate() {
+  std::vector<const char*> names = ElementOutputs().yuvNames;
+  names.insert(names.end(), ElementOutputs().rgbNames.begin(), ElementOutputs().rgbNames.end());
+  return MakePadTemplate("src", GST_PAD_SRC, names);
 }
 
 struct Settings {
@@ -122,6 +179,18 @@ bool DoublesRate(const Settings& settings) {
          settings.deinterlace != GST_IDSP_DEINTERLACE_OFF;
 }
 
+// The library's converters for a stream.
+struct Converters {
+  idsp_converter* plain = nullptr;
+  idsp_converter* deinterlacing = nullptr;  // the blend, or adaptive with method=adaptive
+};
+
+void Destroy(Converters* converters) {
+  idsp_destroy(converters->plain);
+  idsp_destroy(converters->deinterlacing);
+  *converters = Converters{};
+}
+
 }  // namespace
 
 struct GstIdspConvert {
@@ -133,9 +202,9 @@ struct GstIdspConvert {
   // set_info has accepted them).
   GstVideoInfo in_info;
   GstVideoInfo out_info;
+  const InputFormat* input;
   const OutputFormat* output;
-  idsp_converter* plain;
-  idsp_converter* deinterlacing;  // the blend, or adaptive with method=adaptive
+  Converters converters;
   // Adaptive deinterlacing: every frame waits for the next one. previous and
   // current are the input buffers held; ready the output buffers made but not
   // yet given out.
@@ -269,23 +338,6 @@ void SetStringListValue(GValue* list, const char* const* names, size_t count) {
   }
 }
 
-void SetStringList(GstStructure* structure, const char* field, const char* first,
-                   const char* const* names, size_t count) {
-  GValue list = G_VALUE_INIT;
-  gst_value_list_init(&list, count + 1);
-  auto append = [&list](const char* name) {
-    GValue item = G_VALUE_INIT;
-    g_value_init(&item, G_TYPE_STRING);
-    g_value_set_string(&item, name);
-    gst_value_list_append_and_take_value(&list, &item);
-  };
-  if (first != nullptr) append(first);
-  for (size_t i = 0; i < count; ++i) {
-    if (first == nullptr || g_strcmp0(first, names[i]) != 0) append(names[i]);
-  }
-  gst_structure_take_value(structure, field, &list);
-}
-
 bool CanBeProgressive(const GValue* interlace_mode) {
   GValue progressive = G_VALUE_INIT;
   g_value_init(&progressive, G_TYPE_STRING);
@@ -336,105 +388,297 @@ void ScaleFramerate(GValue* value, gint numerator, gint denominator) {
   }
 }
 
-// Copies of a structure for the frames a field-rate stream deinterlaces and
-// for those it leaves: deinterlace=on deinterlaces every frame; auto the
-// interleaved and mixed ones (with framerate scaled) and not the progressive
-// ones (framerate kept). Each copy is passed to append.
-template <class Append>
-void SplitByFieldRate(const GstStructure* structure, const Settings& settings, gint numerator,
-                      gint denominator, Append append) {
-  const GValue* interlace_mode = gst_structure_get_value(structure, "interlace-mode");
-  if (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO &&
-      (interlace_mode == nullptr || CanBeProgressive(interlace_mode))) {
-    GstStructure* progressive = gst_structure_copy(structure);
-    gst_structure_set(progressive, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
-    append(progressive);
+// Adds structure to caps unless they already hold all it describes.
+void MergeInto(GstCaps** caps, GstStructure* structure) {
+  *caps = gst_caps_merge_structure(*caps, structure);
+}
+
+// Sets a structure's format field to names (a list, or the one name).
+void SetFormats(GstStructure* structure, const std::vector<const char*>& names) {
+  if (names.size() == 1) {
+    gst_structure_set(structure, "format", G_TYPE_STRING, names[0], nullptr);
+    return;
   }
-  if (settings.deinterlace == GST_IDSP_DEINTERLACE_ON ||
-      (interlace_mode != nullptr && CanBeInterlaced(interlace_mode))) {
-    GstStructure* deinterlaced = gst_structure_copy(structure);
-    if (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO) {
-      GValue interlaced = G_VALUE_INIT;
-      SetStringListValue(&interlaced, kInterlacedModes, G_N_ELEMENTS(kInterlacedModes));
-      GValue both = G_VALUE_INIT;
-      gst_value_intersect(&both, interlace_mode, &interlaced);
-      gst_structure_take_value(deinterlaced, "interlace-mode", &both);
-      g_value_unset(&interlaced);
-    }
-    const GValue* framerate = gst_structure_get_value(deinterlaced, "framerate");
-    if (framerate != nullptr) {
-      GValue scaled = G_VALUE_INIT;
-      g_value_init(&scaled, G_VALUE_TYPE(framerate));
-      g_value_copy(framerate, &scaled);
-      ScaleFramerate(&scaled, numerator, denominator);
-      gst_structure_take_value(deinterlaced, "framerate", &scaled);
-    }
-    append(deinterlaced);
+  GValue list = G_VALUE_INIT;
+  SetStringListValue(&list, names.data(), names.size());
+  gst_structure_take_value(structure, "format", &list);
+}
+
+// The formats a structure names: its format field's, or all of them where it
+// has none.
+template <class Format>
+std::vector<const Format*> FormatsOf(const GstStructure* structure, const std::vector<Format>& all) {
+  const GValue* value = gst_structure_get_value(structure, "format");
+  std::vector<const Format*> named;
+  for (const Format& format : all) {
+    GValue name = G_VALUE_INIT;
+    g_value_init(&name, G_TYPE_STRING);
+    g_value_set_string(&name, format.name);
+    if (value == nullptr || gst_value_intersect(nullptr, value, &name)) named.push_back(&format);
+    g_value_unset(&name);
+  }
+  return named;
+}
+
+// The parts of an input structure by what deinterlace does to their frames,
+// each passed to visit with whether it may deinterlace them: on deinterlaces
+// every frame and off none; auto deinterlaces interleaved and mixed frames
+// and keeps progressive ones (caps without an interlace mode are progressive).
+template <class Visit>
+void ForEachDeinterlacing(const GstStructure* input, GstIdspDeinterlace deinterlace, Visit visit) {
+  if (deinterlace != GST_IDSP_DEINTERLACE_AUTO) {
+    visit(input, deinterlace == GST_IDSP_DEINTERLACE_ON);
+    return;
+  }
+  const GValue* interlace_mode = gst_structure_get_value(input, "interlace-mode");
+  if (interlace_mode == nullptr || CanBeProgressive(interlace_mode)) {
+    GstStructure* progressive = gst_structure_copy(input);
+    gst_structure_set(progressive, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
+    visit(progressive, false);
+    gst_structure_free(progressive);
+  }
+  if (interlace_mode != nullptr && CanBeInterlaced(interlace_mode)) {
+    GstStructure* interlaced = gst_structure_copy(input);
+    GValue modes = G_VALUE_INIT;
+    SetStringListValue(&modes, kInterlacedModes, G_N_ELEMENTS(kInterlacedModes));
+    GValue both = G_VALUE_INIT;
+    gst_value_intersect(&both, interlace_mode, &modes);
+    gst_structure_take_value(interlaced, "interlace-mode", &both);
+    g_value_unset(&modes);
+    visit(interlaced, true);
+    gst_structure_free(interlaced);
   }
 }
 
-// What an input structure can become: the YUV outputs, the input's format
+// A structure's framerate times numerator / denominator.
+void ScaleFramerateOf(GstStructure* structure, gint numerator, gint denominator) {
+  const GValue* framerate = gst_structure_get_value(structure, "framerate");
+  if (framerate == nullptr) return;
+  GValue scaled = G_VALUE_INIT;
+  g_value_init(&scaled, G_VALUE_TYPE(framerate));
+  g_value_copy(framerate, &scaled);
+  ScaleFramerate(&scaled, numerator, denominator);
+  gst_structure_take_value(structure, "framerate", &scaled);
+}
+
+// The colour model of RGB output from input of this colorimetry.
+int32_t ColourFor(const Settings& settings, const GstVideoColorimetry& colorimetry) {
+  return settings.colour == GST_IDSP_COLOUR_AUTO ? ColourOfColorimetry(colorimetry)
+                                                 : settings.colour;
+}
+
+// The colorimetry a structure names; unknown where it names none or several.
+GstVideoColorimetry ColorimetryOf(const GstStructure* structure) {
+  GstVideoColorimetry colorimetry{};
+  const gchar* name = gst_structure_get_string(structure, "colorimetry");
+  if (name == nullptr || !gst_video_colorimetry_from_string(&colorimetry, name)) {
+    colorimetry = GstVideoColorimetry{};
+  }
+  return colorimetry;
+}
+
+// Makes the converters frames of input into output need under settings,
+// deinterlaced where deinterlaces says they may be: the plain one unless
+// every frame is deinterlaced, the deinterlacing one where some may be. False,
+// with none made, where the library has one of them not.
+bool MakeConverters(const Settings& settings, bool deinterlaces, const InputFormat& input,
+                    const OutputFormat& output, int32_t colour, Converters* made) {
+  *made = Converters{};
+  if (output.code == 0) return false;
+  const idsp_options plain =
+      idsp::Options().IsaCeiling(settings.isa).Colour(colour).Source(input.source->code);
+  const idsp_options deinterlacing =
+      idsp::Options()
+          .Mode(settings.method == GST_IDSP_METHOD_ADAPTIVE ? IDSP_MODE_ADAPTIVE
+                                                              : IDSP_MODE_DEINTERLACE)
+          .IsaCeiling(settings.isa)
+          .Colour(colour)
+          .Source(input.source->code);
+  if ((settings.deinterlace != GST_IDSP_DEINTERLACE_ON &&
+       idsp_create_with_options(output.code, &plain, &made->plain) != IDSP_S_OK) ||
+      (deinterlaces &&
+       idsp_create_with_options(output.code, &deinterlacing, &made->deinterlacing) != IDSP_S_OK)) {
+    Destroy(made);
+    return false;
+  }
+  return true;
+}
+
+// Whether frames of input leave as output untouched: the same format, with
+// nothing to do to them (no deinterlacing, no brightness).
+bool PassesThrough(const Settings& settings, bool deinterlaces, const InputFormat& input,
+                   const OutputFormat& output) {
+  return input.format == output.format && settings.brightness == 0 && !deinterlaces;
+}
+
+// Whether the element makes output of input under settings: it passes the
+// frames through, or the library has the converters (asked, so that a
+// combination the library learns is offered without a change here).
+bool Offers(const Settings& settings, bool deinterlaces, const InputFormat& input,
+            const OutputFormat& output, int32_t colour) {
+  if (PassesThrough(settings, deinterlaces, input, output)) return true;
+  Converters probe;
+  if (!MakeConverters(settings, deinterlaces, input, output, colour, &probe)) return false;
+  Destroy(&probe);
+  return true;
+}
+
+// The chroma site of input frames as a structure of their format names it:
+// its chroma-site, else GStreamer's default for the size; unknown where
+// neither is fixed.
+GstVideoChromaSite InputChromaSite(const GstStructure* input, const InputFormat& format) {
+  if (const gchar* site = gst_structure_get_string(input, "chroma-site")) {
+    return gst_video_chroma_site_from_string(site);
+  }
+  gint width = 0, height = 0;
+  GstVideoInfo info;
+  if (!gst_structure_get_int(input, "width", &width) ||
+      !gst_structure_get_int(input, "height", &height) ||
+      !gst_video_info_set_format(&info, format.format, width, height)) {
+    return GST_VIDEO_CHROMA_SITE_UNKNOWN;
+  }
+  return GST_VIDEO_INFO_CHROMA_SITE(&info);
+}
+
+// Where output's chroma lies, made from input's. As fine as the input's in
+// both directions, it is the input's samples (the structure's chroma-site
+// stands: kept). Coarser, the load step averages them: the two rows of a
+// 4:2:0 row from 4:2:2 or 4:4:4, which puts it between them (centred
+// vertically), and the pixel pair of 4:4:4 (centred horizontally); the other
+// direction keeps the input's siting. UNKNOWN where the input's is unknown.
+struct ChromaSiteChange {
+  bool kept;
+  GstVideoChromaSite site;
+  bool operator==(const ChromaSiteChange& other) const {
+    return kept == other.kept && (kept || site == other.site);
+  }
+};
+
+ChromaSiteChange OutputChromaSite(const GstStructure* input, const InputFormat& from,
+                                  const OutputFormat& to) {
+  const GstVideoFormatInfo* in = gst_video_format_get_info(from.format);
+  const GstVideoFormatInfo* out = gst_video_format_get_info(to.format);
+  const bool rows_averaged = GST_VIDEO_FORMAT_INFO_H_SUB(out, 1) > GST_VIDEO_FORMAT_INFO_H_SUB(in, 1);
+  const bool pairs_averaged = GST_VIDEO_FORMAT_INFO_W_SUB(out, 1) > GST_VIDEO_FORMAT_INFO_W_SUB(in, 1);
+  if (!rows_averaged && !pairs_averaged) return {true, GST_VIDEO_CHROMA_SITE_UNKNOWN};
+  const GstVideoChromaSite site = InputChromaSite(input, from);
+  if (site == GST_VIDEO_CHROMA_SITE_UNKNOWN) return {false, site};
+  guint flags = site;
+  if (rows_averaged) flags &= ~(GST_VIDEO_CHROMA_SITE_V_COSITED | GST_VIDEO_CHROMA_SITE_ALT_LINE);
+  if (pairs_averaged) flags &= ~GST_VIDEO_CHROMA_SITE_H_COSITED;
+  return {false, flags == 0 ? GST_VIDEO_CHROMA_SITE_NONE : static_cast<GstVideoChromaSite>(flags)};
+}
+
+void ApplyChromaSite(GstStructure* structure, const ChromaSiteChange& change) {
+  if (change.kept) return;
+  gst_structure_remove_field(structure, "chroma-site");
+  if (change.site == GST_VIDEO_CHROMA_SITE_UNKNOWN) return;
+  gchar* site = gst_video_chroma_site_to_string(change.site);
+  if (site != nullptr) gst_structure_set(structure, "chroma-site", G_TYPE_STRING, site, nullptr);
+  g_free(site);
+}
+
+// What a part of an input structure (one format, deinterlaced as deinterlaces
+// says) can become: the YUV outputs the element makes of it, its own format
 // first so that a free choice keeps it (and passes the frames through), with
-// its colorimetry; the RGB outputs in sRGB.
-void AppendOutputsOf(const GstStructure* input, GstIdspDeinterlace deinterlace, GstCaps* result) {
-  GstStructure* base = gst_structure_copy(input);
-  if (deinterlace != GST_IDSP_DEINTERLACE_OFF) {
+// its colorimetry and, per output siting, the chroma site the conversion
+// gives; the RGB outputs in sRGB. At field rate deinterlaced frames come out
+// at twice their rate.
+void AppendOutputsOf(const GstStructure* part, const InputFormat& input, bool deinterlaces,
+                     const Settings& settings, GstCaps** result) {
+  GstStructure* base = gst_structure_copy(part);
+  if (settings.deinterlace != GST_IDSP_DEINTERLACE_OFF) {
     gst_structure_set(base, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
     gst_structure_remove_field(base, "field-order");
   }
-  const char* input_format = gst_structure_get_string(base, "format");
-  GstStructure* yuv = gst_structure_copy(base);
-  const Outputs& outputs = ElementOutputs();
-  SetStringList(yuv, "format", input_format, outputs.yuvNames.data(), outputs.yuvNames.size());
-  gst_caps_append_structure(result, yuv);
-  GstStructure* rgb = base;
-  gst_structure_remove_fields(rgb, "colorimetry", "chroma-site", nullptr);
-  gst_structure_set(rgb, "colorimetry", G_TYPE_STRING, "sRGB", nullptr);
-  SetStringList(rgb, "format", nullptr, outputs.rgbNames.data(), outputs.rgbNames.size());
-  gst_caps_append_structure(result, rgb);
+  if (deinterlaces && DoublesRate(settings)) ScaleFramerateOf(base, 2, 1);
+  const int32_t colour = ColourFor(settings, ColorimetryOf(part));
+  std::vector<const OutputFormat*> offered;
+  const OutputFormat* own = FindOutputFormat(input.format);
+  if (own != nullptr && Offers(settings, deinterlaces, input, *own, colour)) offered.push_back(own);
+  for (const OutputFormat& output : ElementOutputs().formats) {
+    if (&output != own && Offers(settings, deinterlaces, input, output, colour)) {
+      offered.push_back(&output);
+    }
+  }
+  // The YUV outputs of each chroma site, in the order of their first output.
+  std::vector<std::pair<ChromaSiteChange, std::vector<const char*>>> yuv;
+  std::vector<const char*> rgb;
+  for (const OutputFormat* output : offered) {
+    if (output->rgb) {
+      rgb.push_back(output->name);
+      continue;
+    }
+    const ChromaSiteChange change = OutputChromaSite(part, input, *output);
+    auto group = std::find_if(yuv.begin(), yuv.end(),
+                              [&](const auto& entry) { return entry.first == change; });
+    if (group == yuv.end()) group = yuv.insert(yuv.end(), {change, {}});
+    group->second.push_back(output->name);
+  }
+  for (const auto& [change, names] : yuv) {
+    GstStructure* structure = gst_structure_copy(base);
+    ApplyChromaSite(structure, change);
+    SetFormats(structure, names);
+    MergeInto(result, structure);
+  }
+  if (!rgb.empty()) {
+    gst_structure_remove_fields(base, "colorimetry", "chroma-site", nullptr);
+    gst_structure_set(base, "colorimetry", G_TYPE_STRING, "sRGB", nullptr);
+    SetFormats(base, rgb);
+    MergeInto(result, base);
+  } else {
+    gst_structure_free(base);
+  }
 }
 
-// As above; at field rate the frames deinterlaced come out at twice their rate.
-void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCaps* result) {
-  if (!DoublesRate(settings)) return AppendOutputsOf(input, settings.deinterlace, result);
-  SplitByFieldRate(input, settings, 2, 1, [&](GstStructure* structure) {
-    AppendOutputsOf(structure, settings.deinterlace, result);
-    gst_structure_free(structure);
-  });
+void AppendOutputsOf(const GstStructure* input, const Settings& settings, GstCaps** result) {
+  for (const InputFormat* format : FormatsOf(input, ElementInputs())) {
+    GstStructure* single = gst_structure_copy(input);
+    gst_structure_set(single, "format", G_TYPE_STRING, format->name, nullptr);
+    ForEachDeinterlacing(single, settings.deinterlace, [&](const GstStructure* part, bool deinterlaces) {
+      AppendOutputsOf(part, *format, deinterlaces, settings, result);
+    });
+    gst_structure_free(single);
+  }
 }
 
-// What an output structure can come from; with deinterlacing possible, an
-// output that cannot be progressive comes from nothing.
-void AppendInputsOf(const GstStructure* output, GstIdspDeinterlace deinterlace, GstCaps* result) {
-  if (deinterlace != GST_IDSP_DEINTERLACE_OFF) {
-    const GValue* interlace_mode = gst_structure_get_value(output, "interlace-mode");
-    if (interlace_mode != nullptr && !CanBeProgressive(interlace_mode)) return;
+// What an output structure can come from: the inputs the element makes one
+// of its formats of, by what deinterlace does to them. With deinterlacing
+// possible, an output that cannot be progressive comes from nothing; at field
+// rate the deinterlaced input comes at half the output's rate.
+void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCaps** result) {
+  const GValue* interlace_mode = gst_structure_get_value(output, "interlace-mode");
+  if (settings.deinterlace != GST_IDSP_DEINTERLACE_OFF && interlace_mode != nullptr &&
+      !CanBeProgressive(interlace_mode)) {
+    return;
   }
   GstStructure* input = gst_structure_copy(output);
   gst_structure_remove_fields(input, "colorimetry", "chroma-site", nullptr);
-  if (deinterlace != GST_IDSP_DEINTERLACE_OFF) {
+  if (settings.deinterlace != GST_IDSP_DEINTERLACE_OFF) {
     gst_structure_remove_fields(input, "interlace-mode", "field-order", nullptr);
   }
-  SetStringList(input, "format", nullptr, kInputs, G_N_ELEMENTS(kInputs));
-  gst_caps_append_structure(result, input);
-}
-
-// As above; at field rate the output's frames come from input at half their rate.
-void AppendInputsOf(const GstStructure* output, const Settings& settings, GstCaps* result) {
-  if (!DoublesRate(settings)) return AppendInputsOf(output, settings.deinterlace, result);
-  const GValue* interlace_mode = gst_structure_get_value(output, "interlace-mode");
-  if (interlace_mode != nullptr && !CanBeProgressive(interlace_mode)) return;
-  GstStructure* input = gst_structure_copy(output);
-  gst_structure_remove_fields(input, "colorimetry", "chroma-site", "interlace-mode",
-                              "field-order", nullptr);
-  SetStringList(input, "format", nullptr, kInputs, G_N_ELEMENTS(kInputs));
-  // Any interlace mode: auto splits it into the progressive frames it keeps
-  // and the others it deinterlaces.
-  GValue modes = G_VALUE_INIT;
-  SetStringListValue(&modes, kAllModes, G_N_ELEMENTS(kAllModes));
-  gst_structure_take_value(input, "interlace-mode", &modes);
-  SplitByFieldRate(input, settings, 1, 2, [&](GstStructure* structure) {
-    gst_caps_append_structure(result, structure);
+  if (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO) {
+    // Any interlace mode: auto splits it into the progressive frames it keeps
+    // and the others it deinterlaces.
+    GValue modes = G_VALUE_INIT;
+    SetStringListValue(&modes, kAllModes, G_N_ELEMENTS(kAllModes));
+    gst_structure_take_value(input, "interlace-mode", &modes);
+  }
+  const std::vector<const OutputFormat*> outputs = FormatsOf(output, ElementOutputs().formats);
+  const int32_t colour = ColourFor(settings, GstVideoColorimetry{});
+  ForEachDeinterlacing(input, settings.deinterlace, [&](const GstStructure* part, bool deinterlaces) {
+    std::vector<const char*> names;
+    for (const InputFormat& from : ElementInputs()) {
+      const bool makes_one = std::any_of(outputs.begin(), outputs.end(), [&](const OutputFormat* to) {
+        return Offers(settings, deinterlaces, from, *to, colour);
+      });
+      if (makes_one) names.push_back(from.name);
+    }
+    if (names.empty()) return;
+    GstStructure* structure = gst_structure_copy(part);
+    SetFormats(structure, names);
+    if (deinterlaces && DoublesRate(settings)) ScaleFramerateOf(structure, 1, 2);
+    MergeInto(result, structure);
   });
   gst_structure_free(input);
 }
@@ -451,9 +695,9 @@ GstCaps* TransformCaps(GstBaseTransform* trans, GstPadDirection direction, GstCa
     }
     const GstStructure* structure = gst_caps_get_structure(caps, i);
     if (direction == GST_PAD_SINK) {
-      AppendOutputsOf(structure, settings, result);
+      AppendOutputsOf(structure, settings, &result);
     } else {
-      AppendInputsOf(structure, settings, result);
+      AppendInputsOf(structure, settings, &result);
     }
   }
   if (filter != nullptr) {
@@ -462,13 +706,6 @@ GstCaps* TransformCaps(GstBaseTransform* trans, GstPadDirection direction, GstCa
     result = filtered;
   }
   return result;
-}
-
-void DestroyConverters(GstIdspConvert* self) {
-  idsp_destroy(self->plain);
-  idsp_destroy(self->deinterlacing);
-  self->plain = nullptr;
-  self->deinterlacing = nullptr;
 }
 
 // The frames deinterlace=auto deinterlaces come only with caps that are not
@@ -480,7 +717,7 @@ bool MayDeinterlace(const Settings& settings, const GstVideoInfo& input) {
 }
 
 // Makes the converters the negotiated formats and the requested settings call
-// for, and passes frames through when there is nothing to do. While frames
+// for, or passes frames through when there is nothing to do. While frames
 // are held back (a renegotiation mid-stream) the settings they came under
 // stay; new ones wait for the next frame, which gives the held frame out first.
 bool ApplySettings(GstIdspConvert* self) {
@@ -491,31 +728,17 @@ bool ApplySettings(GstIdspConvert* self) {
     GST_OBJECT_UNLOCK(self);
   }
   const Settings& settings = self->applied;
-  DestroyConverters(self);
+  Destroy(&self->converters);
   const bool may_deinterlace = MayDeinterlace(settings, self->in_info);
-  const int32_t colour = settings.colour == GST_IDSP_COLOUR_AUTO
-                             ? ColourOfColorimetry(self->in_info.colorimetry)
-                             : settings.colour;
-  const idsp_options plain = idsp::Options().IsaCeiling(settings.isa).Colour(colour);
-  const idsp_options deinterlacing =
-      idsp::Options()
-          .Mode(settings.method == GST_IDSP_METHOD_ADAPTIVE ? IDSP_MODE_ADAPTIVE
-                                                              : IDSP_MODE_DEINTERLACE)
-          .IsaCeiling(settings.isa)
-          .Colour(colour);
-  if ((settings.deinterlace != GST_IDSP_DEINTERLACE_ON &&
-       idsp_create_with_options(self->output->code, &plain, &self->plain) != IDSP_S_OK) ||
-      (may_deinterlace && idsp_create_with_options(self->output->code, &deinterlacing,
-                                                   &self->deinterlacing) != IDSP_S_OK)) {
+  const bool nothing_to_do = PassesThrough(settings, may_deinterlace, *self->input, *self->output);
+  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), nothing_to_do);
+  if (!nothing_to_do &&
+      !MakeConverters(settings, may_deinterlace, *self->input, *self->output,
+                      ColourFor(settings, self->in_info.colorimetry), &self->converters)) {
     GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, (nullptr),
-                      ("idsp has no converter to %s", gst_video_format_to_string(self->output->format)));
-    DestroyConverters(self);
+                      ("idsp has no converter from %s to %s", self->input->name, self->output->name));
     return false;
   }
-  const bool nothing_to_do = GST_VIDEO_INFO_FORMAT(&self->in_info) ==
-                                 GST_VIDEO_INFO_FORMAT(&self->out_info) &&
-                             settings.brightness == 0 && !may_deinterlace;
-  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), nothing_to_do);
   const bool delaying = may_deinterlace && settings.method == GST_IDSP_METHOD_ADAPTIVE;
   if (delaying != self->delaying) {
     // The frame held back is latency: the pipeline recomputes it.
@@ -530,8 +753,9 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in_info, GstCap
   GstIdspConvert* self = Self(filter);
   self->in_info = *in_info;
   self->out_info = *out_info;
+  self->input = FindInputFormat(GST_VIDEO_INFO_FORMAT(in_info));
   self->output = FindOutputFormat(GST_VIDEO_INFO_FORMAT(out_info));
-  if (self->output == nullptr) return FALSE;
+  if (self->input == nullptr || self->output == nullptr) return FALSE;
   return ApplySettings(self);
 }
 
@@ -585,12 +809,16 @@ gboolean ProposeAllocation(GstBaseTransform* trans, GstQuery* decide_query, GstQ
   return TRUE;
 }
 
-idsp_const_image SourceImage(const GstVideoFrame* frame) {
+// The planes of a frame as the library takes them from source: plane i is
+// the one holding component i (Y, U, V), whole: YV12's U and V planes
+// exchanged, NV12's and NV21's chroma plane (its U, V or V, U pairs) second,
+// YUY2's and UYVY's one plane alone.
+idsp_const_image SourceImage(const GstVideoFrame* frame, const idsp::SourceDescriptor& source) {
   idsp_const_image image{};
-  const int components[] = {GST_VIDEO_COMP_Y, GST_VIDEO_COMP_U, GST_VIDEO_COMP_V};
-  for (int i = 0; i < 3; ++i) {
-    image.data[i] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(frame, components[i]));
-    image.pitch[i] = GST_VIDEO_FRAME_COMP_STRIDE(frame, components[i]);
+  for (int i = 0; i < source.planeCount; ++i) {
+    const guint plane = GST_VIDEO_FRAME_COMP_PLANE(frame, i);
+    image.data[i] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(frame, plane));
+    image.pitch[i] = GST_VIDEO_FRAME_PLANE_STRIDE(frame, plane);
   }
   return image;
 }
@@ -620,11 +848,12 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in_frame, Gs
   const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(in_frame);
   const bool deinterlace = settings.deinterlace == GST_IDSP_DEINTERLACE_ON ||
                            (settings.deinterlace == GST_IDSP_DEINTERLACE_AUTO && interlaced);
-  idsp_converter* converter = deinterlace ? self->deinterlacing : self->plain;
+  idsp_converter* converter = deinterlace ? self->converters.deinterlacing : self->converters.plain;
   // Without deinterlacing, chroma rows of interlaced frames belong to their fields.
   const idsp_params params{settings.brightness, interlaced && !deinterlace};
   const idsp_image destination = DestinationImage(out_frame);
-  const idsp_const_image source = SourceImage(in_frame);
+  if (converter == nullptr) return GST_FLOW_NOT_NEGOTIATED;  // ApplySettings said why
+  const idsp_const_image source = SourceImage(in_frame, *self->input->source);
   const int32_t status = idsp_process_image(converter, &destination, &source,
                                             GST_VIDEO_FRAME_WIDTH(in_frame),
                                             GST_VIDEO_FRAME_HEIGHT(in_frame), &params);
@@ -676,8 +905,17 @@ const char* UnreadableBecause(const GstVideoInfo& info, GstBuffer* buffer) {
     gint components[GST_VIDEO_MAX_COMPONENTS];
     gst_video_format_info_component(info.finfo, plane, components);
     const gint64 rows = GST_VIDEO_INFO_COMP_HEIGHT(&info, components[0]);
-    const gint64 line_bytes = static_cast<gint64>(GST_VIDEO_INFO_COMP_WIDTH(&info, components[0])) *
-                              GST_VIDEO_INFO_COMP_PSTRIDE(&info, components[0]);
+    // A line holds every sample of each of its components: a packed 4:2:2
+    // line whole pixel pairs (at an odd width, the last pair's V).
+    gint64 line_bytes = 0;
+    for (int i = 0; i < GST_VIDEO_MAX_COMPONENTS && components[i] >= 0; ++i) {
+      line_bytes = std::max<gint64>(line_bytes,
+                                    static_cast<gint64>(GST_VIDEO_INFO_COMP_WIDTH(&info, components[i])) *
+                                        GST_VIDEO_INFO_COMP_PSTRIDE(&info, components[i]));
+    }
+    if (std::abs(static_cast<gint64>(layout.stride)) < line_bytes) {
+      return "a plane's stride is shorter than its lines";
+    }
     const gint64 last_line = static_cast<gint64>(layout.stride) * (rows - 1);
     const gint64 first = static_cast<gint64>(skip) + std::min<gint64>(0, last_line);
     const gint64 end = static_cast<gint64>(skip) + std::max<gint64>(0, last_line) + line_bytes;
@@ -751,6 +989,7 @@ void StampOutput(GstBuffer* out, GstBuffer* current, GstClockTime duration, int 
 GstFlowReturn MakeOutputs(GstIdspConvert* self, GstBuffer* next) {
   GstBaseTransform* trans = GST_BASE_TRANSFORM(self);
   const Settings& settings = self->applied;
+  if (self->converters.deinterlacing == nullptr) return GST_FLOW_NOT_NEGOTIATED;  // ApplySettings said why
   GstBuffer* const buffers[3] = {self->previous, self->current, next};
   GstVideoFrame frames[3];
   bool mapped[3] = {false, false, false};
@@ -771,7 +1010,7 @@ GstFlowReturn MakeOutputs(GstIdspConvert* self, GstBuffer* next) {
     const bool deinterlace = settings.deinterlace == GST_IDSP_DEINTERLACE_ON || interlaced;
     idsp_const_image images[3];
     for (int i = 0; i < 3; ++i) {
-      if (mapped[i]) images[i] = SourceImage(&frames[i]);
+      if (mapped[i]) images[i] = SourceImage(&frames[i], *self->input->source);
     }
     // Without the interlaced flag (deinterlace=on on progressive frames) the
     // order is of no account: top first.
@@ -794,8 +1033,8 @@ GstFlowReturn MakeOutputs(GstIdspConvert* self, GstBuffer* next) {
     const idsp_params params{settings.brightness, 0};
     const gint width = GST_VIDEO_FRAME_WIDTH(&current), height = GST_VIDEO_FRAME_HEIGHT(&current);
     const int32_t status =
-        deinterlace ? idsp_process_fields(self->deinterlacing, &destination, &source, width, height, &params)
-                    : idsp_process_image(self->plain, &destination, &images[1], width, height, &params);
+        deinterlace ? idsp_process_fields(self->converters.deinterlacing, &destination, &source, width, height, &params)
+                    : idsp_process_image(self->converters.plain, &destination, &images[1], width, height, &params);
     gst_video_frame_unmap(&out_frame);
     if (status != IDSP_S_OK) {
       gst_buffer_unref(out);
@@ -907,7 +1146,7 @@ gboolean Stop(GstBaseTransform* trans) {
   GstIdspConvert* self = Self(trans);
   DropHeld(self);
   self->delaying = false;
-  DestroyConverters(self);
+  Destroy(&self->converters);
   self->output = nullptr;
   return TRUE;
 }
@@ -941,11 +1180,11 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* psp
   }
   self->requested_changed = true;
   GST_OBJECT_UNLOCK(self);
-  // Deinterlacing changes the output caps, and adaptive deinterlacing at
-  // field rate their framerate.
-  if (id == PROP_DEINTERLACE || id == PROP_METHOD || id == PROP_RATE) {
-    gst_base_transform_reconfigure_src(GST_BASE_TRANSFORM(self));
-  }
+  // The output caps depend on every property: deinterlacing changes their
+  // interlace mode, adaptive deinterlacing at field rate their framerate;
+  // brightness whether frames can pass through, and what the library is asked
+  // for (the mode, the ceiling, the colour model) the formats it makes.
+  gst_base_transform_reconfigure_src(GST_BASE_TRANSFORM(self));
 }
 
 void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
@@ -976,7 +1215,7 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
 
 void Finalize(GObject* object) {
   DropHeld(Self(object));
-  DestroyConverters(Self(object));
+  Destroy(&Self(object)->converters);
   G_OBJECT_CLASS(gst_idsp_convert_parent_class)->finalize(object);
 }
 
@@ -1017,11 +1256,11 @@ static void gst_idsp_convert_class_init(GstIdspConvertClass* klass) {
                         GST_IDSP_COLOUR_AUTO, flags));
 
   GstElementClass* element_class = GST_ELEMENT_CLASS(klass);
-  gst_element_class_add_static_pad_template(element_class, &sink_template);
+  gst_element_class_add_pad_template(element_class, MakeSinkTemplate());
   gst_element_class_add_pad_template(element_class, MakeSrcTemplate());
   gst_element_class_set_static_metadata(
       element_class, "idsp colour space converter", "Filter/Converter/Video",
-      "Converts I420 and YV12 to YUV and RGB formats with idsp, deinterlacing on the way",
+      "Converts YUV frames to YUV and RGB formats with idsp, deinterlacing on the way",
       "idsp developers");
 
   GstBaseTransformClass* transform_class = GST_BASE_TRANSFORM_CLASS(klass);
@@ -1052,8 +1291,8 @@ static void gst_idsp_convert_init(GstIdspConvert* self) {
   self->applied = Settings{};
   self->requested_changed = false;
   self->output = nullptr;
-  self->plain = nullptr;
-  self->deinterlacing = nullptr;
+  self->input = nullptr;
+  self->converters = Converters{};
   self->delaying = false;
   self->previous = nullptr;
   self->current = nullptr;

@@ -1,7 +1,9 @@
-// idspconvert: a GstVideoFilter that converts I420 and YV12 frames with idsp
-// into every output of the library that GStreamer has a format for (I420,
-// YV12, YUY2, BGRx, BGR, RGB16 and RGB15), deinterlacing and
-// brightening on the way. Adaptive deinterlacing holds one frame back (each
+// idspconvert: a GstVideoFilter that converts frames of every source of the
+// library that GStreamer has a format for (I420, YV12, NV12, NV21, Y42B,
+// Y444, YUY2, UYVY) with idsp into every output of the library that
+// GStreamer has a format for (I420, YV12, YUY2, BGRx, BGR, RGB16 and RGB15)
+// that the library makes of that source, deinterlacing and brightening on
+// the way. Adaptive deinterlacing holds one frame back (each
 // output frame is made with the frame after it) and can give a frame per field. The element's code is a static library shared by
 // the plugin (plugin.cpp) and the tests, which register the element directly.
 #ifndef IDSP_GST_IDSP_CONVERT_H

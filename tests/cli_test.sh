@@ -124,7 +124,7 @@ fi
 printf '' >empty.y4m
 printf 'YUV4MPEG2 W100000 H10\nFRAME\n' >huge.y4m
 printf 'YUV4MPEG2 W4 H4 Z1\nFRAME\n' >tag.y4m
-printf 'YUV4MPEG2 W4 H4 C422\nFRAME\n' >c422.y4m
+printf 'YUV4MPEG2 W4 H4 C411\nFRAME\n' >c411.y4m
 printf 'RIFF....AVI LIST' >not.y4m
 head -c $((60 + 2 * (frame_bytes + 6) + 1000)) "$clip" >cut.y4m
 head -c $((2 * frame_bytes + 10)) /dev/zero >cut.yuv
@@ -132,7 +132,7 @@ expect 1 "nothing.y4m: No such file" nothing.y4m -f i420 -o x.raw
 expect 1 "empty.y4m: header: empty input" empty.y4m -f i420 -o x.raw
 expect 1 "huge.y4m: header: width 100000 out of range" huge.y4m -f i420 -o x.raw
 expect 1 "tag.y4m: header: unknown tag \"Z1\"" tag.y4m -f i420 -o x.raw
-expect 1 "c422.y4m: header: colour space \"C422\" is not 4:2:0" c422.y4m -f i420 -o x.raw
+expect 1 "c411.y4m: header: colour space \"C411\" is not 4:2:0" c411.y4m -f i420 -o x.raw
 expect 1 "not.y4m: header: not a YUV4MPEG2 stream" not.y4m -f i420 -o x.raw
 expect 1 "demo: Is a directory" demo -f i420 -o x.raw
 expect 1 "standard input: header: read error: Bad file descriptor" - -f i420 -o x.raw <&-
@@ -479,6 +479,94 @@ if [ -z "${IDSP_SANITIZED:-}" ]; then
   rm -f hd*.png
 fi
 
+# Sources. Raw input of each layout (--input-format, the names --help lists)
+# and Y4M C422 and C444 headers; a request the library does not take from a
+# source is a usage error naming the source, the format and the mode.
+source_choices=$("$tool" --help | sed -n 's/^ *--input-format \([a-z0-9|]*\)$/\1/p')
+[[ $source_choices == i420\|nv12\|nv21\|i422\|i444\|yuy2\|uyvy* ]] ||
+  fail "--help lists the --input-format choices \"$source_choices\""
+IFS='|' read -r -a sources <<<"$source_choices"
+source_list=$(sed -e 's/|/, /g' -e 's/\(.*\), /\1 or /' <<<"$source_choices")
+expect 2 "--input-format takes $source_list, not \"p010\"" x.yuv --size 4x4 --input-format p010 -f i420 -o x.raw
+expect 2 "--input-format is for raw input and needs --size WxH" "$clip" --input-format nv12 -f i420 -o x.raw
+expect 2 "--size is for raw NV12 input" "$clip" --size 320x240 --input-format nv12 -f i420 -o x.raw
+expect 2 "--interlaced-chroma does nothing with i420" x.yuv --size 4x4 --input-format nv12 -f i420 \
+  --interlaced-chroma on -o x.raw
+source_frame_bytes() {  # source_frame_bytes SOURCE W H: a frame as a file holds it
+  local cw=$((($2 + 1) / 2)) ch=$((($3 + 1) / 2))
+  case $1 in
+    i420 | nv12 | nv21) echo $(($2 * $3 + 2 * cw * ch)) ;;
+    i422) echo $(($2 * $3 + 2 * cw * $3)) ;;
+    i444) echo $((3 * $2 * $3)) ;;
+    yuy2 | uyvy) echo $((4 * cw * $3)) ;;
+  esac
+}
+# Every request from every source: converted (NV12 and NV21 wherever I420
+# is), refused as a usage error when I420 is converted there, or not
+# supported by this build when I420 is not either.
+for src in "${sources[@]}"; do
+  head -c $((3 * $(source_frame_bytes "$src" 7 5))) /dev/urandom >"src_$src.raw"
+done
+for format in yv12 iyuv i420 yv12-fields lyuv l420 yuy2 rgb32 rgb24 rgb565 rgb555; do
+  for mode in "" --deinterlace "--method adaptive"; do
+    [ -n "$mode" ] && [[ $format =~ ^(yv12-fields|lyuv|l420)$ ]] && continue
+    "$tool" src_i420.raw --size 7x5 -f $format $mode -o x.raw --quiet 2>/dev/null
+    i420_status=$?
+    for src in "${sources[@]:1}"; do
+      what="$src to $format${mode:+ $mode}"
+      rc=0
+      "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f $format $mode -o "src.$src.raw" \
+        --quiet 2>stderr.txt || rc=$?
+      if [[ $src =~ ^nv ]] || [ "$i420_status" -ne 0 ]; then
+        [ "$rc" -eq "$i420_status" ] || fail "$what: exit $rc, i420 input gives $i420_status: $(cat stderr.txt)"
+      elif [ "$rc" -ne 0 ]; then
+        [ "$rc" -eq 2 ] || fail "$what: exit $rc: $(cat stderr.txt)"
+        grep -q "^idsp-convert: $src input cannot be converted to $format (" stderr.txt ||
+          fail "$what: the refusal names no source and format: $(cat stderr.txt)"
+        mode_text=$(case $mode in "") echo "without deinterlacing" ;; --deinterlace) echo ") with deinterlacing" ;;
+                    *) echo "with adaptive deinterlacing" ;; esac)
+        grep -qF "$mode_text" stderr.txt || fail "$what: the refusal names no mode: $(cat stderr.txt)"
+        grep -q "this build converts i420, nv12, nv21" stderr.txt ||
+          fail "$what: the refusal names no source it takes: $(cat stderr.txt)"
+      fi
+    done
+  done
+done
+# A raw frame cut short, the summary, and odd sizes: the Y4M headers of
+# 4:2:2 and 4:4:4 frames read as their raw frames are, and written as 4:2:0
+# with the siting the averaging gives.
+head -c $(($(source_frame_bytes yuy2 7 5) * 3 / 2)) src_yuy2.raw >cut_yuy2.raw
+expect 1 "cut_yuy2.raw: frame 2: truncated: 40 of 80 bytes" cut_yuy2.raw --size 7x5 \
+  --input-format yuy2 -f i420 -o x.raw
+expect 0 "3 frames 7x5 -> i420 with " src_uyvy.raw --size 7x5 --input-format uyvy -f i420 -o /dev/null
+grep -q "), uyvy input, " stderr.txt || fail "the summary names no source: $(cat stderr.txt)"
+for case in "i422 422" "i444 444"; do
+  read -r src tag <<<"$case"
+  frame=$(source_frame_bytes "$src" 7 5)
+  { echo "YUV4MPEG2 W7 H5 F30000:1001 It A1:1 C$tag XYSCSS=$tag XCOLORRANGE=LIMITED"
+    for n in 0 1 2; do printf 'FRAME\n'; tail -c +$((n * frame + 1)) "src_$src.raw" | head -c "$frame"; done
+  } >"src_$src.y4m"
+  expect 0 "3 frames 7x5 -> yv12 with " "src_$src.y4m" -f yv12 -o "src_$src.yv12.y4m"
+  grep -q "), $src input, " stderr.txt || fail "C$tag: the summary names no $src: $(cat stderr.txt)"
+  header=$(head -1 "src_$src.yv12.y4m")
+  [ "$header" = "YUV4MPEG2 W7 H5 F30000:1001 It A1:1 C420jpeg XYSCSS=420JPEG XCOLORRANGE=LIMITED" ] ||
+    fail "C$tag to Y4M: header $header"
+  size_is "src_$src.yv12.y4m" $((${#header} + 1 + 3 * (6 + $(source_frame_bytes i420 7 5)))) "C$tag to Y4M"
+  # The Y4M It tag makes the chroma rows field-wise, as --interlaced-chroma on does for raw input.
+  for format in i420 yv12-fields; do
+    "$tool" "src_$src.y4m" -f $format -o "y4m.$src.$format.raw" --quiet || fail "C$tag to $format"
+    "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f $format --interlaced-chroma on \
+      -o "raw.$src.$format.raw" --quiet || fail "raw $src to $format"
+    same "y4m.$src.$format.raw" "raw.$src.$format.raw" "C$tag and raw $src to $format"
+  done
+  "$tool" "src_$src.raw" --size 7x5 --input-format "$src" -f i420 -o "raw.$src.p.raw" --quiet ||
+    fail "raw $src to i420, progressive"
+  cmp -s "raw.$src.p.raw" "raw.$src.i420.raw" && fail "raw $src: --interlaced-chroma on changed nothing"
+  "$tool" "src_$src.y4m" -f i420 --interlaced-chroma off -o "y4m.$src.p.raw" --quiet ||
+    fail "C$tag to i420 with --interlaced-chroma off"
+  same "raw.$src.p.raw" "y4m.$src.p.raw" "C$tag with --interlaced-chroma off, over the It tag"
+done
+
 # Planar round trips: a planar Y4M output read back gives the same frames,
 # and raw I420 read with --size gives what the Y4M input gives.
 "$tool" "$clip" -f yv12 -o back.y4m --quiet || fail "yv12 to Y4M"
@@ -664,6 +752,78 @@ if command -v ffmpeg >/dev/null; then
           fail "$tag through the library"
         same "$tag.tool" "$tag.direct" "$tag: the tool and the library"
       done
+    done
+  done
+  # Sources from FFmpeg (its rawvideo lines are ours: NV12 chroma lines of
+  # whole U V pairs, YUY2 and UYVY lines of whole pixel pairs). NV12 and
+  # NV21 give I420's bytes through the tool in every mode, with the
+  # neighbours of adaptive deinterlacing and on several threads; the 4:2:2
+  # layouts give the bytes of each other and of FFmpeg's C422 stream.
+  for stream in ff:176:144 ff_odd:97:61; do
+    IFS=: read -r name w h <<<"$stream"
+    for pix in nv12 nv21; do
+      ff -f rawvideo -pixel_format yuv420p -video_size "${w}x$h" -i $name.yuv -f rawvideo \
+        -pix_fmt $pix $name.$pix
+    done
+    adaptive_formats=()
+    for format in yv12 iyuv yuy2 rgb32 rgb565; do
+      "$tool" $name.yuv --size "${w}x$h" -f $format --method adaptive -o /dev/null --quiet 2>/dev/null &&
+        adaptive_formats+=("$format --method adaptive")
+    done
+    for entry in "${served[@]}" "${adaptive_formats[@]}"; do
+      read -r format mode <<<"$entry"
+      "$tool" $name.yuv --size "${w}x$h" -f "$format" $mode --brightness 30 -o "$name.i420.out" \
+        --quiet || fail "$name i420 to $format $mode"
+      for pix in nv12 nv21; do
+        "$tool" $name.$pix --size "${w}x$h" --input-format $pix -f "$format" $mode --brightness 30 \
+          --threads 3 -o "$name.$pix.out" --quiet || fail "$name $pix to $format $mode"
+        same "$name.i420.out" "$name.$pix.out" "$name $pix and i420 to $format $mode"
+      done
+    done
+    # The packed 4:2:2 frames repack the planar ones (from 4:2:0, FFmpeg's
+    # chroma of packed and planar 4:2:2 differ). At an odd width FFmpeg
+    # leaves the last pixel pair of a packed line zero, so only even widths
+    # compare (tool_sources_test reads odd ones against the library).
+    for pix in yuv422p:i422 yuv444p:i444; do
+      IFS=: read -r ffname src <<<"$pix"
+      ff -i $name.y4m -f rawvideo -pix_fmt $ffname $name.$src
+    done
+    for pix in yuyv422:yuy2 uyvy422:uyvy; do
+      IFS=: read -r ffname src <<<"$pix"
+      ff -f rawvideo -pixel_format yuv422p -video_size "${w}x$h" -i $name.i422 -f rawvideo \
+        -pix_fmt $ffname $name.$src
+    done
+    for wide in yuv422p:422 yuv444p:444; do
+      IFS=: read -r ffname tag <<<"$wide"
+      ff -i $name.y4m -pix_fmt $ffname -f yuv4mpegpipe $name.$tag.y4m
+      head -1 $name.$tag.y4m | grep -q " C$tag " || fail "FFmpeg wrote no C$tag: $(head -1 $name.$tag.y4m)"
+    done
+    interlaced=(--interlaced-chroma "$(head -1 $name.y4m | grep -q ' It ' && echo on || echo off)")
+    for format in i420 yv12 l420; do
+      "$tool" $name.i422 --size "${w}x$h" --input-format i422 -f $format "${interlaced[@]}" \
+        -o "$name.i422.out" --quiet || fail "$name i422 to $format"
+      packed=(yuy2 uyvy)
+      [ $((w % 2)) -eq 1 ] && packed=()
+      for src in "${packed[@]}"; do
+        "$tool" $name.$src --size "${w}x$h" --input-format $src -f $format "${interlaced[@]}" \
+          -o "$name.$src.out" --threads 2 --quiet || fail "$name $src to $format"
+        same "$name.i422.out" "$name.$src.out" "$name $src and i422 to $format"
+      done
+      "$tool" $name.422.y4m -f $format -o "$name.c422.out" --quiet || fail "$name C422 to $format"
+      same "$name.i422.out" "$name.c422.out" "$name C422 and raw i422 to $format"
+      "$tool" $name.i444 --size "${w}x$h" --input-format i444 -f $format "${interlaced[@]}" \
+        -o "$name.i444.out" --quiet || fail "$name i444 to $format"
+      "$tool" $name.444.y4m -f $format -o "$name.c444.out" --quiet || fail "$name C444 to $format"
+      same "$name.i444.out" "$name.c444.out" "$name C444 and raw i444 to $format"
+    done
+    # 4:2:0 Y4M from a C422 stream: FFmpeg reads it back as the tool's frames.
+    for tag in 422 444; do
+      "$tool" $name.$tag.y4m -f iyuv -o $name.$tag.iyuv.y4m --quiet || fail "$name C$tag to Y4M"
+      head -1 $name.$tag.iyuv.y4m | grep -q " C420jpeg XYSCSS=420JPEG" ||
+        fail "$name C$tag to Y4M: header $(head -1 $name.$tag.iyuv.y4m)"
+      "$tool" $name.$tag.y4m -f i420 -o $name.$tag.i420.raw --quiet || fail "$name C$tag to i420"
+      ff -i $name.$tag.iyuv.y4m -f rawvideo -pix_fmt yuv420p $name.$tag.back.yuv
+      same $name.$tag.i420.raw $name.$tag.back.yuv "$name C$tag to Y4M read by FFmpeg"
     done
   done
 else

@@ -1,5 +1,6 @@
 // idspconvert in a GstHarness: caps negotiation for every input and output
-// format and the caps it refuses; output bytes equal to the library's own
+// format (the outputs offered being those the library makes of the input's
+// source) and the caps it refuses; output bytes equal to the library's own
 // image call on frames the test lays out itself (odd and even sizes, padded
 // strides carried by video meta), for every property and colorimetry;
 // passthrough; GStreamer's byte layouts against the converters'; and adaptive
@@ -14,6 +15,7 @@
 
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,6 @@ struct Format {
   bool rgb;
 };
 
-const Format kInputs[] = {{"I420", IDSP_FORMAT_I420, 0, false}, {"YV12", IDSP_FORMAT_YV12, 0, false}};
 const Format kOutputs[] = {
     {"I420", IDSP_FORMAT_I420, 0, false},   {"YV12", IDSP_FORMAT_YV12, 0, false},
     {"YUY2", IDSP_FORMAT_YUY2, 2, false},   {"BGRx", IDSP_FORMAT_RGB32, 4, true},
@@ -46,56 +47,107 @@ const Format& OutputNamed(const std::string& name) {
   return kOutputs[0];
 }
 
-// A source frame laid out by the test: the planes in the input format's
-// order, every line `padding` bytes longer than its samples, described to
-// GStreamer by video meta.
+// Every input format: the library's source it is, and the plane of
+// GStreamer's frame that holds each plane the library takes (YV12 is the I420
+// source with U and V in each other's planes).
+struct Input {
+  const char* name;
+  uint32_t source;
+  int planes;
+  int gstPlane[3];
+};
+const Input kInputs[] = {
+    {"I420", IDSP_SOURCE_I420, 3, {0, 1, 2}}, {"YV12", IDSP_SOURCE_I420, 3, {0, 2, 1}},
+    {"NV12", IDSP_SOURCE_NV12, 2, {0, 1}},    {"NV21", IDSP_SOURCE_NV21, 2, {0, 1}},
+    {"Y42B", IDSP_SOURCE_I422, 3, {0, 1, 2}}, {"Y444", IDSP_SOURCE_I444, 3, {0, 1, 2}},
+    {"YUY2", IDSP_SOURCE_YUY2, 1, {0}},       {"UYVY", IDSP_SOURCE_UYVY, 1, {0}},
+};
+
+const Input& InputNamed(const std::string& name) {
+  for (const Input& input : kInputs) {
+    if (name == input.name) return input;
+  }
+  ADD_FAILURE() << "no input " << name;
+  return kInputs[0];
+}
+
+// The bytes of a line and the lines of a plane as the library takes it.
+struct PlaneShape {
+  int lineBytes, lines;
+};
+PlaneShape LibraryPlane(const Input& input, int plane, int width, int height) {
+  const int pairs = (width + 1) / 2, pairRows = (height + 1) / 2;
+  if (plane == 0 && input.planes > 1) return {width, height};
+  switch (input.source) {
+    case IDSP_SOURCE_NV12:
+    case IDSP_SOURCE_NV21: return {2 * pairs, pairRows};
+    case IDSP_SOURCE_I422: return {pairs, height};
+    case IDSP_SOURCE_I444: return {width, height};
+    case IDSP_SOURCE_YUY2:
+    case IDSP_SOURCE_UYVY: return {4 * pairs, height};
+    default: return {pairs, pairRows};
+  }
+}
+
+// A source frame laid out by the test: the library's planes, tightly packed,
+// copied into GStreamer's planes of the input format, every line `padding`
+// bytes longer than its samples, described to GStreamer by video meta.
 struct Source {
   int width;
   int height;
-  std::vector<uint8_t> y, u, v;  // tightly packed samples
+  const Input* input;
+  std::vector<std::vector<uint8_t>> planes;  // the library's, tightly packed
   int padding;
   GstBuffer* buffer = nullptr;
+
+  idsp_const_image Image() const {
+    idsp_const_image image{};
+    for (size_t p = 0; p < planes.size(); ++p) {
+      image.data[p] = planes[p].data();
+      image.pitch[p] = LibraryPlane(*input, int(p), width, height).lineBytes;
+    }
+    return image;
+  }
 };
 
 Source MakeSource(const char* format, int width, int height, int padding, uint32_t seed,
                   bool interlacedFlag = false) {
-  Source source{width, height, {}, {}, {}, padding};
+  const Input& input = InputNamed(format);
+  Source source{width, height, &input, {}, padding};
   std::mt19937 random(seed);
-  const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-  auto fill = [&random](std::vector<uint8_t>& plane, size_t size) {
-    plane.resize(size);
-    for (uint8_t& sample : plane) sample = static_cast<uint8_t>(random());
-  };
-  fill(source.y, size_t(width) * height);
-  fill(source.u, size_t(chromaWidth) * chromaHeight);
-  fill(source.v, size_t(chromaWidth) * chromaHeight);
-  const bool yv12 = strcmp(format, "YV12") == 0;
-  const std::vector<uint8_t>* planes[] = {&source.y, yv12 ? &source.v : &source.u,
-                                          yv12 ? &source.u : &source.v};
-  const int lineSamples[] = {width, chromaWidth, chromaWidth};
-  const int lines[] = {height, chromaHeight, chromaHeight};
+  std::vector<PlaneShape> shapes;
+  for (int p = 0; p < input.planes; ++p) {
+    shapes.push_back(LibraryPlane(input, p, width, height));
+    source.planes.emplace_back(size_t(shapes[p].lineBytes) * shapes[p].lines);
+    for (uint8_t& sample : source.planes.back()) sample = static_cast<uint8_t>(random());
+  }
+  // GStreamer's planes in its own order.
+  int libraryPlaneOf[3] = {};
+  for (int p = 0; p < input.planes; ++p) libraryPlaneOf[input.gstPlane[p]] = p;
   gsize offsets[GST_VIDEO_MAX_PLANES] = {};
   gint strides[GST_VIDEO_MAX_PLANES] = {};
   size_t size = 0;
-  for (int p = 0; p < 3; ++p) {
+  for (int p = 0; p < input.planes; ++p) {
     offsets[p] = size;
-    strides[p] = lineSamples[p] + padding;
-    size += size_t(strides[p]) * lines[p];
+    strides[p] = shapes[libraryPlaneOf[p]].lineBytes + padding;
+    size += size_t(strides[p]) * shapes[libraryPlaneOf[p]].lines;
   }
   source.buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
   GstMapInfo map;
   gst_buffer_map(source.buffer, &map, GST_MAP_WRITE);
   memset(map.data, 0xA5, size);
-  for (int p = 0; p < 3; ++p) {
-    for (int line = 0; line < lines[p]; ++line) {
+  for (int p = 0; p < input.planes; ++p) {
+    const PlaneShape& shape = shapes[libraryPlaneOf[p]];
+    for (int line = 0; line < shape.lines; ++line) {
       memcpy(map.data + offsets[p] + size_t(strides[p]) * line,
-             planes[p]->data() + size_t(lineSamples[p]) * line, lineSamples[p]);
+             source.planes[libraryPlaneOf[p]].data() + size_t(shape.lineBytes) * line,
+             shape.lineBytes);
     }
   }
   gst_buffer_unmap(source.buffer, &map);
   gst_buffer_add_video_meta_full(source.buffer, GST_VIDEO_FRAME_FLAG_NONE,
-                                 gst_video_format_from_string(format), width, height, 3, offsets,
-                                 strides);
+                                 gst_video_format_from_string(format), width, height, input.planes,
+                                 offsets, strides);
   if (interlacedFlag) GST_BUFFER_FLAG_SET(source.buffer, GST_VIDEO_BUFFER_FLAG_INTERLACED);
   GST_BUFFER_PTS(source.buffer) = 0;
   return source;
@@ -134,10 +186,12 @@ Expected Convert(const Source& source, const Format& output, const Conversion& c
     destination.data[p] = expected.planes[p].data();
     destination.pitch[p] = expected.lineBytes[p];
   }
-  const idsp_const_image image{{source.y.data(), source.u.data(), source.v.data()},
-                               {width, chromaWidth, chromaWidth}};
-  const idsp_options options =
-      idsp::Options().Mode(conversion.mode).IsaCeiling(conversion.isa).Colour(conversion.colour);
+  const idsp_const_image image = source.Image();
+  const idsp_options options = idsp::Options()
+                                   .Mode(conversion.mode)
+                                   .IsaCeiling(conversion.isa)
+                                   .Colour(conversion.colour)
+                                   .Source(source.input->source);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   EXPECT_EQ(idsp_process_image(converter, &destination, &image, width, height, &conversion.params),
@@ -219,6 +273,31 @@ void ExpectConversion(const std::string& properties, const std::string& inputCap
   gst_buffer_unref(out);
 }
 
+// Whether the library makes converters to output for source in every mode
+// of modes (0: plain).
+bool LibraryMakes(uint32_t output, const std::vector<uint32_t>& modes, uint32_t source) {
+  for (uint32_t mode : modes) {
+    const idsp_options options = idsp::Options().Mode(mode).Source(source);
+    idsp_converter* converter = nullptr;
+    const int32_t status = idsp_create_with_options(output, &options, &converter);
+    idsp_destroy(converter);
+    if (status != IDSP_S_OK) return false;
+  }
+  return true;
+}
+
+// The modes a stream needs converters of: the plain one unless every frame
+// is deinterlaced, the deinterlacing one where caps or buffers may ask for it.
+std::vector<uint32_t> ModesNeeded(const std::string& deinterlace, const std::string& interlaceMode,
+                                  uint32_t deinterlacingMode = IDSP_MODE_DEINTERLACE) {
+  std::vector<uint32_t> modes;
+  if (deinterlace != "on") modes.push_back(0);
+  if (deinterlace == "on" || (deinterlace == "auto" && interlaceMode != "progressive")) {
+    modes.push_back(deinterlacingMode);
+  }
+  return modes;
+}
+
 struct SizeCase {
   int width, height, padding;
 };
@@ -226,9 +305,10 @@ const SizeCase kSizes[] = {{1, 1, 0}, {2, 2, 0},   {67, 35, 0}, {64, 36, 0},
                            {33, 17, 13}, {64, 36, 7}, {7, 3, 64}};
 
 // Every input and output pair at odd and even sizes, packed and padded: the
-// caps it settles on and the bytes.
+// caps it settles on and the bytes; a pair the library has no converter for
+// does not negotiate.
 TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
-  for (const Format& input : kInputs) {
+  for (const Input& input : kInputs) {
     for (const Format& output : kOutputs) {
       for (const SizeCase& size : kSizes) {
         SCOPED_TRACE(std::string(input.name) + " to " + output.name + " " +
@@ -238,6 +318,10 @@ TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
         Harness harness;
         harness.SetCaps(Caps(input.name, size.width, size.height, ",colorimetry=bt601"),
                         Caps(output.name, size.width, size.height));
+        if (strcmp(input.name, output.name) != 0 && !LibraryMakes(output.code, {0}, input.source)) {
+          EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+          continue;
+        }
         ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
         GstBuffer* out = harness.Pull();
         ASSERT_NE(out, nullptr);
@@ -246,9 +330,13 @@ TEST(IdspConvertTest, EveryPairNegotiatesAndConvertsAsTheLibrary) {
         EXPECT_STREQ(gst_structure_get_string(structure, "format"), output.name);
         EXPECT_STREQ(gst_structure_get_string(structure, "colorimetry"),
                      output.rgb ? "sRGB" : "bt601");
-        Conversion conversion;
-        conversion.colour = IDSP_COLOUR_BT601_LIMITED;
-        ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        if (strcmp(input.name, output.name) == 0) {
+          EXPECT_EQ(out, source.buffer) << "nothing to do: passed through";
+        } else {
+          Conversion conversion;
+          conversion.colour = IDSP_COLOUR_BT601_LIMITED;
+          ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        }
         gst_caps_unref(caps);
         gst_buffer_unref(out);
         gst_buffer_unref(source.buffer);
@@ -268,10 +356,13 @@ bool AcceptsInput(const std::string& caps) {
 }
 
 TEST(IdspConvertTest, RefusesInputItCannotConvert) {
-  EXPECT_TRUE(AcceptsInput(Caps("I420", 3, 5)));
+  for (const Input& input : kInputs) EXPECT_TRUE(AcceptsInput(Caps(input.name, 3, 5))) << input.name;
   EXPECT_TRUE(AcceptsInput(Caps("YV12", 1, 1, ",interlace-mode=mixed")));
+  EXPECT_TRUE(AcceptsInput(Caps("NV12", 16, 16)));
+  EXPECT_TRUE(AcceptsInput(Caps("YUY2", 16, 16)));
   for (const std::string& caps :
-       {Caps("NV12", 16, 16), Caps("YUY2", 16, 16), Caps("BGRx", 16, 16), Caps("I420", 0, 16),
+       {Caps("NV16", 16, 16), Caps("AYUV", 16, 16), Caps("P010_10LE", 16, 16),
+        Caps("BGRx", 16, 16), Caps("I420", 0, 16),
         Caps("I420", 16, 16, ",interlace-mode=alternate"),
         std::string("video/x-raw(memory:DMABuf),format=I420,width=16,height=16,framerate=25/1"),
         std::string("audio/x-raw,format=S16LE,rate=48000,channels=2")}) {
@@ -330,29 +421,41 @@ TEST(IdspConvertTest, DeinterlacesAndFlagsChromaAsCapsAndBuffersSay) {
   };
   for (const Case& c : cases) {
     for (const char* outputName : {"BGRx", "YUY2", "RGB16", "I420", "YV12"}) {
-      SCOPED_TRACE(std::string(c.deinterlace) + " " + c.interlaceMode +
-                   (c.bufferFlag ? " flagged " : " ") + outputName);
-      const Format& output = OutputNamed(outputName);
-      Source source = MakeSource("I420", 33, 22, 3, 11, c.bufferFlag);
-      Harness harness(std::string("deinterlace=") + c.deinterlace);
-      harness.SetCaps(Caps("I420", 33, 22,
-                           std::string(",colorimetry=bt709,interlace-mode=") + c.interlaceMode),
-                      Caps(outputName, 33, 22));
-      ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
-      GstBuffer* out = harness.Pull();
-      ASSERT_NE(out, nullptr);
-      GstCaps* caps = harness.OutputCaps();
-      EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"),
-                   c.outputMode);
-      EXPECT_EQ(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED),
-                c.bufferFlag && !c.deinterlaced);
-      Conversion conversion;
-      conversion.mode = c.deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
-      conversion.colour = IDSP_COLOUR_BT709_LIMITED;
-      conversion.params.interlaced = c.interlacedChroma;
-      ExpectFrame(out, caps, output, Convert(source, output, conversion));
-      gst_caps_unref(caps);
-      gst_buffer_unref(out);
+      for (const Input& input : kInputs) {
+        SCOPED_TRACE(std::string(c.deinterlace) + " " + c.interlaceMode +
+                     (c.bufferFlag ? " flagged " : " ") + input.name + " to " + outputName);
+        const Format& output = OutputNamed(outputName);
+        Source source = MakeSource(input.name, 33, 22, 3, 11, c.bufferFlag);
+        Harness harness(std::string("deinterlace=") + c.deinterlace);
+        harness.SetCaps(Caps(input.name, 33, 22,
+                             std::string(",colorimetry=bt709,interlace-mode=") + c.interlaceMode),
+                        Caps(outputName, 33, 22));
+        const std::vector<uint32_t> modes = ModesNeeded(c.deinterlace, c.interlaceMode);
+        const bool passesThrough = strcmp(input.name, outputName) == 0 && modes == std::vector<uint32_t>{0};
+        if (!passesThrough && !LibraryMakes(output.code, modes, input.source)) {
+          EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+          continue;
+        }
+        ASSERT_EQ(harness.Push(source.buffer), GST_FLOW_OK);
+        GstBuffer* out = harness.Pull();
+        ASSERT_NE(out, nullptr);
+        GstCaps* caps = harness.OutputCaps();
+        EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "interlace-mode"),
+                     c.outputMode);
+        EXPECT_EQ(GST_BUFFER_FLAG_IS_SET(out, GST_VIDEO_BUFFER_FLAG_INTERLACED),
+                  c.bufferFlag && !c.deinterlaced);
+        Conversion conversion;
+        conversion.mode = c.deinterlaced ? IDSP_MODE_DEINTERLACE : 0;
+        conversion.colour = IDSP_COLOUR_BT709_LIMITED;
+        conversion.params.interlaced = c.interlacedChroma;
+        if (passesThrough) {
+          EXPECT_EQ(out, source.buffer);
+        } else {
+          ExpectFrame(out, caps, output, Convert(source, output, conversion));
+        }
+        gst_caps_unref(caps);
+        gst_buffer_unref(out);
+      }
     }
   }
 }
@@ -631,22 +734,18 @@ Expected ConvertFields(const Source* previous, const Source& current, const Sour
                        const Format& output, int32_t colour, int32_t brightness, int32_t order,
                        int32_t field) {
   const int width = current.width, height = current.height;
-  const int chromaWidth = (width + 1) / 2;
   Expected expected = Convert(current, output, Conversion{});  // the layout
   idsp_image destination{};
   for (size_t p = 0; p < expected.planes.size(); ++p) {
     destination.data[p] = expected.planes[p].data();
     destination.pitch[p] = expected.lineBytes[p];
   }
-  const auto image = [&](const Source* source) {
-    return idsp_const_image{{source->y.data(), source->u.data(), source->v.data()},
-                            {width, chromaWidth, chromaWidth}};
-  };
-  const idsp_const_image images[3] = {image(previous ? previous : &current), image(&current),
-                                      image(next ? next : &current)};
+  const idsp_const_image images[3] = {(previous ? previous : &current)->Image(), current.Image(),
+                                      (next ? next : &current)->Image()};
   const idsp_field_source source{previous ? &images[0] : nullptr, &images[1],
                                  next ? &images[2] : nullptr, order, field};
-  const idsp_options options = idsp::Options().Mode(IDSP_MODE_ADAPTIVE).Colour(colour);
+  const idsp_options options =
+      idsp::Options().Mode(IDSP_MODE_ADAPTIVE).Colour(colour).Source(current.input->source);
   idsp_converter* converter = nullptr;
   EXPECT_EQ(idsp_create_with_options(output.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{brightness, 0};
@@ -990,6 +1089,300 @@ TEST(IdspConvertTest, AdaptiveMethodAndRateNegotiate) {
   }
 }
 
+// The formats of every structure of caps.
+std::set<std::string> FormatsIn(const GstCaps* caps) {
+  std::set<std::string> formats;
+  for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+    const GValue* value = gst_structure_get_value(gst_caps_get_structure(caps, i), "format");
+    if (value == nullptr) continue;
+    if (G_VALUE_HOLDS_STRING(value)) {
+      formats.insert(g_value_get_string(value));
+      continue;
+    }
+    for (guint k = 0; k < gst_value_list_get_size(value); ++k) {
+      formats.insert(g_value_get_string(gst_value_list_get_value(value, k)));
+    }
+  }
+  return formats;
+}
+
+// The element's caps for caps coming in at direction's pad.
+GstCaps* TransformCaps(Harness& harness, GstPadDirection direction, const std::string& caps) {
+  GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+  GstCaps* parsed = gst_caps_from_string(caps.c_str());
+  GstCaps* offered = GST_BASE_TRANSFORM_GET_CLASS(element)->transform_caps(
+      GST_BASE_TRANSFORM(element), direction, parsed, nullptr);
+  gst_caps_unref(parsed);
+  gst_object_unref(element);
+  return offered;
+}
+
+// The library's code for an output format, 0 for an input format it does not write.
+uint32_t OutputCode(const std::string& name) {
+  for (const Format& format : kOutputs) {
+    if (name == format.name) return format.code;
+  }
+  return 0;
+}
+
+// The pad templates name every input, and every output and input.
+TEST(IdspConvertTest, PadTemplatesNameEveryInputAndOutput) {
+  Harness harness;
+  std::set<std::string> inputs, outputs;
+  for (const Input& input : kInputs) inputs.insert(input.name);
+  for (const Format& output : kOutputs) outputs.insert(output.name);
+  outputs.insert(inputs.begin(), inputs.end());
+  for (const auto& [pad, expected] : {std::pair{"sink", inputs}, std::pair{"src", outputs}}) {
+    GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+    GstPad* element_pad = gst_element_get_static_pad(element, pad);
+    GstCaps* caps = gst_pad_get_pad_template_caps(element_pad);
+    EXPECT_EQ(FormatsIn(caps), expected) << pad;
+    gst_caps_unref(caps);
+    gst_object_unref(element_pad);
+    gst_object_unref(element);
+  }
+}
+
+// Downstream, an input is offered the outputs the library makes of its source
+// in the modes the properties and its interlace mode call for, and its own
+// format where its frames pass through (then first, so that a free choice
+// keeps it); upstream, an output is offered the inputs that make it so.
+TEST(IdspConvertTest, OffersWhatTheLibraryMakesOfEachInput) {
+  struct Case {
+    const char* deinterlace;
+    const char* method;
+    int brightness;
+  };
+  const Case cases[] = {
+      {"auto", "blend", 0}, {"auto", "adaptive", 0}, {"on", "blend", 0},    {"on", "adaptive", 0},
+      {"off", "blend", 0},  {"off", "blend", 9},     {"auto", "blend", -3},
+  };
+  const char* const interlaceModes[] = {"progressive", "interleaved", "mixed"};
+  for (const Case& c : cases) {
+    const uint32_t deinterlacing =
+        strcmp(c.method, "adaptive") == 0 ? IDSP_MODE_ADAPTIVE : IDSP_MODE_DEINTERLACE;
+    // Whether the element makes output of input, frames of interlaceMode.
+    const auto makes = [&](const Input& input, const std::string& output, const char* interlaceMode) {
+      const std::vector<uint32_t> modes = ModesNeeded(c.deinterlace, interlaceMode, deinterlacing);
+      const bool passes = output == input.name && c.brightness == 0 && modes == std::vector<uint32_t>{0};
+      return passes || LibraryMakes(OutputCode(output), modes, input.source);
+    };
+    Harness harness(std::string("deinterlace=") + c.deinterlace + " method=" + c.method +
+                    " brightness=" + std::to_string(c.brightness));
+    std::set<std::string> names;
+    for (const Input& input : kInputs) names.insert(input.name);
+    for (const Format& output : kOutputs) names.insert(output.name);
+    for (const Input& input : kInputs) {
+      for (const char* interlaceMode : interlaceModes) {
+        SCOPED_TRACE(std::string(c.deinterlace) + " " + c.method + " brightness " +
+                     std::to_string(c.brightness) + " " + input.name + " " + interlaceMode);
+        GstCaps* offered = TransformCaps(harness, GST_PAD_SINK,
+                                         Caps(input.name, 16, 8, std::string(",interlace-mode=") + interlaceMode));
+        std::set<std::string> expected;
+        for (const std::string& output : names) {
+          if (makes(input, output, interlaceMode)) expected.insert(output);
+        }
+        EXPECT_EQ(FormatsIn(offered), expected);
+        if (expected.count(input.name) != 0 && makes(input, input.name, interlaceMode)) {
+          const GValue* first = gst_structure_get_value(gst_caps_get_structure(offered, 0), "format");
+          EXPECT_STREQ(G_VALUE_HOLDS_STRING(first) ? g_value_get_string(first)
+                                                   : g_value_get_string(gst_value_list_get_value(first, 0)),
+                       input.name);
+        }
+        gst_caps_unref(offered);
+      }
+    }
+    for (const std::string& output : names) {
+      SCOPED_TRACE(std::string(c.deinterlace) + " " + c.method + " brightness " +
+                   std::to_string(c.brightness) + " upstream of " + output);
+      GstCaps* offered = TransformCaps(harness, GST_PAD_SRC, Caps(output.c_str(), 16, 8));
+      std::set<std::string> expected;
+      for (const Input& input : kInputs) {
+        // Progressive output: off takes it from progressive input alone.
+        for (const char* interlaceMode : interlaceModes) {
+          const bool possible = strcmp(c.deinterlace, "off") != 0 || strcmp(interlaceMode, "progressive") == 0;
+          if (possible && makes(input, output, interlaceMode)) expected.insert(input.name);
+        }
+      }
+      EXPECT_EQ(FormatsIn(offered), expected);
+      gst_caps_unref(offered);
+    }
+  }
+}
+
+// A 4:2:0 output cut from 4:2:2 or 4:4:4 averages the two rows of each of its
+// chroma rows (and, from 4:4:4, the pixel pairs): its chroma lies between
+// them, vertically (and horizontally) centred, and keeps the input's
+// horizontal siting otherwise. An output of the input's own chroma
+// resolution, or of a 4:2:0 input, keeps the input's chroma-site as it was;
+// RGB has none.
+TEST(IdspConvertTest, ChromaSiteFollowsTheConversion) {
+  struct Case {
+    const char* input;
+    const char* site;  // nullptr: none in the caps
+    int width, height;
+    const char* output;
+    const char* expected;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Y42B", "mpeg2", 16, 8, "I420", "mpeg2"},
+      {"Y42B", "cosited", 16, 8, "I420", "mpeg2"},
+      {"Y42B", "dv", 16, 8, "YV12", "mpeg2"},
+      {"Y42B", "jpeg", 16, 8, "YV12", "jpeg"},
+      {"Y42B", "v-cosited", 16, 8, "I420", "jpeg"},
+      {"YUY2", "cosited", 17, 9, "I420", "mpeg2"},
+      {"UYVY", "mpeg2", 16, 8, "YV12", "mpeg2"},
+      {"Y444", "cosited", 16, 8, "I420", "jpeg"},
+      {"Y444", "mpeg2", 17, 9, "YV12", "jpeg"},
+      // Without a chroma-site, GStreamer's default for the size is the input's.
+      {"Y42B", nullptr, 16, 8, "I420", "jpeg"},
+      {"Y42B", nullptr, 1920, 1080, "I420", "mpeg2"},
+      {"Y444", nullptr, 1920, 1080, "I420", "jpeg"},
+      // Not resampled: as the input says, or nothing.
+      {"Y42B", "cosited", 16, 8, "Y42B", "cosited"},
+      {"YUY2", "cosited", 16, 8, "YUY2", "cosited"},
+      {"NV12", "cosited", 16, 8, "I420", "cosited"},
+      {"NV21", "jpeg", 16, 8, "YUY2", "jpeg"},
+      {"I420", nullptr, 16, 8, "YUY2", nullptr},
+      {"NV12", "mpeg2", 16, 8, "BGRx", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + (c.site ? c.site : "(none)") + " " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + c.output);
+    Harness harness;
+    harness.SetCaps(Caps(c.input, c.width, c.height, c.site ? std::string(",chroma-site=") + c.site : ""),
+                    std::string("video/x-raw,format=") + c.output);
+    ASSERT_EQ(harness.Push(MakeSource(c.input, c.width, c.height, 0, 8).buffer), GST_FLOW_OK);
+    GstBuffer* out = harness.Pull();
+    ASSERT_NE(out, nullptr);
+    gst_buffer_unref(out);
+    GstCaps* caps = harness.OutputCaps();
+    EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "chroma-site"), c.expected);
+    gst_caps_unref(caps);
+  }
+}
+
+// Every input passes through with nothing to do; with something to do its
+// frames are converted into their own format where the library can, and
+// otherwise nothing negotiates.
+TEST(IdspConvertTest, PassesEveryInputThroughWhenThereIsNothingToDo) {
+  struct Case {
+    const char* properties;
+    const char* interlaceMode;
+    bool passthrough;
+    uint32_t mode;  // the converter of the others
+    int32_t brightness;
+  };
+  const Case cases[] = {
+      {"", "progressive", true, 0, 0},
+      {"deinterlace=off", "interleaved", true, 0, 0},
+      {"deinterlace=off method=adaptive", "mixed", true, 0, 0},
+      {"brightness=1", "progressive", false, 0, 1},
+      {"deinterlace=on colour=default", "progressive", false, IDSP_MODE_DEINTERLACE, 0},
+  };
+  for (const Case& c : cases) {
+    for (const Input& input : kInputs) {
+      SCOPED_TRACE(std::string(c.properties) + " " + input.name + " " + c.interlaceMode);
+      Harness harness(c.properties);
+      harness.SetCaps(Caps(input.name, 17, 9, std::string(",interlace-mode=") + c.interlaceMode),
+                      Caps(input.name, 17, 9));
+      Source source = MakeSource(input.name, 17, 9, 1, 2);
+      const uint32_t code = OutputCode(input.name);
+      if (!c.passthrough && !LibraryMakes(code, {c.mode}, input.source)) {
+        EXPECT_EQ(harness.Push(source.buffer), GST_FLOW_NOT_NEGOTIATED);
+        continue;
+      }
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* out = harness.Pull();
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(out == source.buffer, c.passthrough);
+      if (!c.passthrough) {
+        Conversion conversion;
+        conversion.mode = c.mode;
+        conversion.params.luma_offset = c.brightness;
+        GstCaps* caps = harness.OutputCaps();
+        ExpectFrame(out, caps, OutputNamed(input.name), Convert(source, OutputNamed(input.name), conversion));
+        gst_caps_unref(caps);
+      }
+      gst_buffer_unref(out);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
+// A property that stops frames passing through renegotiates: the input's
+// format where the library makes it; else downstream that takes I420 too
+// gets the conversion into it, and one that takes only the input's format a
+// clean refusal.
+TEST(IdspConvertTest, BrightnessOnAFormatPassedThroughRenegotiates) {
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    const bool makesOwn = LibraryMakes(OutputCode(input.name), {0}, input.source);
+    for (const bool otherTaken : {true, false}) {
+      SCOPED_TRACE(otherTaken ? "downstream takes I420 too" : "downstream takes the input's format alone");
+      Harness harness;
+      harness.SetCaps(Caps(input.name, 21, 11),
+                      std::string("video/x-raw,format=") +
+                          (otherTaken ? std::string("{ ") + input.name + ", I420 }" : input.name));
+      Source source = MakeSource(input.name, 21, 11, 0, 4);
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* first = harness.Pull();
+      EXPECT_EQ(first, source.buffer);
+      if (first != nullptr) gst_buffer_unref(first);
+
+      GstElement* element = gst_harness_find_element(harness.get(), "idspconvert");
+      g_object_set(element, "brightness", 25, "colour", IDSP_COLOUR_DEFAULT, nullptr);
+      gst_object_unref(element);
+      const bool makesI420 = LibraryMakes(IDSP_FORMAT_I420, {0}, input.source);
+      const std::string expected = makesOwn ? input.name : otherTaken && makesI420 ? "I420" : "";
+      if (expected.empty()) {
+        EXPECT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_NOT_NEGOTIATED);
+        gst_buffer_unref(source.buffer);
+        continue;
+      }
+      ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      GstBuffer* brightened = harness.Pull();
+      ASSERT_NE(brightened, nullptr);
+      GstCaps* caps = harness.OutputCaps();
+      EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(caps, 0), "format"), expected.c_str());
+      Conversion conversion;
+      conversion.params.luma_offset = 25;
+      ExpectFrame(brightened, caps, OutputNamed(expected), Convert(source, OutputNamed(expected), conversion));
+      gst_caps_unref(caps);
+      gst_buffer_unref(brightened);
+      gst_buffer_unref(source.buffer);
+    }
+  }
+}
+
+// Adaptive deinterlacing of every input the library deinterlaces into the
+// output: the field call on each frame and its neighbours, all of the same
+// source; the others do not negotiate.
+TEST(IdspConvertTest, AdaptiveFramesOfEverySourceAreTheLibrarysFieldCall) {
+  const int width = 21, height = 12, count = 3;
+  for (const Input& input : kInputs) {
+    for (const char* outputName : {"BGRx", "I420", "YUY2"}) {
+      SCOPED_TRACE(std::string(input.name) + " to " + outputName);
+      const Format& output = OutputNamed(outputName);
+      std::vector<Source> sources = AdaptiveSources(input.name, count, width, height, 120);
+      Harness harness("method=adaptive rate=field colour=default");
+      harness.SetCaps(Caps(input.name, width, height, ",interlace-mode=interleaved,field-order=top-field-first"),
+                      std::string("video/x-raw,format=") + outputName);
+      if (!LibraryMakes(output.code, {0, IDSP_MODE_ADAPTIVE}, input.source)) {
+        EXPECT_EQ(harness.Push(gst_buffer_ref(sources[0].buffer)), GST_FLOW_NOT_NEGOTIATED);
+        Unref(sources);
+        continue;
+      }
+      for (Source& source : sources) ASSERT_EQ(harness.Push(gst_buffer_ref(source.buffer)), GST_FLOW_OK);
+      ASSERT_TRUE(gst_harness_push_event(harness.get(), gst_event_new_eos()));
+      ExpectAdaptiveOutputs(harness, sources, 0, 0, count, count, output, Caps(outputName, width, height),
+                            IDSP_COLOUR_DEFAULT, 0, IDSP_FIELD_ORDER_TOP_FIRST, true);
+      EXPECT_EQ(harness.Pull(), nullptr);
+      Unref(sources);
+    }
+  }
+}
+
 }  // namespace
 
 // A buffer whose memories hold exactly the bytes of source's buffer, cut at
@@ -1110,6 +1503,56 @@ TEST(IdspConvertTest, DropsBuffersWhosePlanesLieOutsideThem) {
       gst_object_unref(bus);
       Unref(sources);
     }
+  }
+}
+
+// A stride shorter than the line the library reads (a packed 4:2:2 line's
+// whole pixel pairs: at an odd width, the last pair's V past the last pixel;
+// NV12's U, V pairs) is dropped with a warning, never read; a stride of the
+// whole line converts.
+TEST(IdspConvertTest, DropsBuffersWhoseStridesAreShorterThanTheirLines) {
+  struct Case {
+    const char* format;
+    int width, height;
+    std::vector<gint> strides;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"YUY2", 33, 4, {66}, true},        {"YUY2", 33, 4, {68}, false},
+      {"UYVY", 33, 4, {67}, true},        {"UYVY", 1, 4, {4}, false},
+      {"NV12", 33, 4, {33, 33}, true},    {"NV12", 33, 4, {33, 34}, false},
+      {"Y444", 9, 3, {9, 9, 8}, true},    {"Y42B", 9, 3, {9, 5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + " stride " +
+                 std::to_string(c.strides.back()));
+    const Input& input = InputNamed(c.format);
+    gsize offsets[GST_VIDEO_MAX_PLANES] = {};
+    gint strides[GST_VIDEO_MAX_PLANES] = {};
+    gsize size = 0;
+    for (int p = 0; p < input.planes; ++p) {
+      offsets[p] = size;
+      strides[p] = c.strides[p];
+      size += gsize(c.strides[p]) * LibraryPlane(input, p, c.width, c.height).lines;
+    }
+    // Room after the last plane: its lines end inside the buffer even where
+    // they are longer than the stride.
+    size += 64;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+    gst_buffer_memset(buffer, 0, 0x80, size);
+    gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE, gst_video_format_from_string(c.format),
+                                   c.width, c.height, input.planes, offsets, strides);
+    Harness harness;
+    GstBus* bus = gst_bus_new();
+    gst_element_set_bus(harness.get()->element, bus);
+    harness.SetCaps(Caps(c.format, c.width, c.height), "video/x-raw,format=I420");
+    ASSERT_EQ(harness.Push(buffer), GST_FLOW_OK);
+    EXPECT_EQ(TakeWarnings(bus), c.dropped ? 1 : 0);
+    GstBuffer* out = harness.Pull();
+    EXPECT_EQ(out == nullptr, c.dropped);
+    if (out != nullptr) gst_buffer_unref(out);
+    gst_element_set_bus(harness.get()->element, nullptr);
+    gst_object_unref(bus);
   }
 }
 

@@ -1,12 +1,15 @@
 // The plugin as a user meets it: gst-launch-1.0 loads it from the build tree
-// (GST_PLUGIN_PATH), a tee writes the source frames of videotestsrc to one
-// file and idspconvert's output to another, and every output frame equals the
-// library's conversion of its source frame (with adaptive deinterlacing, the
-// field call on it and its neighbours, at frame or field rate).
+// (GST_PLUGIN_PATH), a tee writes the source frames of videotestsrc (I420,
+// NV12 or YUY2) to one file and idspconvert's output to another, and every
+// output frame equals the library's conversion of its source frame (with
+// adaptive deinterlacing, the field call on it and its neighbours, at frame or
+// field rate); a conversion the library does not make fails the pipeline
+// cleanly.
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
@@ -37,6 +40,10 @@ struct PipelineCase {
   const char* properties = "";
   int32_t fieldOrder = IDSP_FIELD_ORDER_TOP_FIRST;
   int fields = 1;
+  // The source frames' format, and the library's source it is (its planes
+  // in GStreamer's order).
+  const char* sourceFormat = "I420";
+  uint32_t source = IDSP_SOURCE_I420;
 };
 
 const PipelineCase kCases[] = {
@@ -54,6 +61,19 @@ const PipelineCase kCases[] = {
     {"adaptive_yuy2", 33, 20, ",interlace-mode=interleaved,field-order=top-field-first", "default",
      0, "YUY2", IDSP_FORMAT_YUY2, IDSP_MODE_ADAPTIVE, IDSP_COLOUR_DEFAULT, " method=adaptive",
      IDSP_FIELD_ORDER_TOP_FIRST, 1},
+    {"nv12_bgrx", 67, 35, ",colorimetry=bt709", "auto", 0, "BGRx", IDSP_FORMAT_RGB32, 0,
+     IDSP_COLOUR_BT709_LIMITED, "", IDSP_FIELD_ORDER_TOP_FIRST, 1, "NV12", IDSP_SOURCE_NV12},
+    {"nv12_interlaced_i420", 50, 31, ",interlace-mode=interleaved", "auto", 10, "I420",
+     IDSP_FORMAT_I420, IDSP_MODE_DEINTERLACE, IDSP_COLOUR_DEFAULT, "", IDSP_FIELD_ORDER_TOP_FIRST,
+     1, "NV12", IDSP_SOURCE_NV12},
+    {"nv12_adaptive_yuy2", 33, 20, ",interlace-mode=interleaved,field-order=top-field-first",
+     "default", 0, "YUY2", IDSP_FORMAT_YUY2, IDSP_MODE_ADAPTIVE, IDSP_COLOUR_DEFAULT,
+     " method=adaptive", IDSP_FIELD_ORDER_TOP_FIRST, 1, "NV12", IDSP_SOURCE_NV12},
+    {"yuy2_yv12", 33, 20, "", "auto", -15, "YV12", IDSP_FORMAT_YV12, 0, IDSP_COLOUR_DEFAULT, "",
+     IDSP_FIELD_ORDER_TOP_FIRST, 1, "YUY2", IDSP_SOURCE_YUY2},
+    {"yuy2_interlaced_i420", 34, 20, ",interlace-mode=interleaved", "auto", 0, "I420",
+     IDSP_FORMAT_I420, IDSP_MODE_DEINTERLACE, IDSP_COLOUR_DEFAULT, "", IDSP_FIELD_ORDER_TOP_FIRST,
+     1, "YUY2", IDSP_SOURCE_YUY2},
 };
 
 class PipelineTest : public ::testing::TestWithParam<PipelineCase> {};
@@ -65,39 +85,68 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
   const std::string size = ",width=" + std::to_string(c.width) + ",height=" + std::to_string(c.height);
   const std::string command =
       std::string("mkdir -p '") + dir + "' && '" + IDSP_GST_LAUNCH + "' -q videotestsrc num-buffers=" +
-      std::to_string(frames) + " pattern=snow ! video/x-raw,format=I420" + size + c.sourceCaps +
-      " ! tee name=t ! queue ! filesink location='" + base + ".i420' t. ! queue ! idspconvert colour=" +
+      std::to_string(frames) + " pattern=snow ! video/x-raw,format=" + c.sourceFormat + size +
+      c.sourceCaps + " ! tee name=t ! queue ! filesink location='" + base +
+      ".source' t. ! queue ! idspconvert colour=" +
       c.colourProperty + " brightness=" + std::to_string(c.brightness) + c.properties + " ! video/x-raw,format=" + c.output + " ! filesink location='" + base + ".out'";
+  idsp_converter* converter = nullptr;
+  const idsp_options options = idsp::Options().Mode(c.mode).Colour(c.colour).Source(c.source);
+  if (idsp_create_with_options(c.code, &options, &converter) != IDSP_S_OK) {
+    // The element offers no caps the library has no converter for: the
+    // pipeline does not negotiate, and gst-launch-1.0 reports it and exits.
+    const int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_NE(WEXITSTATUS(status), 0) << command;
+    return;
+  }
   ASSERT_EQ(system(command.c_str()), 0) << command;
 
   GstVideoInfo sourceInfo, outputInfo;
-  gst_video_info_set_format(&sourceInfo, GST_VIDEO_FORMAT_I420, c.width, c.height);
+  gst_video_info_set_format(&sourceInfo, gst_video_format_from_string(c.sourceFormat), c.width,
+                            c.height);
   gst_video_info_set_format(&outputInfo, gst_video_format_from_string(c.output), c.width, c.height);
-  const std::vector<uint8_t> sources = ReadFile(base + ".i420");
+  const std::vector<uint8_t> sources = ReadFile(base + ".source");
   const std::vector<uint8_t> outputs = ReadFile(base + ".out");
   ASSERT_EQ(sources.size(), frames * sourceInfo.size);
   ASSERT_EQ(outputs.size(), frames * c.fields * outputInfo.size);
 
-  idsp_converter* converter = nullptr;
-  const idsp_options options = idsp::Options().Mode(c.mode).Colour(c.colour);
-  ASSERT_EQ(idsp_create_with_options(c.code, &options, &converter), IDSP_S_OK);
   const idsp_params params{c.brightness, 0};
-  const int lineBytes = GST_VIDEO_INFO_COMP_PSTRIDE(&outputInfo, 0) * c.width +
-                        (c.code == IDSP_FORMAT_YUY2 ? 2 * (c.width & 1) : 0);
-  const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&outputInfo, 0);
-  std::vector<uint8_t> expected(size_t(stride) * c.height);
+  // The bytes of a line and the lines the library writes of each output
+  // plane (planar output in the format's own plane order, as GStreamer's).
+  struct PlaneBytes {
+    size_t offset;
+    int stride, lineBytes, lines;
+  };
+  std::vector<PlaneBytes> planes;
+  for (guint plane = 0; plane < GST_VIDEO_INFO_N_PLANES(&outputInfo); ++plane) {
+    gint components[GST_VIDEO_MAX_COMPONENTS];
+    gst_video_format_info_component(outputInfo.finfo, plane, components);
+    const int lineBytes =
+        plane == 0 && c.code == IDSP_FORMAT_YUY2
+            ? 4 * ((c.width + 1) / 2)
+            : GST_VIDEO_INFO_COMP_PSTRIDE(&outputInfo, components[0]) *
+                  GST_VIDEO_INFO_COMP_WIDTH(&outputInfo, components[0]);
+    planes.push_back({GST_VIDEO_INFO_PLANE_OFFSET(&outputInfo, plane),
+                      GST_VIDEO_INFO_PLANE_STRIDE(&outputInfo, plane), lineBytes,
+                      GST_VIDEO_INFO_COMP_HEIGHT(&outputInfo, components[0])});
+  }
+  std::vector<uint8_t> expected(outputInfo.size);
+  idsp_image destination{};
+  for (size_t plane = 0; plane < planes.size(); ++plane) {
+    destination.data[plane] = expected.data() + planes[plane].offset;
+    destination.pitch[plane] = planes[plane].stride;
+  }
   const auto image = [&](int frame) {
     const uint8_t* source = sources.data() + frame * sourceInfo.size;
-    idsp_const_image planes{};
-    for (int plane = 0; plane < 3; ++plane) {
-      planes.data[plane] = source + GST_VIDEO_INFO_PLANE_OFFSET(&sourceInfo, plane);
-      planes.pitch[plane] = GST_VIDEO_INFO_PLANE_STRIDE(&sourceInfo, plane);
+    idsp_const_image sourcePlanes{};
+    for (guint plane = 0; plane < GST_VIDEO_INFO_N_PLANES(&sourceInfo); ++plane) {
+      sourcePlanes.data[plane] = source + GST_VIDEO_INFO_PLANE_OFFSET(&sourceInfo, plane);
+      sourcePlanes.pitch[plane] = GST_VIDEO_INFO_PLANE_STRIDE(&sourceInfo, plane);
     }
-    return planes;
+    return sourcePlanes;
   };
   for (int frame = 0; frame < frames; ++frame) {
     for (int field = 0; field < c.fields; ++field) {
-      const idsp_image destination{{expected.data()}, {stride}};
       const idsp_const_image current = image(frame);
       if (c.mode == IDSP_MODE_ADAPTIVE) {
         // The frames before and after, none at the ends of the stream.
@@ -112,11 +161,13 @@ TEST_P(PipelineTest, FileMatchesTheLibrarysConversion) {
                   IDSP_S_OK);
       }
       const uint8_t* output = outputs.data() + (frame * c.fields + field) * outputInfo.size;
-      for (int line = 0; line < c.height; ++line) {
-        ASSERT_EQ(memcmp(output + size_t(stride) * line, expected.data() + size_t(stride) * line,
-                         lineBytes),
-                  0)
-            << "frame " << frame << " field " << field << " line " << line;
+      for (size_t plane = 0; plane < planes.size(); ++plane) {
+        const PlaneBytes& bytes = planes[plane];
+        for (int line = 0; line < bytes.lines; ++line) {
+          const size_t at = bytes.offset + size_t(bytes.stride) * line;
+          ASSERT_EQ(memcmp(output + at, expected.data() + at, bytes.lineBytes), 0)
+              << "frame " << frame << " field " << field << " plane " << plane << " line " << line;
+        }
       }
     }
   }

@@ -75,10 +75,11 @@ std::string RequestName(const ::testing::TestParamInfo<Request>& info) {
 }
 
 // Odd widths and heights, the heights of 4n + 1 to 4n + 3 and 4n, single
-// lines and columns, widths past the wide blocks.
-const std::pair<int32_t, int32_t> kSizes[] = {{1, 1},  {2, 2},  {3, 3},  {1, 6},  {6, 1},
-                                              {7, 4},  {5, 7},  {4, 5},  {9, 10}, {17, 14},
-                                              {33, 9}, {66, 3}, {65, 18}};
+// lines and columns, widths past the wide blocks, and frames taller than
+// the bands the load step works in.
+const std::pair<int32_t, int32_t> kSizes[] = {{1, 1},  {2, 2},  {3, 3},  {1, 6},   {6, 1},
+                                              {7, 4},  {5, 7},  {4, 5},  {9, 10},  {17, 14},
+                                              {33, 9}, {66, 3}, {65, 18}, {7, 70}, {35, 67}};
 
 const idsp_params kParams[] = {{0, 0}, {-37, 1}, {45, 0}};
 
@@ -156,6 +157,67 @@ TEST_P(Sources, FinerChromaIntoAPlanarFrameIsResampledOnce) {
   const bool fields = request.code->separatesFieldsOf != 0;
   ExpectSameBytes(idsp::kI422Source, idsp::kI420Source, &ResampledTo420, fields);
   ExpectSameBytes(idsp::kI444Source, idsp::kI420Source, &ResampledTo420, fields);
+}
+
+PlanarSamples PairsAveraged(const PlanarSamples& samples, bool) { return ResampledTo422(samples); }
+
+// A YUY2 family fed 4:4:4: the bytes of the 4:2:2 frame of its pixel pairs'
+// averages, every line its own row in the plain and the blended frames.
+TEST_P(Sources, FullChromaIntoYuy2IsAveragedPairByPair) {
+  if (GetParam().code->output->layout != idsp::PixelLayout::kYuy2) GTEST_SKIP();
+  ExpectSameBytes(idsp::kI444Source, idsp::kI422Source, &PairsAveraged, false);
+}
+
+// The samples one pixel wider, the new last luma column a copy of the one
+// before it; the chroma, whose columns an odd width already rounds up, as it
+// is.
+PlanarSamples WithLastLumaColumnRepeated(const PlanarSamples& samples) {
+  PlanarSamples wider = samples;
+  wider.width = samples.width + 1;
+  wider.y.clear();
+  for (int32_t line = 0; line < samples.height; ++line) {
+    const auto first = samples.y.begin() + static_cast<ptrdiff_t>(line) * samples.width;
+    wider.y.insert(wider.y.end(), first, first + samples.width);
+    wider.y.push_back(first[samples.width - 1]);
+  }
+  return wider;
+}
+
+// At an odd width the image API completes a 4:2:2 frame's last YUY2 pixel
+// pair as it completes 4:2:0: its Y1 repeats its Y0 and its V is that
+// column's, blended as the U beside it where the converter blends. That is
+// the frame one pixel wider whose last luma column repeats the one before.
+TEST_P(Sources, AnOddWidthOf422EndsWithItsLastPixelRepeated) {
+  const Request& request = GetParam();
+  if (request.code->output->layout != idsp::PixelLayout::kYuy2) GTEST_SKIP();
+  const idsp_options options = request.Options(IDSP_SOURCE_I422);
+  if (!Creates(request.code->code, options)) GTEST_SKIP() << "takes no 4:2:2";
+  uint32_t seed = 11;
+  for (int32_t width : {1, 3, 5, 15, 17, 31, 33, 65}) {
+    for (int32_t height : {1, 2, 3, 6, 9}) {
+      for (const PitchLayout& layout : kPitchLayouts) {
+        for (const idsp_params& params : kParams) {
+          SCOPED_TRACE(testing::Message()
+                       << width << "x" << height << " " << layout.name << " offset "
+                       << params.luma_offset << " interlaced " << params.interlaced);
+          const PlanarSamples samples =
+              RandomSamples(width, height, idsp::ChromaSiting::k422, seed++);
+          const PlanarSamples wider = WithLastLumaColumnRepeated(samples);
+          const Image image = SourceImageOf(idsp::kI422Source, samples, layout, seed);
+          const Image widerImage = SourceImageOf(idsp::kI422Source, wider, layout, seed);
+          const ConvertedImage got = ConvertThroughImageApi(
+              request.code->code, options, image.Readable(), width, height, params, layout, 0x5A);
+          const ConvertedImage want =
+              ConvertThroughImageApi(request.code->code, options, widerImage.Readable(), width + 1,
+                                     height, params, layout, 0x5A);
+          ASSERT_EQ(got.status, IDSP_S_OK);
+          ASSERT_EQ(want.status, IDSP_S_OK);
+          EXPECT_TRUE(got.paddingHeld);
+          ASSERT_EQ(got.lines, want.lines);
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, Sources, ::testing::ValuesIn(Requests()), RequestName);

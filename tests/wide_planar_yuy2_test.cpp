@@ -22,11 +22,12 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnEveryCase) {
   CaseOptions options;
   options.widths.insert(options.widths.end(), {47, 48, 49, 63, 64, 65, 66, 67, 95, 97, 129});
   options.offsets = {-300, -256, -129, -128, -1, 0, 1, 127, 128, 255, 300};
-  // Only YUY2 looks at the interlace flag (for its chroma siting) and takes
-  // upward destinations.
+  // Only YUY2 looks at the interlace flag (for its chroma siting), takes
+  // upward destinations and 4:2:2 frames.
   const bool yuy2 = WritesYuy2(row());
   options.interlaced = yuy2 ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{0};
   options.upwardDestination = yuy2;
+  if (yuy2) options.sitings.push_back(idsp::ChromaSiting::k422);
   ExpectMatchesConverter(*converter_, *widened_, extent(), StandardCases(options));
 }
 
@@ -50,6 +51,18 @@ TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLargeFrames) {
                           // (8192 pixels): converted in strips.
                           {8237, 7, 8238, 8250, 25, 0},
                           {16385, 4, 16386, 16448, -20, 1}});
+}
+
+// 4:2:2 frames, which the YUY2 classes convert line by line: a frame large
+// enough to stream, one just past the size from which 4:2:0 goes in pairs,
+// and lines wider than the deinterlacer's row buffer.
+TEST_P(WideClassTest, WritesWhatTheWidenedClassWritesOnLarge422Frames) {
+  if (!WritesYuy2(row())) GTEST_SKIP() << "only YUY2 takes 4:2:2 frames";
+  constexpr idsp::ChromaSiting k422 = idsp::ChromaSiting::k422;
+  ExpectMatchesConverter(*converter_, *widened_, extent(),
+                         {{1921, 1081, 1922, 1925, 0, 0, k422},
+                          {3841, 2161, 3872, 3880, -30, 1, k422},
+                          {8237, 7, 8238, 8250, 25, 0, k422}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, WideClassTest,

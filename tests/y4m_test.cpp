@@ -1,4 +1,4 @@
-// The tool's input side (YUV4MPEG2 and raw I420 readers) and output side
+// The tool's input side (YUV4MPEG2 and raw frame readers) and output side
 // (format table, previews).
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ const BadHeader kBadHeaders[] = {
     {"YUV4MPEG2 W99999999999999999999 H2\n", "not a number"},
     {"YUV4MPEG2 W0x10 H2\n", "not a number"},
     {"YUV4MPEG2 W H2\n", "not a number"},
-    {"YUV4MPEG2 W2 H2 C422\n", "C422\" is not 4:2:0"},
+    {"YUV4MPEG2 W2 H2 C411\n", "C411\" is not 4:2:0"},
+    {"YUV4MPEG2 W2 H2 C422p10\n", "C422p10\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 C444alpha\n", "C444alpha\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 Cmono\n", "Cmono\" is not 4:2:0"},
     {"YUV4MPEG2 W2 H2 C420p10\n", "C420p10\" is not 4:2:0"},
@@ -82,6 +83,27 @@ std::string PlanesOf(int width, int height, int seed) {
   return planes;
 }
 
+// The same for a frame of any source: its planes one after another.
+std::string SourcePlanesOf(const idsp::SourceDescriptor& layout, int width, int height, int seed) {
+  std::string planes(static_cast<size_t>(FrameBytes(layout, width, height)), '\0');
+  for (size_t i = 0; i < planes.size(); ++i) planes[i] = static_cast<char>(seed + i * 7);
+  return planes;
+}
+
+// Compares every plane of a frame with the planes it came from, each line of
+// its own size.
+void ExpectPlanesHold(const Frame& frame, const std::string& planes) {
+  size_t at = 0;
+  for (int plane = 0; plane < frame.planeCount(); ++plane) {
+    ASSERT_GE(frame.planePitch(plane), frame.rowBytes(plane));
+    for (int r = 0; r < frame.rows(plane); ++r)
+      for (int x = 0; x < frame.rowBytes(plane); ++x, ++at)
+        ASSERT_EQ(frame.Line(plane, r)[x], static_cast<uint8_t>(planes[at]))
+            << frame.source().name << " plane " << plane << " line " << r << " byte " << x;
+  }
+  EXPECT_EQ(at, planes.size());
+}
+
 // Compares a frame read into the even-pitched layout with the planes it came from.
 void ExpectFrameHolds(const Frame& frame, const std::string& planes) {
   const int w = frame.width(), h = frame.height(), cw = frame.chromaWidth(), ch = frame.chromaHeight();
@@ -95,6 +117,9 @@ void ExpectFrameHolds(const Frame& frame, const std::string& planes) {
       for (int x = 0; x < cw; ++x, ++at)
         ASSERT_EQ((pass == 0 ? frame.U(r) : frame.V(r))[x], static_cast<uint8_t>(planes[at]));
 }
+
+// Sizes with odd widths and heights, single lines and columns.
+const std::pair<int, int> kSourceSizes[] = {{1, 1}, {2, 2}, {5, 3}, {1, 4}, {6, 1}, {33, 17}};
 
 TEST(Y4mReader, ReadsFramesOfAnySizeWithTheirOwnChromaSize) {
   for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {5, 3}, {33, 17}, {64, 48}}) {
@@ -117,6 +142,63 @@ TEST(Y4mReader, ReadsFramesOfAnySizeWithTheirOwnChromaSize) {
     ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame) << error;
     ExpectFrameHolds(frame, second);
     EXPECT_EQ(reader.Next(&frame, &error), ReadStatus::kEnd);
+  }
+}
+
+// Every C tag the tool reads names the source its frames are read as, with
+// each plane at its own size; FFmpeg writes C422 and C444 for yuv422p and
+// yuv444p.
+TEST(Y4mReader, ReadsEachColourSpaceAsItsSource) {
+  const std::pair<const char*, const idsp::SourceDescriptor*> cases[] = {
+      {"", &idsp::kI420Source},          {" C420jpeg", &idsp::kI420Source},
+      {" C420mpeg2", &idsp::kI420Source}, {" C420paldv", &idsp::kI420Source},
+      {" C420", &idsp::kI420Source},      {" C422 XYSCSS=422", &idsp::kI422Source},
+      {" C444 XYSCSS=444", &idsp::kI444Source}};
+  for (const auto& c : cases) {
+    for (const auto& size : kSourceSizes) {
+      const std::string what = std::string(c.first) + " " + std::to_string(size.first) + "x" +
+                               std::to_string(size.second);
+      const std::string header = "YUV4MPEG2 W" + std::to_string(size.first) + " H" +
+                                 std::to_string(size.second) + " F25:1 Ip" + c.first + "\n";
+      const std::string first = SourcePlanesOf(*c.second, size.first, size.second, 3);
+      const std::string second = SourcePlanesOf(*c.second, size.first, size.second, 40);
+      const std::string stream = header + "FRAME\n" + first + "FRAME\n" + second;
+      MemorySource source(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+      Y4mReader reader(source);
+      std::string error;
+      ASSERT_TRUE(reader.Open(&error)) << what << ": " << error;
+      EXPECT_EQ(reader.info().source, c.second) << what;
+      EXPECT_EQ(reader.BytesPerFrame(), static_cast<int64_t>(first.size()) + 6) << what;
+      Frame frame;
+      ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame) << what << ": " << error;
+      EXPECT_EQ(&frame.source(), c.second) << what;
+      ExpectPlanesHold(frame, first);
+      ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame) << what << ": " << error;
+      ExpectPlanesHold(frame, second);
+      EXPECT_EQ(reader.Next(&frame, &error), ReadStatus::kEnd) << what;
+    }
+  }
+}
+
+// Bytes of a frame of each source, at odd sizes where its lines round up
+// to whole chroma samples or pixel pairs.
+TEST(FrameBytes, FollowTheLayoutOfEachSource) {
+  struct Case {
+    const idsp::SourceDescriptor* source;
+    int width, height;
+    int64_t bytes;
+  };
+  const Case cases[] = {
+      {&idsp::kI420Source, 5, 3, 15 + 2 * 3 * 2}, {&idsp::kNv12Source, 5, 3, 15 + 6 * 2},
+      {&idsp::kNv21Source, 5, 3, 15 + 6 * 2},     {&idsp::kI422Source, 5, 3, 15 + 2 * 3 * 3},
+      {&idsp::kI444Source, 5, 3, 3 * 15},         {&idsp::kYuy2Source, 5, 3, 12 * 3},
+      {&idsp::kUyvySource, 5, 3, 12 * 3},         {&idsp::kNv12Source, 1, 1, 1 + 2},
+      {&idsp::kYuy2Source, 1, 2, 4 * 2},          {&idsp::kI422Source, 4, 2, 8 + 2 * 2 * 2},
+      {&idsp::kI444Source, 1, 1, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameBytes(*c.source, c.width, c.height), c.bytes)
+        << c.source->name << " " << c.width << "x" << c.height;
   }
 }
 
@@ -203,11 +285,11 @@ TEST(Y4mReader, RefusesBadFramesAfterTheGoodOnes) {
   }
 }
 
-TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
+TEST(RawFrameReader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
   const std::string first = PlanesOf(5, 3, 7);
   const std::string stream = first + first.substr(0, 4);
   MemorySource source(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
-  RawI420Reader reader(source, 5, 3);
+  RawFrameReader reader(source, 5, 3);
   Frame frame;
   std::string error;
   ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame);
@@ -216,9 +298,88 @@ TEST(RawI420Reader, ReadsWholeFramesAndRefusesAPartialOneOrNone) {
   EXPECT_NE(error.find("truncated: 4 of 27 bytes"), std::string::npos) << error;
 
   MemorySource empty(nullptr, 0);
-  RawI420Reader emptyReader(empty, 5, 3);
+  RawFrameReader emptyReader(empty, 5, 3);
   EXPECT_EQ(emptyReader.Next(&frame, &error), ReadStatus::kError);
   EXPECT_NE(error.find("empty input"), std::string::npos) << error;
+}
+
+// Raw frames of every source: whole frames read plane by plane, a short
+// last frame refused with the count of its bytes, none at all refused, and
+// a stream header where raw frames were promised named.
+TEST(RawFrameReader, ReadsWholeFramesOfEverySource) {
+  for (const idsp::SourceDescriptor* layout : idsp::kSources) {
+    for (const auto& size : kSourceSizes) {
+      const std::string what = std::string(layout->name) + " " + std::to_string(size.first) +
+                               "x" + std::to_string(size.second);
+      const std::string first = SourcePlanesOf(*layout, size.first, size.second, 7);
+      const std::string second = SourcePlanesOf(*layout, size.first, size.second, 70);
+      const size_t cut = first.size() / 2 + 1;
+      const std::string stream = first + second + first.substr(0, cut);
+      MemorySource source(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
+      RawFrameReader reader(source, size.first, size.second, *layout);
+      EXPECT_EQ(reader.BytesPerFrame(), static_cast<int64_t>(first.size())) << what;
+      Frame frame;
+      std::string error;
+      ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame) << what << ": " << error;
+      EXPECT_EQ(&frame.source(), layout) << what;
+      ExpectPlanesHold(frame, first);
+      ASSERT_EQ(reader.Next(&frame, &error), ReadStatus::kFrame) << what << ": " << error;
+      ExpectPlanesHold(frame, second);
+      EXPECT_EQ(reader.Next(&frame, &error), ReadStatus::kError) << what;
+      const std::string truncated =
+          "truncated: " + std::to_string(cut) + " of " + std::to_string(first.size()) + " bytes";
+      EXPECT_NE(error.find(truncated), std::string::npos) << what << ": " << error;
+    }
+    const std::string name = SourceText(*layout);
+    MemorySource empty(nullptr, 0);
+    RawFrameReader emptyReader(empty, 5, 3, *layout);
+    Frame frame;
+    std::string error;
+    EXPECT_EQ(emptyReader.Next(&frame, &error), ReadStatus::kError);
+    EXPECT_NE(error.find("empty input (no " + name + " frame)"), std::string::npos) << error;
+    const std::string y4m = "YUV4MPEG2 W64 H64 F25:1 " + std::string(64 * 64 * 3, ' ');
+    MemorySource header(reinterpret_cast<const uint8_t*>(y4m.data()), y4m.size());
+    RawFrameReader headerReader(header, 64, 64, *layout);
+    EXPECT_EQ(headerReader.Next(&frame, &error), ReadStatus::kError);
+    EXPECT_NE(error.find("YUV4MPEG2 stream, not raw " + name), std::string::npos) << error;
+  }
+}
+
+TEST(FindSourceByName, KnowsTheNameOfEverySourceAndNoOther) {
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    EXPECT_EQ(FindSourceByName(source->name), source) << source->name;
+  }
+  for (const char* unknown : {"", "I420", "nv", "yuv420p", "y42b", "i4200"}) {
+    EXPECT_EQ(FindSourceByName(unknown), nullptr) << unknown;
+  }
+}
+
+// The header of the 4:2:0 frames converted from a stream: a 4:2:2 or 4:4:4
+// one becomes C420jpeg (chroma averaged over row and column pairs is sited
+// centred), its XYSCSS tag made to match and its other tags kept; a 4:2:0
+// stream keeps its siting and tags as they came.
+TEST(Y4mHeader, OfConverted420FramesNamesTheSitingTheyHave) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"YUV4MPEG2 W4 H2 F25:1 It A1:1 C422 XYSCSS=422 XCOLORRANGE=LIMITED",
+       "YUV4MPEG2 W4 H2 F25:1 It A1:1 C420jpeg XYSCSS=420JPEG XCOLORRANGE=LIMITED\n"},
+      {"YUV4MPEG2 W5 H3 F30000:1001 Ip A0:0 C444 XYSCSS=444",
+       "YUV4MPEG2 W5 H3 F30000:1001 Ip A0:0 C420jpeg XYSCSS=420JPEG\n"},
+      {"YUV4MPEG2 W4 H2 C422 Xcomment",
+       "YUV4MPEG2 W4 H2 F25:1 Ip A0:0 C420jpeg Xcomment\n"},
+      {"YUV4MPEG2 W4 H2 It C420mpeg2 XYSCSS=420MPEG2",
+       "YUV4MPEG2 W4 H2 F25:1 It A0:0 C420mpeg2 XYSCSS=420MPEG2\n"},
+      {"YUV4MPEG2 W4 H2 C420paldv XYSCSS=420PALDV",
+       "YUV4MPEG2 W4 H2 F25:1 Ip A0:0 C420paldv XYSCSS=420PALDV\n"},
+      {"YUV4MPEG2 W4 H2 C420 XYSCSS=420", "YUV4MPEG2 W4 H2 F25:1 Ip A0:0 C420 XYSCSS=420\n"},
+  };
+  for (const auto& c : cases) {
+    StreamInfo info;
+    std::string error;
+    ASSERT_TRUE(ParseY4mHeader(c.first, &info, &error)) << error;
+    const StreamInfo converted = Converted420Stream(info);
+    EXPECT_EQ(Y4mHeader(converted), c.second) << c.first;
+    EXPECT_EQ(converted.source, &idsp::kI420Source) << c.first;
+  }
 }
 
 TEST(ParseSize, TakesWxHWithinTheLimits) {

@@ -39,6 +39,7 @@ TEST_P(Yuy2Test, MatchesModelOnEverySizeStrideAndOffset) {
   options.heights.push_back(14);  // interlaced heights 6, 10, 14 end short of a chroma row
   options.widths.insert(options.widths.end(), {47, 48, 49});
   options.interlaced = {0, 1};
+  options.sitings = {idsp::ChromaSiting::k420, idsp::ChromaSiting::k422};
   options.upwardDestination = true;
   ExpectMatchesModel(*converter, ModelOfRow(row), &Yuy2Extent, StandardCases(options));
 }
@@ -53,7 +54,10 @@ TEST_P(Yuy2Test, MatchesModelOnLargeFrames) {
                       // pixels, which it converts in strips: the last strip
                       // odd and short of a block, or a single pixel.
                       {8237, 7, 8238, 8250, 25, 0},
-                      {16385, 4, 16386, 16385, -20, 1}});
+                      {16385, 4, 16386, 16385, -20, 1},
+                      {1921, 1081, 1922, 1925, -45, 1, idsp::ChromaSiting::k422},
+                      {8237, 7, 8238, 8250, 25, 0, idsp::ChromaSiting::k422},
+                      {16385, 4, 16386, 16385, -20, 1, idsp::ChromaSiting::k422}});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, Yuy2Test, ::testing::ValuesIn(AllRoots()), RowTestName);
@@ -92,6 +96,8 @@ TEST(Yuy2, OddWidthEndsWithTheLastPixelsLumaAndU) {
   }
 }
 
+const idsp::ChromaSiting kSitings[] = {idsp::ChromaSiting::k420, idsp::ChromaSiting::k422};
+
 // A uniform frame comes out uniform: luma clamp(Y + lumaOffset, 0, 255) with
 // the whole offset in every class, chroma unchanged.
 TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
@@ -106,18 +112,21 @@ TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
   for (const FactoryRow* row : AllRoots()) {
     auto converter = MakeRowConverter(*row);
     for (const Sample& sample : samples) {
-      SourceFrame source(40, 6, 40, 3);
-      source.FillY(sample.luma);
-      source.FillU(60);
-      source.FillV(200);
-      const FrameCase frame{40, 6, 40, 40, sample.lumaOffset, 0};
-      const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
-      for (size_t i = 0; i < out.size(); i += 4) {
-        ASSERT_EQ(out[i], sample.expected) << RowName(*row) << " luma " << int(sample.luma)
-                                           << " offset " << sample.lumaOffset << " byte " << i;
-        ASSERT_EQ(out[i + 1], 60) << RowName(*row) << " byte " << i + 1;
-        ASSERT_EQ(out[i + 2], sample.expected) << RowName(*row) << " byte " << i + 2;
-        ASSERT_EQ(out[i + 3], 200) << RowName(*row) << " byte " << i + 3;
+      for (idsp::ChromaSiting siting : kSitings) {
+        SourceFrame source(40, 6, 40, 3, siting);
+        source.FillY(sample.luma);
+        source.FillU(60);
+        source.FillV(200);
+        const FrameCase frame{40, 6, 40, 40, sample.lumaOffset, 0, siting};
+        const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
+        for (size_t i = 0; i < out.size(); i += 4) {
+          ASSERT_EQ(out[i], sample.expected)
+              << RowName(*row) << " luma " << int(sample.luma) << " offset " << sample.lumaOffset
+              << " byte " << i << " " << frame.Describe();
+          ASSERT_EQ(out[i + 1], 60) << RowName(*row) << " byte " << i + 1;
+          ASSERT_EQ(out[i + 2], sample.expected) << RowName(*row) << " byte " << i + 2;
+          ASSERT_EQ(out[i + 3], 200) << RowName(*row) << " byte " << i + 3;
+        }
       }
     }
   }
@@ -125,30 +134,35 @@ TEST(Yuy2, BrightnessClampsWithTheWholeOffsetInEveryClass) {
 
 // Which chroma row every output line takes. Interlaced frames whose height
 // leaves 2 when divided by 4 end with a line whose row would lie past the
-// planes; it takes the previous row of its field.
+// planes; it takes the previous row of its field. In a 4:2:2 frame every
+// line has its own row, interlaced or not.
 TEST(Yuy2, ChromaRowOfEveryLine) {
   struct Siting {
     int32_t lines;
     int32_t interlaced;
     std::vector<int32_t> rows;
+    idsp::ChromaSiting siting = idsp::ChromaSiting::k420;
   };
+  constexpr idsp::ChromaSiting k422 = idsp::ChromaSiting::k422;
   const Siting sitings[] = {
       {6, 0, {0, 0, 1, 1, 2, 2}},       {8, 1, {0, 1, 0, 1, 2, 3, 2, 3}},
       {5, 0, {0, 0, 1, 1, 2}},          {5, 1, {0, 1, 0, 1, 2}},
       {6, 1, {0, 1, 0, 1, 2, 1}},       {2, 1, {0, 0}},
       {10, 1, {0, 1, 0, 1, 2, 3, 2, 3, 4, 3}}, {1, 1, {0}},
+      {6, 0, {0, 1, 2, 3, 4, 5}, k422}, {6, 1, {0, 1, 2, 3, 4, 5}, k422},
+      {5, 1, {0, 1, 2, 3, 4}, k422},    {1, 1, {0}, k422},
   };
   for (const FactoryRow* row : PlainRoots()) {
     auto converter = MakeRowConverter(*row);
     for (const Siting& siting : sitings) {
-      SourceFrame source(4, siting.lines, 4, 4);
+      SourceFrame source(4, siting.lines, 4, 4, siting.siting);
       for (int32_t row = 0; row < source.chromaHeight(); ++row) {
         for (int32_t k = 0; k < 2; ++k) {
           source.U(k, row) = static_cast<uint8_t>(10 + row);
           source.V(k, row) = static_cast<uint8_t>(100 + row);
         }
       }
-      const FrameCase frame{4, siting.lines, 4, 4, 0, siting.interlaced};
+      const FrameCase frame{4, siting.lines, 4, 4, 0, siting.interlaced, siting.siting};
       const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
       for (int32_t line = 0; line < siting.lines; ++line) {
         const uint8_t* pixels = LineOf(out, frame, line);
@@ -253,7 +267,9 @@ TEST(Yuy2Deint, OneWhiteLineSpreadsToItsNeighbours) {
 // Luma lines and chroma rows alternate between 0 and 200, so a copied line or
 // row reads 0 or 200 and a blended one 100. The first and the last line are
 // copied, every line between them blended; line pair k takes chroma row k,
-// blended only when rows k - 1 and k + 1 both exist.
+// blended only when rows k - 1 and k + 1 both exist. A 4:2:2 frame's chroma
+// has the luma's line structure: each line's own row, copied or blended as
+// its luma is.
 TEST(Yuy2Deint, LinesCopiedAndBlendedAtEveryHeight) {
   struct Structure {
     int32_t lines;
@@ -273,22 +289,65 @@ TEST(Yuy2Deint, LinesCopiedAndBlendedAtEveryHeight) {
   for (const FactoryRow* row : DeintRoots()) {
     auto converter = MakeRowConverter(*row);
     for (const Structure& structure : structures) {
-      SourceFrame source(18, structure.lines, 18, 7);
-      for (int32_t line = 0; line < structure.lines; ++line) {
-        for (int32_t x = 0; x < 18; ++x) source.Y(x, line) = (line & 1) ? 200 : 0;
+      for (idsp::ChromaSiting siting : kSitings) {
+        const bool perLine = siting == idsp::ChromaSiting::k422;
+        SourceFrame source(18, structure.lines, 18, 7, siting);
+        for (int32_t line = 0; line < structure.lines; ++line) {
+          for (int32_t x = 0; x < 18; ++x) source.Y(x, line) = (line & 1) ? 200 : 0;
+        }
+        for (int32_t row = 0; row < source.chromaHeight(); ++row) {
+          for (int32_t k = 0; k < 9; ++k) source.U(k, row) = source.V(k, row) = (row & 1) ? 200 : 0;
+        }
+        const FrameCase frame{18, structure.lines, 18, 18, 0, 0, siting};
+        const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
+        const std::vector<uint8_t>& chroma = perLine ? structure.luma : structure.chroma;
+        for (int32_t line = 0; line < structure.lines; ++line) {
+          const uint8_t* pixels = LineOf(out, frame, line);
+          for (int32_t x = 0; x < 18; ++x) {
+            const std::string where = RowName(*row) + " " + frame.Describe() + " line " +
+                                      std::to_string(line) + " pixel " + std::to_string(x);
+            ASSERT_EQ(pixels[2 * x], structure.luma[line]) << where;
+            ASSERT_EQ(pixels[2 * x + 1], chroma[line]) << where;
+          }
+        }
       }
-      for (int32_t row = 0; row < source.chromaHeight(); ++row) {
-        for (int32_t k = 0; k < 9; ++k) source.U(k, row) = source.V(k, row) = (row & 1) ? 200 : 0;
-      }
-      const FrameCase frame{18, structure.lines, 18, 18, 0, 0};
-      const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
-      for (int32_t line = 0; line < structure.lines; ++line) {
-        const uint8_t* pixels = LineOf(out, frame, line);
-        for (int32_t x = 0; x < 18; ++x) {
-          const std::string where = RowName(*row) + " height " + std::to_string(structure.lines) +
-                                    " line " + std::to_string(line) + " pixel " + std::to_string(x);
-          ASSERT_EQ(pixels[2 * x], structure.luma[line]) << where;
-          ASSERT_EQ(pixels[2 * x + 1], structure.chroma[line]) << where;
+    }
+  }
+}
+
+// The blend of one chroma sample of a 4:2:2 frame from the rows above, at and
+// below it: the luma's arithmetic without the brightness, whatever the
+// offset. The scalar class rounds (p + 2m + q + 2) / 4, the SSE class nests
+// rounding averages.
+TEST(Yuy2Deint, ChromaOfA422FrameIsBlendedAsLumaWithoutBrightness) {
+  struct Blend {
+    uint8_t above, own, below;
+    uint8_t scalar, sse;
+  };
+  const Blend blends[] = {{0, 0, 255, 64, 64},     {0, 255, 0, 128, 128}, {10, 20, 40, 23, 23},
+                          {0, 0, 1, 0, 1},         {1, 0, 0, 0, 1},       {255, 255, 254, 255, 255},
+                          {200, 100, 0, 100, 100}, {1, 2, 2, 2, 2}};
+  for (const FactoryRow* row : DeintRoots()) {
+    auto converter = MakeRowConverter(*row);
+    const bool sse = !IsScalar(*row);
+    for (const Blend& blend : blends) {
+      for (int32_t lumaOffset : {0, -128, 200}) {
+        SourceFrame source(20, 8, 20, 5, idsp::ChromaSiting::k422);
+        for (int32_t k = 0; k < 10; ++k) {
+          source.U(k, 2) = blend.above;
+          source.U(k, 3) = blend.own;
+          source.U(k, 4) = blend.below;
+          source.V(k, 2) = blend.below;
+          source.V(k, 3) = blend.own;
+          source.V(k, 4) = blend.above;
+        }
+        const FrameCase frame{20, 8, 20, 20, lumaOffset, 1, idsp::ChromaSiting::k422};
+        const std::vector<uint8_t> out = Convert(*converter, &Yuy2Extent, frame, source);
+        const uint8_t* line = LineOf(out, frame, 3);
+        for (int32_t x = 0; x < 20; ++x) {
+          ASSERT_EQ(line[2 * x + 1], sse ? blend.sse : blend.scalar)
+              << RowName(*row) << " " << int(blend.above) << ", " << int(blend.own) << ", "
+              << int(blend.below) << " offset " << lumaOffset << " pixel " << x;
         }
       }
     }

@@ -157,18 +157,73 @@ bool IsReadableNeighbour(const SourceDescriptor& source, const idsp_const_image*
   return IsReadableSource(source, planes.y, planes.u, planes.v, width, height);
 }
 
+// What the converter takes of its source for a frame whose params say
+// interlaced.
+LoadTarget TargetOf(const idsp_converter& converter, bool interlaced) {
+  LoadTarget target;
+  LoadTargetOf(converter.image, converter.adaptive != nullptr, converter.image.source->siting,
+               interlaced, &target);
+  return target;
+}
+
+SourceImage SourceImageOf(const idsp_const_image& image) {
+  return {{{image.data[0], image.pitch[0]},
+           {image.data[1], image.pitch[1]},
+           {image.data[2], image.pitch[2]}}};
+}
+
 // A source image of the converter's source loaded as planar planes for its
 // converter; false when the load step cannot allocate its rows.
 bool Load(const idsp_converter& converter, const idsp_const_image& image, int32_t width,
           int32_t height, bool interlaced, LoadedSource* loaded) {
-  const ImageConverter& described = converter.image;
-  LoadTarget target;
-  LoadTargetOf(described, converter.adaptive != nullptr, described.source->siting, interlaced,
-               &target);
-  const SourceImage planes{{{image.data[0], image.pitch[0]},
-                            {image.data[1], image.pitch[1]},
-                            {image.data[2], image.pitch[2]}}};
-  return LoadSource(*converter.load, *described.source, planes, width, height, target, loaded);
+  return LoadSource(*converter.load, *converter.image.source, SourceImageOf(image), width, height,
+                    TargetOf(converter, interlaced), loaded);
+}
+
+// Lines a plain converter converts from the rows of one load: few enough that
+// the loaded rows stay in the cache between the load and the conversion; a
+// multiple of 4, so that every band's chroma rows and fields start where
+// they do in the whole frame.
+constexpr int32_t kBandLines = 32;
+
+// A plain converter's frame whose source the load step rewrites, loaded and
+// converted a band of lines at a time: each line of the plain kinds depends
+// only on its own source lines and chroma rows, so the bands give the whole
+// frame's bytes. False when the rows cannot be allocated (nothing written).
+bool ConvertInBands(const idsp_converter& converter, const idsp_const_image& src,
+                    const Frame& frame, bool interlaced) {
+  const ImageConverter& image = converter.image;
+  const SourceImage planes = SourceImageOf(src);
+  const LoadTarget target = TargetOf(converter, interlaced);
+  const bool planarOutput = IsPlanar(image.output->layout);
+  // A plain planar copy of 4:2:0 takes the loaded samples as they are: the
+  // load step writes them into the destination, and the copy leaves them
+  // there (brightening luma in place).
+  const bool intoDestination = planarOutput && target.siting == ChromaSiting::k420;
+  LoadedSource loaded;
+  for (int32_t first = 0;; first += kBandLines) {
+    const int32_t lines = frame.height - first < kBandLines ? frame.height - first : kBandLines;
+    Frame band = frame;
+    band.height = lines;
+    band.luma.data += first * frame.luma.pitch;
+    if (planarOutput) {
+      band.uDestination.data += (first / 2) * frame.uDestination.pitch;
+      band.vDestination.data += (first / 2) * frame.vDestination.pitch;
+    }
+    const LoadInto into = intoDestination
+                              ? LoadInto{band.luma, band.uDestination, band.vDestination}
+                              : LoadInto{};
+    if (!LoadSource(*converter.load, *image.source, LinesFrom(*image.source, planes, first),
+                    frame.width, lines, target, &loaded, into)) {
+      return false;
+    }
+    band.y = loaded.y;
+    band.u = loaded.u;
+    band.v = loaded.v;
+    band.siting = loaded.siting;
+    ConvertWholeFrame(image, band);
+    if (first + lines >= frame.height) return true;
+  }
 }
 
 // The planes of a loaded source.
@@ -246,8 +301,14 @@ int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, const idsp_ima
       idsp::WritesOverItsInput(image, frame, nullptr, 0)) {
     return IDSP_E_INVALIDARG;
   }
+  const bool interlaced = params->interlaced != 0;
+  const bool plain = converter->adaptive == nullptr && image.kind == idsp::ConverterKind::kPlain;
+  if (plain && idsp::LoadWritesRows(*image.source, idsp::TargetOf(*converter, interlaced))) {
+    return idsp::ConvertInBands(*converter, *src, frame, interlaced) ? IDSP_S_OK
+                                                                      : IDSP_E_OUTOFMEMORY;
+  }
   idsp::LoadedSource loaded;
-  if (!idsp::Load(*converter, *src, width, height, params->interlaced != 0, &loaded)) {
+  if (!idsp::Load(*converter, *src, width, height, interlaced, &loaded)) {
     return IDSP_E_OUTOFMEMORY;
   }
   idsp::UseLoaded(loaded, &frame);

@@ -93,6 +93,7 @@ void CopyUnwrittenChroma(const DestinationPlane& out, const SourcePlane& in, int
   for (int32_t row = 0; row < rows; ++row) {
     const uint8_t* source = LineOf(in, sourceRow(row));
     uint8_t* destination = LineOf(out, row);
+    if (source == destination) continue;  // loaded straight into the destination
     if (row >= writtenRows) {
       memcpy(destination, source, static_cast<size_t>(chromaWidth));
     } else if (width % 2 != 0) {
@@ -298,7 +299,11 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
       if (image.kind == ConverterKind::kDeinterlacing) return false;
       *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
       return true;
-    case PixelLayout::kYuy2: return false;
+    case PixelLayout::kYuy2:
+      // Plain and blended YUY2 lines take 4:2:2 rows, each line its own row;
+      // 4:4:4 comes averaged pixel pair by pixel pair.
+      *target = {ChromaSiting::k422, false};
+      return true;
     case PixelLayout::kRgb: return false;
   }
   return false;

@@ -59,8 +59,13 @@ class Storage {
   void Reserve(int32_t rowBytes, int32_t rows) {
     bytes_ += AlignedPitch(rowBytes) * rows;
   }
-  bool Allocate(std::unique_ptr<uint8_t[]>* owner) {
-    owner->reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes_ + kRowAlignment)]);
+  // Takes the bytes from *owner where it holds *capacity of them already.
+  bool Allocate(std::unique_ptr<uint8_t[]>* owner, size_t* capacity) {
+    const size_t needed = static_cast<size_t>(bytes_ + kRowAlignment);
+    if (*owner == nullptr || *capacity < needed) {
+      owner->reset(new (std::nothrow) uint8_t[needed]);
+      *capacity = *owner != nullptr ? needed : 0;
+    }
     if (*owner == nullptr) return false;
     const uintptr_t start = reinterpret_cast<uintptr_t>(owner->get());
     next_ = owner->get() + (kRowAlignment - start % kRowAlignment) % kRowAlignment;
@@ -111,9 +116,24 @@ const SourceLoadKernels& SourceLoadKernelsFor(uint32_t usableIsa) {
   return kScalarSourceLoad;
 }
 
+bool LoadWritesRows(const SourceDescriptor& source, LoadTarget target) {
+  return !IsPlanarSource(source) || target.siting != source.siting;
+}
+
+SourceImage LinesFrom(const SourceDescriptor& source, const SourceImage& image,
+                      int32_t firstLine) {
+  SourceImage lines = image;
+  const int32_t chromaRow = ChromaRows(source.siting, firstLine);
+  for (int32_t plane = 0; plane < source.planeCount; ++plane) {
+    const bool luma = plane == 0;
+    lines.plane[plane].data += (luma ? firstLine : chromaRow) * image.plane[plane].pitch;
+  }
+  return lines;
+}
+
 bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source,
                 const SourceImage& image, int32_t width, int32_t height, LoadTarget target,
-                LoadedSource* loaded) {
+                LoadedSource* loaded, const LoadInto& into) {
   const ChromaSiting native = source.siting;
   const bool planar = IsPlanarSource(source);
   const bool packed =
@@ -123,8 +143,7 @@ bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source
   loaded->u = image.plane[1];
   loaded->v = image.plane[2];
   loaded->siting = target.siting;
-  loaded->storage.reset();
-  if (planar && !resamples) return true;
+  if (!LoadWritesRows(source, target)) return true;
 
   // The rows at the source's siting (unpacked where it is not planar), then
   // at the target's.
@@ -132,23 +151,30 @@ bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source
   const int32_t nativeRows = ChromaRows(native, height);
   OwnPlane luma, nativeU, nativeV, targetU, targetV;
   Storage storage;
-  if (packed) {
-    luma = {width, height};
-    storage.Reserve(width, height);
-  }
+  // A plane of the load's that goes to storage unless into gives it a place.
+  const auto reserve = [&storage](OwnPlane* plane, int32_t rowBytes, int32_t rows,
+                                  const DestinationPlane& placed) {
+    *plane = {rowBytes, rows, placed.data, placed.pitch};
+    if (placed.data == nullptr) storage.Reserve(rowBytes, rows);
+  };
+  const DestinationPlane none{nullptr, 0};
+  // The rows at the source's siting are the last ones unless resampled.
+  const DestinationPlane& nativeUInto = resamples ? none : into.u;
+  const DestinationPlane& nativeVInto = resamples ? none : into.v;
+  if (packed) reserve(&luma, width, height, into.y);
   if (!planar) {
-    nativeU = nativeV = {nativeColumns, nativeRows};
-    storage.Reserve(nativeColumns, nativeRows);
-    storage.Reserve(nativeColumns, nativeRows);
+    reserve(&nativeU, nativeColumns, nativeRows, nativeUInto);
+    reserve(&nativeV, nativeColumns, nativeRows, nativeVInto);
   }
   if (resamples) {
-    targetU = targetV = {ChromaColumns(target.siting, width), ChromaRows(target.siting, height)};
-    storage.Reserve(targetU.rowBytes, targetU.rows);
-    storage.Reserve(targetV.rowBytes, targetV.rows);
+    const int32_t columns = ChromaColumns(target.siting, width);
+    const int32_t rows = ChromaRows(target.siting, height);
+    reserve(&targetU, columns, rows, into.u);
+    reserve(&targetV, columns, rows, into.v);
   }
-  if (!storage.Allocate(&loaded->storage)) return false;
+  if (!storage.Allocate(&loaded->storage, &loaded->capacity)) return false;
   for (OwnPlane* plane : {&luma, &nativeU, &nativeV, &targetU, &targetV}) {
-    if (plane->rowBytes == 0 && plane->rows == 0) continue;
+    if (plane->data != nullptr || (plane->rowBytes == 0 && plane->rows == 0)) continue;
     plane->pitch = storage.Place(plane->rowBytes, plane->rows, &plane->data).pitch;
   }
 

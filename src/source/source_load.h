@@ -64,18 +64,39 @@ struct LoadTarget {
 };
 
 // A source frame loaded: planar planes of Y, U and V at the target's siting,
-// either the caller's planes or rows the load step wrote into storage.
+// either the caller's planes or rows the load step wrote into storage, which
+// the next load into the same LoadedSource reuses when it is large enough.
 struct LoadedSource {
   SourcePlane y, u, v;
   ChromaSiting siting;
   std::unique_ptr<uint8_t[]> storage;
+  size_t capacity = 0;
 };
 
-// Loads the width x height frame image of source for target. False when the
-// rows it needs cannot be allocated (nothing loaded).
+// Whether loading the source for target writes rows of its own (else the
+// loaded planes are the caller's).
+bool LoadWritesRows(const SourceDescriptor& source, LoadTarget target);
+
+// The lines from firstLine on of a source image: every plane moved down by
+// the rows those lines take. firstLine is a multiple of 4, so that 4:2:0
+// rows, and the fields' rows, start where they start in the whole frame.
+SourceImage LinesFrom(const SourceDescriptor& source, const SourceImage& image,
+                      int32_t firstLine);
+
+// Where rows the load step writes may go instead of its own storage: the
+// planes of a destination that receives the loaded samples as they are (a
+// plain planar copy of 4:2:0), luma (of a packed source) and the target's U
+// and V rows; a null plane keeps its rows in storage.
+struct LoadInto {
+  DestinationPlane y, u, v;
+};
+
+// Loads the width x height frame image of source for target, its rows into
+// into's planes where given. False when the rows it needs cannot be
+// allocated (nothing loaded).
 bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source,
                 const SourceImage& image, int32_t width, int32_t height, LoadTarget target,
-                LoadedSource* loaded);
+                LoadedSource* loaded, const LoadInto& into = {});
 
 }  // namespace idsp
 

@@ -1,6 +1,6 @@
-// YUY2 converters: a 4:2:0 frame packed into one plane of Y0 U Y1 V pixel
-// pairs, plain (chroma rows repeated) and deinterlacing (a vertical 1-2-1
-// blend of every interior line). Each class runs one of the two walks with
+// YUY2 converters: a 4:2:0 or 4:2:2 frame packed into one plane of Y0 U Y1 V
+// pixel pairs, plain (4:2:0 chroma rows repeated) and deinterlacing (a
+// vertical 1-2-1 blend of every interior line). Each class runs one of the two walks with
 // the kernels of its instruction set.
 #ifndef IDSP_YUY2_YUY2_CONVERTER_H
 #define IDSP_YUY2_YUY2_CONVERTER_H

@@ -113,18 +113,20 @@ extern const Yuy2Kernels kSseYuy2Deint;
 
 // The walks; dstStride counts pixels of 2 bytes, and a negative height
 // converts the same frame as the positive one, top line first.
-// Plain: line by line, every line with the chroma row the siting rule gives
-// it, with the streaming kernels where the frame goes past the cache. Two
+// Plain: line by line, every line of a 4:2:0 frame with the chroma row the
+// siting rule gives it, of a 4:2:2 frame with its own row, with the streaming kernels where the frame goes past the cache. Two
 // lines of a chroma row in one section (its chroma loaded once) kept six
 // memory streams going instead of four and took up to twice as long on
 // frames out of the cache, for at most a tenth gained in it.
 void PackYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 // Deinterlacing: the first and the last line copied, every line between them
-// blended; line pair k takes chroma row k, blended with its neighbours when
-// both exist. Line by line too, for the same reason: the pair's chroma row
-// is blended once into a small row buffer (in the first-level cache) and
-// both of its lines read it from there. The interlace flag makes no
-// difference: blending merges the two fields.
+// blended. In a 4:2:0 frame line pair k takes chroma row k, blended with its
+// neighbours when both exist; in a 4:2:2 frame each line takes its own row,
+// blended with its neighbours where the line's luma is (chroma has the luma's
+// line structure there), never brightened. Line by line too, for the same
+// reason: a chroma row is blended once into a small row buffer (in the
+// first-level cache) and the lines that take it read it from there. The
+// interlace flag makes no difference: blending merges the two fields.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& kernels, const Frame& frame);
 
 }  // namespace idsp

@@ -48,12 +48,14 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const Yuy2Kernels& kernels =
       KernelsForFrame(frameKernels, StreamsPastCache(OutputBytes(frame.width, lines)));
   const SectionKernel single = kernels.section[static_cast<int>(SectionShape::kPackedLine)];
+  // A 4:2:2 line has a chroma row of its own.
+  const bool rowPerLine = frame.siting == ChromaSiting::k422;
   // Set up once, the rows the sections do not use left null: zeroing a whole
   // section for every line cost a tenth of a fast kernel's time.
   Yuy2Section section{};
   if (frame.width > 0) {
     for (int32_t line = 0; line < lines; ++line) {
-      const int32_t row = ChromaRowOf(line, lines, frame.interlaced);
+      const int32_t row = rowPerLine ? line : ChromaRowOf(line, lines, frame.interlaced);
       section.luma[kOwnLine] = LineOf(frame.y, line);
       section.chroma[kURows + kOwnRow] = LineOf(frame.u, row);
       section.chroma[kVRows + kOwnRow] = LineOf(frame.v, row);
@@ -64,22 +66,25 @@ void PackYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   Finish(kernels);
 }
 
-// Line pair k: chroma row k, blended with the rows above and below where
-// both exist (else blended with itself, which is the row), into the row
-// buffer; then its lines, each blended with the lines above and below unless
-// it is the frame's first or last (blended with itself, which copies it).
-// Lines wider than the row buffer go in strips of its width, the pair's
-// chroma row and lines strip by strip. A table with a kernel for interior
-// pairs writes those in one pass instead, in frames of at least its
-// pairsFromOutputBytes. Streamed by the
-// plain walk's rule: line by line, ordinary stores measured faster at
-// 1920x1080 both in the cache (1.45x against 1.76x the plain class's time
-// streamed) and out of it; a table with streamedPairs streams every frame
-// that it writes in pairs.
+// Line pair k of a 4:2:0 frame, or line k of a 4:2:2 frame: chroma row k,
+// blended with the rows above and below where both exist (else blended with
+// itself, which is the row), into the row buffer; then its lines, each
+// blended with the lines above and below unless it is the frame's first or
+// last (blended with itself, which copies it). 4:2:2 chroma thus has the
+// luma's line structure: a row is blended where its line's luma is.
+// Lines wider than the row buffer go in strips of its width, the chroma row
+// and its lines strip by strip. A table with a kernel for interior pairs
+// writes those of 4:2:0 frames in one pass instead, in frames of at least its
+// pairsFromOutputBytes (the lines of a 4:2:2 pair share no chroma row).
+// Streamed by the plain walk's rule: line by line, ordinary stores measured
+// faster at 1920x1080 both in the cache (1.45x against 1.76x the plain
+// class's time streamed) and out of it; a table with streamedPairs streams
+// every frame that it writes in pairs.
 void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const int32_t lines = LineCount(frame.height);
   const int64_t outputBytes = OutputBytes(frame.width, lines);
-  const bool paired = outputBytes >= frameKernels.pairsFromOutputBytes;
+  const bool rowPerLine = frame.siting == ChromaSiting::k422;
+  const bool paired = !rowPerLine && outputBytes >= frameKernels.pairsFromOutputBytes;
   const Yuy2Kernels& kernels = KernelsForFrame(
       frameKernels, StreamsPastCache(outputBytes) || (paired && frameKernels.streamedPairs));
   const SectionKernel pairChroma = kernels.section[static_cast<int>(SectionShape::kPairChroma)];
@@ -92,11 +97,13 @@ void DeinterlaceYuy2Frame(const Yuy2Kernels& frameKernels, const Frame& frame) {
   const SectionKernel interiorPair =
       paired ? kernels.section[static_cast<int>(SectionShape::kInteriorPair)] : nullptr;
   Yuy2Section pair{};
-  const int32_t rows = ChromaRowCount(lines);
+  const int32_t rows = rowPerLine ? lines : ChromaRowCount(lines);
+  const int32_t linesOfRow = rowPerLine ? 1 : 2;
   for (int32_t row = 0; row < rows && frame.width > 0; ++row) {
     const bool rowBlended = row > 0 && row + 1 < rows;
-    const int32_t top = 2 * row;
-    const int32_t bottom = top + 1 < lines ? top + 1 : top;
+    const int32_t top = linesOfRow * row;
+    const int32_t last = top + linesOfRow - 1;
+    const int32_t bottom = last < lines ? last : top;
     if (rowBlended && interiorPair != nullptr) {
       // An interior row's pair has lines above and below it.
       for (int i = 0; i < 4; ++i) pair.luma[i] = LineOf(frame.y, top - 1 + i);

@@ -2,13 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include "core/converter.h"
+#include "core/factory_table.h"
 #include "fpu_state.h"
 
 namespace idsp_test {
 namespace {
 
+// The output of a converter's class, found by its class ID among the rows;
+// null when no row has it.
+const idsp::FormatDescriptor* OutputOfClass(uint32_t classId) {
+  for (const idsp::FactoryRow& row : idsp::FactoryRows()) {
+    if (idsp::ClassIdOf(*row.output, row.kind) == classId) return row.output;
+  }
+  return nullptr;
+}
+
+// A 4:2:2 case: the frame Process would describe for the same planes, its
+// chroma rows one a line, through ConvertImage. Only packed output takes
+// such frames; -1 for any other.
+int32_t ConvertImageOf(CIdsp& converter, uint8_t* dst, const FrameCase& frame,
+                       const SourceFrame& source) {
+  const idsp::FormatDescriptor* output = OutputOfClass(converter.GetClassID());
+  if (output == nullptr || idsp::IsPlanar(output->layout)) return -1;
+  const idsp::OutputLayout layout{idsp::DestinationLayout::kPacked, false,
+                                  idsp::PackedBytesPerPixel(*output)};
+  const ProcParams params{frame.lumaOffset, frame.interlaced};
+  idsp::Frame image =
+      idsp::DescribeFrame(layout, dst, frame.dstStride, source.y(), source.u(), source.v(),
+                          frame.srcStride, frame.width, frame.height, &params);
+  image.siting = frame.siting;
+  return static_cast<CIdspConverter&>(converter).ConvertImage(image);
+}
+
 int32_t RunConverter(CIdsp& converter, uint8_t* dst, const FrameCase& frame,
                      const SourceFrame& source) {
+  if (frame.siting != idsp::ChromaSiting::k420) {
+    return ConvertImageOf(converter, dst, frame, source);
+  }
   const ProcParams params{frame.lumaOffset, frame.interlaced};
   return converter.Process(dst, frame.dstStride, source.y(), source.u(), source.v(),
                            frame.srcStride, frame.width, frame.height, &params);
@@ -29,7 +60,8 @@ ptrdiff_t FirstDifference(const DestinationBuffer& expected, const DestinationBu
 uint32_t SeedOf(const FrameCase& frame) {
   const auto bits = [](int32_t value) { return static_cast<uint32_t>(value); };
   return bits(frame.width) * 7919u + bits(frame.height) * 104729u + bits(frame.srcStride) * 31u +
-         bits(frame.lumaOffset) * 13u + bits(frame.interlaced);
+         bits(frame.lumaOffset) * 13u + bits(frame.interlaced) +
+         static_cast<uint32_t>(frame.siting) * 1299709u;
 }
 
 namespace {
@@ -52,7 +84,8 @@ void ExpectMatchesExpected(CIdsp& converter, const ExpectedWriter& model, const 
                            const std::vector<FrameCase>& cases,
                            int32_t originAlignment = kWhereTheGuardPutsIt) {
   for (const FrameCase& frame : cases) {
-    const SourceFrame source(frame.width, frame.height, frame.srcStride, SeedOf(frame));
+    const SourceFrame source(frame.width, frame.height, frame.srcStride, SeedOf(frame),
+                             frame.siting);
     for (GuardSide side : {GuardSide::kAfter, GuardSide::kBefore}) {
       DestinationBuffer expected = Destination(extent(frame), side, originAlignment);
       DestinationBuffer actual = Destination(extent(frame), side, originAlignment);

@@ -3,6 +3,8 @@
 // the exact destination extent, and the whole buffers must agree byte for
 // byte, so a wrong value, a byte written outside the frame or a byte left
 // unwritten inside it all show. Also checks the result and the MMX state.
+// Cases of 4:2:0 frames run through Process, of 4:2:2 frames through
+// ConvertImage (packed output only), as the image API hands them over.
 #ifndef IDSP_TESTS_CONVERSION_CHECK_H
 #define IDSP_TESTS_CONVERSION_CHECK_H
 

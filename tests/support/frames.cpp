@@ -33,6 +33,7 @@ std::string FrameCase::Describe() const {
   std::ostringstream text;
   text << width << "x" << height << " srcStride " << srcStride << " dstStride " << dstStride
        << " lumaOffset " << lumaOffset << " interlaced " << interlaced;
+  if (siting == idsp::ChromaSiting::k422) text << " 4:2:2";
   return text.str();
 }
 
@@ -41,16 +42,19 @@ size_t PlaneBytes(ptrdiff_t pitch, int32_t rows, int32_t rowBytes) {
   return static_cast<size_t>((rows - 1) * pitch + rowBytes);
 }
 
-SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, uint32_t seed)
-    : SourceFrame(width, height, stride, std::mt19937(seed)) {}
+SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, uint32_t seed,
+                         idsp::ChromaSiting siting)
+    : SourceFrame(width, height, stride, siting, std::mt19937(seed)) {}
 
-SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, std::mt19937&& random)
+SourceFrame::SourceFrame(int32_t width, int32_t height, int32_t stride, idsp::ChromaSiting siting,
+                         std::mt19937&& random)
     : width_(width),
       height_(height),
       stride_(stride),
+      siting_(siting),
       y_(RandomPlane(stride, height, width, random)),
-      u_(RandomPlane(stride >> 1, (height + 1) / 2, (width + 1) / 2, random)),
-      v_(RandomPlane(stride >> 1, (height + 1) / 2, (width + 1) / 2, random)) {}
+      u_(RandomPlane(stride >> 1, idsp::ChromaRows(siting, height), (width + 1) / 2, random)),
+      v_(RandomPlane(stride >> 1, idsp::ChromaRows(siting, height), (width + 1) / 2, random)) {}
 
 void SourceFrame::FillY(uint8_t value) { FillPlane(y_, stride_, height_, width_, value); }
 void SourceFrame::FillU(uint8_t value) {
@@ -91,12 +95,14 @@ std::vector<FrameCase> StandardCases(const CaseOptions& options) {
         for (int32_t dstPadding : options.dstPadding) {
           for (int32_t offset : options.offsets) {
             for (int32_t interlaced : options.interlaced) {
-              FrameCase frame{width, height, smallestSrcStride + srcPadding, width + dstPadding,
-                              offset, interlaced};
-              cases.push_back(frame);
-              if (options.upwardDestination) {
-                frame.dstStride = -frame.dstStride;
+              for (idsp::ChromaSiting siting : options.sitings) {
+                FrameCase frame{width, height, smallestSrcStride + srcPadding,
+                                width + dstPadding, offset, interlaced, siting};
                 cases.push_back(frame);
+                if (options.upwardDestination) {
+                  frame.dstStride = -frame.dstStride;
+                  cases.push_back(frame);
+                }
               }
             }
           }

@@ -1,4 +1,5 @@
-// Seeded random 4:2:0 source frames and canary-filled, guarded destinations.
+// Seeded random 4:2:0 and 4:2:2 source frames and canary-filled, guarded
+// destinations.
 #ifndef IDSP_TESTS_FRAMES_H
 #define IDSP_TESTS_FRAMES_H
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sources.h"
 #include "guarded_buffer.h"
 
 namespace idsp_test {
@@ -21,16 +23,21 @@ struct FrameCase {
   int32_t dstStride;
   int32_t lumaOffset;
   int32_t interlaced;
+  // The source's chroma: 4:2:0 goes through Process, 4:2:2 (one chroma row
+  // a line) through ConvertImage, as the image API hands it over.
+  idsp::ChromaSiting siting = idsp::ChromaSiting::k420;
 
   std::string Describe() const;
 };
 
-// A 4:2:0 source in three guarded planes. Chroma planes hold the rows and
-// samples a frame of odd size has: (width + 1) / 2 by (height + 1) / 2, at a
-// pitch of stride >> 1. Each plane ends right against an inaccessible page.
+// A 4:2:0 or 4:2:2 source in three guarded planes. Chroma planes hold the
+// rows and samples a frame of odd size has: (width + 1) / 2 by
+// (height + 1) / 2 for 4:2:0, by height for 4:2:2, at a pitch of stride >> 1.
+// Each plane ends right against an inaccessible page.
 class SourceFrame {
  public:
-  SourceFrame(int32_t width, int32_t height, int32_t stride, uint32_t seed);
+  SourceFrame(int32_t width, int32_t height, int32_t stride, uint32_t seed,
+              idsp::ChromaSiting siting = idsp::ChromaSiting::k420);
 
   const uint8_t* y() const { return y_.data(); }
   const uint8_t* u() const { return u_.data(); }
@@ -40,7 +47,8 @@ class SourceFrame {
   int32_t stride() const { return stride_; }
   int32_t chromaStride() const { return stride_ >> 1; }
   int32_t chromaWidth() const { return (width_ + 1) / 2; }
-  int32_t chromaHeight() const { return (height_ + 1) / 2; }
+  int32_t chromaHeight() const { return idsp::ChromaRows(siting_, height_); }
+  idsp::ChromaSiting siting() const { return siting_; }
 
   uint8_t& Y(int32_t x, int32_t line) { return y_.data()[line * stride_ + x]; }
   uint8_t& U(int32_t x, int32_t row) { return u_.data()[row * chromaStride() + x]; }
@@ -55,9 +63,11 @@ class SourceFrame {
   void FillV(uint8_t value);
 
  private:
-  SourceFrame(int32_t width, int32_t height, int32_t stride, std::mt19937&& random);
+  SourceFrame(int32_t width, int32_t height, int32_t stride, idsp::ChromaSiting siting,
+              std::mt19937&& random);
 
   int32_t width_, height_, stride_;
+  idsp::ChromaSiting siting_;
   GuardedBuffer y_, u_, v_;
 };
 
@@ -100,6 +110,7 @@ struct CaseOptions {
   std::vector<int32_t> heights{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   std::vector<int32_t> offsets{-300, -128, 0, 127, 128, 255, 256};
   std::vector<int32_t> interlaced{0};
+  std::vector<idsp::ChromaSiting> sitings{idsp::ChromaSiting::k420};
   // Destination strides tried: width + each of these.
   std::vector<int32_t> dstPadding{0, 5};
   // Source strides tried: the smallest even one that holds a line, + these.

@@ -46,14 +46,16 @@ const DeintArithmetic kSseDeint{
     },
     [](uint8_t above, uint8_t own, uint8_t below) { return AverageBlend(above, own, below); }};
 
+bool Is422(const FrameCase& frame) { return frame.siting == idsp::ChromaSiting::k422; }
+
 void ModelDeint(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
                 const DeintArithmetic& arithmetic) {
   const int32_t lines = frame.height;
   const int32_t rows = (lines + 1) / 2;
   for (int32_t y = 0; y < lines; ++y) {
     const bool lumaBlended = y > 0 && y + 1 < lines;
-    const int32_t row = y >> 1;
-    const bool chromaBlended = row > 0 && row + 1 < rows;
+    const int32_t row = Is422(frame) ? y : y >> 1;
+    const bool chromaBlended = Is422(frame) ? lumaBlended : row > 0 && row + 1 < rows;
     for (int32_t x = 0; x < frame.width; ++x) {
       const int32_t k = x >> 1;
       const uint8_t luma =
@@ -75,7 +77,8 @@ void ModelDeint(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
 
 void ModelYuy2(uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
   for (int32_t y = 0; y < frame.height; ++y) {
-    const int32_t row = idsp::ChromaRowOf(y, frame.height, frame.interlaced != 0);
+    const int32_t row =
+        Is422(frame) ? y : idsp::ChromaRowOf(y, frame.height, frame.interlaced != 0);
     for (int32_t x = 0; x < frame.width; ++x) {
       PutPixel(dst, frame, y, x, Bright(source.Y(x, y), frame.lumaOffset), source.U(x >> 1, row),
                source.V(x >> 1, row));

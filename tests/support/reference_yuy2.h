@@ -7,13 +7,14 @@
 namespace idsp_test {
 
 // Chroma rows repeated: line y packs luma line y with the chroma row the
-// siting rule gives it, pixel x taking chroma sample x >> 1; an odd width ends
-// with the luma and U byte of the last pixel.
+// siting rule gives it (4:2:2: row y), pixel x taking chroma sample x >> 1;
+// an odd width ends with the luma and U byte of the last pixel.
 void ModelYuy2(uint8_t* dst, const FrameCase& frame, const SourceFrame& source);
 
 // Deinterlaced: the first and last line copied, every other line the blend of
 // itself and its two neighbours; line y takes chroma row y >> 1, blended with
-// the rows around it when both exist. Scalar arithmetic: samples brightened,
+// the rows around it when both exist, or in a 4:2:2 frame row y, blended as
+// the line's luma is (without the brightness). Scalar arithmetic: samples brightened,
 // then (p + 2m + q + 2) >> 2. SSE arithmetic: rounding averages
 // avg(avg(p, m), avg(m, q)), then brightened.
 void ModelYuy2DeintScalar(uint8_t* dst, const FrameCase& frame, const SourceFrame& source);

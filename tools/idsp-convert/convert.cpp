@@ -14,24 +14,32 @@ uint32_t ModeOf(Deinterlacing deinterlacing) {
   }
 }
 
+// The frame's planes as its source lays them out; those it lacks null.
 idsp_const_image SourceImage(const Frame& frame) {
-  return idsp_const_image{{frame.Y(), frame.U(), frame.V()},
-                          {frame.pitch(), frame.chromaPitch(), frame.chromaPitch()}};
+  idsp_const_image image{{nullptr, nullptr, nullptr}, {0, 0, 0}};
+  for (int plane = 0; plane < frame.planeCount(); ++plane) {
+    image.data[plane] = frame.Line(plane, 0);
+    image.pitch[plane] = frame.planePitch(plane);
+  }
+  return image;
 }
 
 }  // namespace
 
 int32_t Converter::Create(const OutputFormat& format, Deinterlacing deinterlacing,
-                          int32_t isaCeiling, bool flip, idsp::ColourModel model) {
+                          int32_t isaCeiling, bool flip, idsp::ColourModel model,
+                          const idsp::SourceDescriptor& source) {
   idsp_destroy(handle_);
   handle_ = nullptr;
   format_ = &format;
   deinterlacing_ = deinterlacing;
+  source_ = &source;
   flip_ = flip && IsPacked(format);
   const idsp_options options = idsp::Options()
                                    .Mode(ModeOf(deinterlacing))
                                    .IsaCeiling(isaCeiling)
-                                   .Colour(static_cast<int32_t>(model));
+                                   .Colour(static_cast<int32_t>(model))
+                                   .Source(source.code);
   const int32_t status = idsp_create_with_options(format.code, &options, &handle_);
   const uint32_t id = status == IDSP_S_OK ? classId() : 0;
   // The factory makes field-separating classes by format alone, whatever the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colour_model.h"
+#include "core/sources.h"
 #include "frame.h"
 #include "idsp/idsp_c.h"
 #include "output_format.h"
@@ -27,7 +28,7 @@ struct FieldFrames {
   const Frame* next;
 };
 
-// Owns a converter made for one output format and colour model.
+// Owns a converter made for one output format, colour model and source.
 class Converter {
  public:
   Converter() = default;
@@ -36,18 +37,22 @@ class Converter {
   ~Converter() { idsp_destroy(handle_); }
 
   // Asks the library for the converter; returns its status (IDSP_E_INVALIDARG
-  // when this build does not serve the request). flip: packed output
-  // bottom-up; model: the colour model of RGB output.
+  // when this build does not serve the request, or the mode does not take
+  // the source). flip: packed output bottom-up; model: the colour model of
+  // RGB output; source: the layout of the frames it is given.
   int32_t Create(const OutputFormat& format, Deinterlacing deinterlacing, int32_t isaCeiling,
-                 bool flip = false, idsp::ColourModel model = idsp::ColourModel::kDefault);
+                 bool flip = false, idsp::ColourModel model = idsp::ColourModel::kDefault,
+                 const idsp::SourceDescriptor& source = idsp::kI420Source);
 
   const OutputFormat& format() const { return *format_; }
   Deinterlacing deinterlacing() const { return deinterlacing_; }
+  const idsp::SourceDescriptor& source() const { return *source_; }
   uint32_t classId() const { return idsp_class_id(handle_); }
   const char* className() const { return idsp_class_name(handle_); }
 
-  // Converts frame into *output (laid out here) with the library's image
-  // call, which writes the whole frame. Returns the library's status.
+  // Converts frame (of the converter's source) into *output (laid out here)
+  // with the library's image call, which writes the whole frame. Returns the
+  // library's status.
   int32_t Convert(const Frame& frame, const idsp_params& params, OutputFrame* output) const;
 
   // An adaptive converter: the frame at the time of field (0 or 1) of
@@ -59,6 +64,7 @@ class Converter {
  private:
   const OutputFormat* format_ = nullptr;
   Deinterlacing deinterlacing_ = Deinterlacing::kOff;
+  const idsp::SourceDescriptor* source_ = &idsp::kI420Source;
   PlanarWalk walk_ = PlanarWalk::kCopy;
   bool flip_ = false;
   idsp_converter* handle_ = nullptr;

@@ -1,6 +1,7 @@
-// idsp-convert: converts 4:2:0 video (YUV4MPEG2 or raw I420, from a file or
-// standard input) with the idsp converters into any output format, as raw
-// frames, YUV4MPEG2 or PNG pictures.
+// idsp-convert: converts video (YUV4MPEG2 4:2:0, 4:2:2 or 4:4:4, or raw frames
+// of any source the library takes, from a file or standard input) with the
+// idsp converters into any output format, as raw frames, YUV4MPEG2 or PNG
+// pictures.
 #include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
@@ -108,12 +109,13 @@ int64_t EstimateFrames(const Options& options, const FrameReader& reader) {
   return frames;
 }
 
-// The reader for the input: raw I420 with --size, else YUV4MPEG2 with its
+// The reader for the input: raw frames with --size, else YUV4MPEG2 with its
 // header read. Null with a message on stderr when the header is bad.
 std::unique_ptr<FrameReader> OpenReader(const Options& options, ByteSource& source,
                                         const std::string& inputName) {
   if (options.rawWidth > 0) {
-    return std::make_unique<RawI420Reader>(source, options.rawWidth, options.rawHeight);
+    return std::make_unique<RawFrameReader>(source, options.rawWidth, options.rawHeight,
+                                            *options.rawSource);
   }
   auto y4m = std::make_unique<Y4mReader>(source);
   std::string error;
@@ -174,11 +176,11 @@ std::string MethodText(const Options& options, const FieldOrderChoice& fieldOrde
 void ReportSummary(const Options& options, const StreamInfo& info, const Converter& converter,
                    const ColourChoice& colour, const FieldOrderChoice& fieldOrder, int64_t frames,
                    double seconds) {
-  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s)%s%s, %.2f s, %.1f frames/s\n",
+  fprintf(stderr, "idsp-convert: %lld frame%s %dx%d -> %s with %s (class %s), %s input%s%s, %.2f s, %.1f frames/s\n",
           static_cast<long long>(frames), frames == 1 ? "" : "s", info.width, info.height,
           options.format->name.c_str(), converter.className(), CodeText(converter.classId()).c_str(),
-          MethodText(options, fieldOrder).c_str(), ColourText(options, colour).c_str(), seconds,
-          frames / seconds);
+          info.source->name, MethodText(options, fieldOrder).c_str(),
+          ColourText(options, colour).c_str(), seconds, frames / seconds);
   std::error_code failure;
   if (!options.y4mOutput && *options.format->output->ffmpegName && !options.flip &&
       std::filesystem::is_regular_file(options.output, failure)) {
@@ -218,14 +220,39 @@ int CheckFiles(const Options& options) {
   return 0;
 }
 
-// Makes *converter for the request and the colour model; 0, or the exit
-// status after a message.
-int MakeConverter(const Options& options, idsp::ColourModel model, Converter* converter) {
-  const int32_t created =
-      converter->Create(*options.format, options.deinterlacing, options.isa, options.flip, model);
+// The sources the request is served from, "i420, nv12, nv21".
+std::string SourcesTaken(const Options& options, idsp::ColourModel model) {
+  std::string text;
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    Converter converter;
+    if (converter.Create(*options.format, options.deinterlacing, options.isa, options.flip, model,
+                         *source) == IDSP_S_OK) {
+      text += (text.empty() ? "" : ", ") + std::string(source->name);
+    }
+  }
+  return text;
+}
+
+// Makes *converter for the request, the colour model and the source; 0, or
+// the exit status after a message. A request this build serves, but not
+// from the source, is a usage error, as other combinations that cannot work
+// are.
+int MakeConverter(const Options& options, idsp::ColourModel model,
+                  const idsp::SourceDescriptor& source, Converter* converter) {
+  const int32_t created = converter->Create(*options.format, options.deinterlacing, options.isa,
+                                            options.flip, model, source);
   if (created == IDSP_E_INVALIDARG) {
-    fprintf(stderr, "idsp-convert: %s is not supported by this build\n",
-            DescribeRequest(*options.format, options.deinterlacing).c_str());
+    const std::string request = DescribeRequest(*options.format, options.deinterlacing);
+    const std::string taken = SourcesTaken(options, model);
+    if (!taken.empty()) {
+      fprintf(stderr, "idsp-convert: %s input cannot be converted to %s%s: this build converts "
+                      "%s input there\n",
+              source.name, request.c_str(),
+              options.deinterlacing == Deinterlacing::kOff ? " without deinterlacing" : "",
+              taken.c_str());
+      return kExitUsage;
+    }
+    fprintf(stderr, "idsp-convert: %s is not supported by this build\n", request.c_str());
     return kExitNotSupported;
   }
   if (created != IDSP_S_OK) {
@@ -238,10 +265,12 @@ int MakeConverter(const Options& options, idsp::ColourModel model, Converter* co
 
 int Convert(const Options& options) {
   if (const int status = CheckFiles(options)) return status;
-  // The default model first, so that an unsupported request is reported
-  // before the input is read; the stream header may choose another.
+  // The default model and the raw input's source first, so that an
+  // unsupported request is reported before the input is read; the stream
+  // header may choose another model and source.
   Converter converter;
-  if (const int status = MakeConverter(options, idsp::ColourModel::kDefault, &converter)) {
+  if (const int status =
+          MakeConverter(options, idsp::ColourModel::kDefault, *options.rawSource, &converter)) {
     return status;
   }
 
@@ -258,10 +287,17 @@ int Convert(const Options& options) {
   const std::unique_ptr<FrameReader> reader = OpenReader(options, source, inputName);
   if (!reader) return kExitBadInput;
   const StreamInfo& info = reader->info();
+  const std::string unusedOption = UnusedInterlacedChroma(options, *info.source);
+  if (!unusedOption.empty()) {
+    fprintf(stderr, "idsp-convert: %s\nTry 'idsp-convert --help'.\n", unusedOption.c_str());
+    return kExitUsage;
+  }
   const ColourChoice colour = ChooseColourModel(options.colourMatrix, options.colourRange,
                                                 TaggedRange(info.xTags), info.height);
-  if (colour.model != idsp::ColourModel::kDefault) {
-    if (const int status = MakeConverter(options, colour.model, &converter)) return status;
+  if (colour.model != idsp::ColourModel::kDefault || info.source != &converter.source()) {
+    if (const int status = MakeConverter(options, colour.model, *info.source, &converter)) {
+      return status;
+    }
   }
 
   std::string error;
@@ -273,7 +309,7 @@ int Convert(const Options& options) {
   if (options.y4mOutput) {
     // Deinterlaced frames and frames with their fields apart are progressive;
     // at field rate there are twice as many.
-    StreamInfo outputInfo = info;
+    StreamInfo outputInfo = Converted420Stream(info);
     if (options.deinterlacing != Deinterlacing::kOff || options.format->fieldsSeparated) {
       outputInfo.interlace = 'p';
     }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +18,11 @@
 namespace idsp_tool {
 namespace {
 
+// Why --interlaced-chroma does nothing elsewhere.
+const char kInterlacedChromaReaders[] =
+    ": only YUY2 and RGB output without --deinterlace widen chroma rows, and planar output "
+    "cuts down those of 4:2:2 or 4:4:4 input";
+
 // The names of the formats that pass keep, in the order --info lists them,
 // separated by separator.
 template <class Keep>
@@ -26,6 +32,16 @@ std::string FormatNames(const char* separator, Keep keep) {
     if (!keep(format)) continue;
     if (!text.empty()) text += separator;
     text += format.name;
+  }
+  return text;
+}
+
+// The sources' names joined: "i420|nv12|..." or "i420, nv12, ... or uyvy".
+std::string SourceChoices(const char* separator, const char* lastSeparator) {
+  std::string text;
+  for (size_t i = 0; i < std::size(idsp::kSources); ++i) {
+    if (i > 0) text += i + 1 == std::size(idsp::kSources) ? lastSeparator : separator;
+    text += idsp::kSources[i]->name;
   }
   return text;
 }
@@ -130,10 +146,14 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
     throw UsageError{deinterlaceOption + (" does nothing with " + format.name) +
                      ": the fields are separated, not blended"};
   }
-  if (given.count("--interlaced-chroma") != 0 && (deinterlace || IsPlanar(format))) {
-    throw UsageError{std::string("--interlaced-chroma does nothing with ") +
-                     (deinterlace ? deinterlaceOption : format.name.c_str()) +
-                     ": only YUY2 and RGB output without --deinterlace widen chroma rows"};
+  if (given.count("--interlaced-chroma") != 0 && deinterlace) {
+    throw UsageError{std::string("--interlaced-chroma does nothing with ") + deinterlaceOption +
+                     kInterlacedChromaReaders};
+  }
+  // Of YUV4MPEG2 input the header names the source (Convert checks it then).
+  if (options->rawWidth > 0) {
+    const std::string unused = UnusedInterlacedChroma(*options, *options->rawSource);
+    if (!unused.empty()) throw UsageError{unused};
   }
   if (options->deinterlacing != Deinterlacing::kAdaptive) {
     for (const char* option : {"--rate", "--field-order"}) {
@@ -152,8 +172,12 @@ void CheckCombination(const std::set<std::string>& given, Options* options) {
     throw UsageError{"--progress and --quiet contradict each other"};
   }
   if (options->rawWidth > 0 && options->input != "-" && EndsWith(options->input, ".y4m")) {
-    throw UsageError{"--size is for raw I420 input; " + options->input +
-                     " is YUV4MPEG2, whose header gives the size"};
+    throw UsageError{"--size is for raw " + SourceText(*options->rawSource) + " input; " +
+                     options->input + " is YUV4MPEG2, whose header gives the size"};
+  }
+  if (given.count("--input-format") != 0 && options->rawWidth == 0) {
+    throw UsageError{"--input-format is for raw input and needs --size WxH (a YUV4MPEG2 "
+                     "header gives the layout in its C tag)"};
   }
 }
 
@@ -166,7 +190,8 @@ const char kUsageTemplate[] =
     "       idsp-convert --info [--isa ISA]\n"
     "       idsp-convert --demo [-o DIRECTORY] [--isa ISA] [--quiet]\n"
     "\n"
-    "INPUT is a YUV4MPEG2 4:2:0 file, raw I420 with --size, or - for standard input.\n"
+    "INPUT is a YUV4MPEG2 file (4:2:0, 4:2:2 or 4:4:4: C420*, C422, C444), raw frames\n"
+    "with --size (I420, or the layout of --input-format), or - for standard input.\n"
     "\n"
     "  -f, --format FORMAT      {formats}\n"
     "                           (also {fields}),\n"
@@ -176,7 +201,13 @@ const char kUsageTemplate[] =
     "      --y4m                write YUV4MPEG2 (planar formats)\n"
     "      --flip               packed formats bottom-up, as Windows bitmaps are stored\n"
     "      --png PATTERN        a PNG per frame, e.g. out/frame%04d.png (numbered from 1)\n"
-    "      --size WxH           the input is raw I420 of this size\n"
+    "      --size WxH           the input is raw frames of this size\n"
+    "      --input-format {sources}\n"
+    "                           the layout of raw input (default i420): planar 4:2:0,\n"
+    "                           NV12/NV21 (Y, then U V or V U pairs), planar 4:2:2 or\n"
+    "                           4:4:4, or packed 4:2:2 (YUY2, UYVY); 4:2:2 and 4:4:4\n"
+    "                           convert with the formats and modes the library takes\n"
+    "                           them in (the others are refused)\n"
     "      --deinterlace        deinterlace, with the method of --method\n"
     "      --method blend|adaptive\n"
     "                           blend (default): the 1-2-1 blend within each frame (mode 2);\n"
@@ -193,7 +224,9 @@ const char kUsageTemplate[] =
     "      --brightness N       add N to every luma sample\n"
     "      --interlaced-chroma on|off\n"
     "                           chroma rows alternate between fields (default: from the\n"
-    "                           Y4M interlace tag, It/Ib/Im on; raw input off)\n"
+    "                           Y4M interlace tag, It/Ib/Im on; raw input off): YUY2\n"
+    "                           and RGB output, and planar output of 4:2:2 or 4:4:4\n"
+    "                           input, without --deinterlace\n"
     "      --colour default|bt601|bt709|bt2020\n"
     "                           the colour model of RGB output and PNG previews: the\n"
     "                           library's own (its full-range BT.601 fixed point) or a\n"
@@ -226,7 +259,19 @@ std::string UsageText() {
   fill("{formats}", FormatNames(" ", [](const OutputFormat& f) { return !f.fieldsSeparated; }));
   fill("{fields}", FormatNames(" ", [](const OutputFormat& f) { return f.fieldsSeparated; }));
   fill("{isa}", IsaChoices("|", "|"));
+  fill("{sources}", SourceChoices("|", "|"));
   return text;
+}
+
+std::string UnusedInterlacedChroma(const Options& options, const idsp::SourceDescriptor& source) {
+  // Planar output reads the flag where it cuts 4:2:2 or 4:4:4 chroma down
+  // to 4:2:0 rows: within each field, or over the whole frame.
+  if (options.interlacedChroma < 0 || !IsPlanar(*options.format) ||
+      source.siting != idsp::ChromaSiting::k420) {
+    return "";
+  }
+  return "--interlaced-chroma does nothing with " + options.format->name + " from " +
+         source.name + kInterlacedChromaReaders;
 }
 
 FieldOrderChoice ChooseFieldOrder(int requested, char interlaceTag, bool y4mInput) {
@@ -294,6 +339,13 @@ Options ParseOptions(int argc, char** argv) {
       std::string error;
       if (!ParseSize(next(), &options.rawWidth, &options.rawHeight, &error)) {
         throw UsageError{"--size: " + error};
+      }
+    } else if (arg == "--input-format") {
+      const std::string name = next();
+      options.rawSource = FindSourceByName(name);
+      if (options.rawSource == nullptr) {
+        throw UsageError{"--input-format takes " + SourceChoices(", ", " or ") + ", not \"" +
+                         name + "\""};
       }
     } else if (arg == "--deinterlace") {
       deinterlace = true;

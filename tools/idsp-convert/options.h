@@ -8,6 +8,7 @@
 
 #include "colour_choice.h"
 #include "convert.h"
+#include "core/sources.h"
 #include "output_format.h"
 
 namespace idsp_tool {
@@ -44,6 +45,8 @@ struct Options {
   bool help = false;
   int rawWidth = 0;
   int rawHeight = 0;
+  // The layout of raw input (--input-format); a Y4M header names its own.
+  const idsp::SourceDescriptor* rawSource = &idsp::kI420Source;
 };
 
 // A command line that makes no sense; message says why.
@@ -56,6 +59,10 @@ Options ParseOptions(int argc, char** argv);
 
 // The text of --help.
 std::string UsageText();
+
+// Why --interlaced-chroma does nothing with the output format for frames of
+// source (planar output of 4:2:0 frames), or "" where it is read.
+std::string UnusedInterlacedChroma(const Options& options, const idsp::SourceDescriptor& source);
 
 // The field order of adaptive deinterlacing and what decided it: --field-order
 // (it wins over the stream's tag), a Y4M It or Ib tag, or else top first.

@@ -1,5 +1,6 @@
 #include "y4m.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -11,8 +12,40 @@ namespace {
 constexpr char kSignature[] = "YUV4MPEG2";
 constexpr char kFrameMarker[] = "FRAME";
 
-// The 4:2:0 colour spaces of 8-bit samples (they differ only in chroma siting).
-constexpr const char* kColourSpaces420[] = {"420jpeg", "420paldv", "420mpeg2", "420"};
+// The 4:2:0 colour spaces beside the sources' own tags ("420"): the same
+// samples, their chroma sited differently.
+constexpr const char* kSitedColourSpaces420[] = {"420jpeg", "420paldv", "420mpeg2"};
+// The C tag of converted 4:2:0 frames whose chroma rows (and columns) were
+// averaged in pairs: centred between them.
+constexpr char kCentredColourSpace420[] = "420jpeg";
+// FFmpeg's extension tag repeating the colour space, in upper case.
+constexpr char kFfmpegColourSpaceTag[] = "XYSCSS=";
+
+// The source of a C tag's value, or null for one the library does not take.
+const idsp::SourceDescriptor* SourceOfColourSpace(const std::string& value) {
+  for (const char* space : kSitedColourSpaces420) {
+    if (value == space) return &idsp::kI420Source;
+  }
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    if (*source->y4mColourSpace != '\0' && value == source->y4mColourSpace) return source;
+  }
+  return nullptr;
+}
+
+// "420jpeg, 420paldv, 420mpeg2, 420, 422, 444": the C tags read.
+std::string KnownColourSpaces() {
+  std::string text;
+  for (const char* space : kSitedColourSpaces420) text += std::string(text.empty() ? "" : ", ") + space;
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    if (*source->y4mColourSpace != '\0') text += std::string(", ") + source->y4mColourSpace;
+  }
+  return text;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& letter : text) letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
+  return text;
+}
 
 // Text from the input as it may appear in a message: at most 16 characters,
 // anything unprintable shown as '?'.
@@ -28,7 +61,7 @@ std::string Quoted(const std::string& text) {
 
 std::string NotY4m(const std::string& line) {
   return "not a YUV4MPEG2 stream (it starts with " + Quoted(line.substr(0, line.find(' '))) +
-         "; for raw I420 give --size WxH)";
+         "; for raw frames give --size WxH, and --input-format unless they are I420)";
 }
 
 // A decimal number of at most nine digits, nothing else.
@@ -101,29 +134,29 @@ ReadStatus ReadLine(ByteSource& source, std::string* line, const char* what,
 }
 
 // Reads the planes of one frame, each line with its own size, into the
-// even-pitched layout.
+// frame's layout.
 ReadStatus ReadPlanes(ByteSource& source, Frame* frame, bool partialIsEnd, std::string* error) {
-  const int64_t expected = FrameBytes(frame->width(), frame->height());
+  const int64_t expected = FrameBytes(frame->source(), frame->width(), frame->height());
   int64_t got = 0;
-  auto readRows = [&](auto rowStart, int rows, int rowBytes) {
-    if (rows > 1 && rowStart(1) - rowStart(0) == rowBytes) {
+  auto readPlane = [&](int plane) {
+    const int rows = frame->rows(plane);
+    const int32_t rowBytes = frame->rowBytes(plane);
+    if (rows > 1 && frame->planePitch(plane) == rowBytes) {
       // Rows without gaps: the plane in one read.
       const size_t bytes = static_cast<size_t>(rows) * rowBytes;
-      const size_t n = source.Read(rowStart(0), bytes);
+      const size_t n = source.Read(frame->Line(plane, 0), bytes);
       got += static_cast<int64_t>(n);
       return n == bytes;
     }
     for (int r = 0; r < rows; ++r) {
-      const size_t n = source.Read(rowStart(r), static_cast<size_t>(rowBytes));
+      const size_t n = source.Read(frame->Line(plane, r), static_cast<size_t>(rowBytes));
       got += static_cast<int64_t>(n);
       if (n != static_cast<size_t>(rowBytes)) return false;
     }
     return true;
   };
-  const bool complete =
-      readRows([&](int r) { return frame->Y(r); }, frame->height(), frame->width()) &&
-      readRows([&](int r) { return frame->U(r); }, frame->chromaHeight(), frame->chromaWidth()) &&
-      readRows([&](int r) { return frame->V(r); }, frame->chromaHeight(), frame->chromaWidth());
+  bool complete = true;
+  for (int plane = 0; plane < frame->planeCount() && complete; ++plane) complete = readPlane(plane);
   if (complete) return ReadStatus::kFrame;
   if (source.Failed()) {
     *error = source.FailureText();
@@ -162,10 +195,7 @@ bool CheckFrameSize(int64_t width, int64_t height, std::string* error) {
   return true;
 }
 
-int64_t FrameBytes(int width, int height) {
-  const int64_t chroma = int64_t{(width + 1) / 2} * ((height + 1) / 2);
-  return int64_t{width} * height + 2 * chroma;
-}
+int64_t FrameBytes(int width, int height) { return FrameBytes(idsp::kI420Source, width, height); }
 
 bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* error) {
   StreamInfo parsed;
@@ -221,15 +251,15 @@ bool ParseY4mHeader(const std::string& line, StreamInfo* info, std::string* erro
         parsed.interlace = value[0];
         break;
       case 'C': {
-        bool known = false;
-        for (const char* space : kColourSpaces420) known = known || value == space;
-        if (!known) {
+        const idsp::SourceDescriptor* source = SourceOfColourSpace(value);
+        if (source == nullptr) {
           *error = "colour space " + Quoted(token) +
-                   " is not 4:2:0 with 8-bit samples (420jpeg, 420mpeg2, 420paldv); convert it "
-                   "first, e.g. ffmpeg -i IN -pix_fmt yuv420p -f yuv4mpegpipe -";
+                   " is not 4:2:0, 4:2:2 or 4:4:4 with 8-bit samples (" + KnownColourSpaces() +
+                   "); convert it first, e.g. ffmpeg -i IN -pix_fmt yuv420p -f yuv4mpegpipe -";
           return false;
         }
         parsed.colourSpace = value;
+        parsed.source = source;
         break;
       }
       case 'X':
@@ -287,27 +317,32 @@ ReadStatus Y4mReader::Next(Frame* frame, std::string* error) {
     *error = "bad frame header " + Quoted(line) + " (expected FRAME)";
     return ReadStatus::kError;
   }
-  frame->Resize(info_.width, info_.height);
+  frame->Resize(*info_.source, info_.width, info_.height);
   return ReadPlanes(source_, frame, false, error);
 }
 
-RawI420Reader::RawI420Reader(ByteSource& source, int width, int height) : source_(source) {
+RawFrameReader::RawFrameReader(ByteSource& source, int width, int height,
+                               const idsp::SourceDescriptor& layout)
+    : source_(source) {
   info_.width = width;
   info_.height = height;
+  info_.source = &layout;
 }
 
-ReadStatus RawI420Reader::Next(Frame* frame, std::string* error) {
-  frame->Resize(info_.width, info_.height);
+ReadStatus RawFrameReader::Next(Frame* frame, std::string* error) {
+  frame->Resize(*info_.source, info_.width, info_.height);
   const ReadStatus status = ReadPlanes(source_, frame, true, error);
   // A stream header where raw frames were promised: the size is the header's.
   const size_t signature = strlen(kSignature);
-  if (status == ReadStatus::kFrame && !readAny_ && frame->width() >= static_cast<int>(signature) &&
-      memcmp(frame->Y(), kSignature, signature) == 0) {
-    *error = "this is a YUV4MPEG2 stream, not raw I420: leave out --size";
+  if (status == ReadStatus::kFrame && !readAny_ &&
+      frame->rowBytes(0) >= static_cast<int32_t>(signature) &&
+      memcmp(frame->Line(0, 0), kSignature, signature) == 0) {
+    *error = "this is a YUV4MPEG2 stream, not raw " + SourceText(*info_.source) +
+             ": leave out --size";
     return ReadStatus::kError;
   }
   if (status == ReadStatus::kEnd && !readAny_) {
-    *error = "empty input (no I420 frame)";
+    *error = "empty input (no " + SourceText(*info_.source) + " frame)";
     return ReadStatus::kError;
   }
   readAny_ = true;
@@ -337,6 +372,28 @@ std::string DoubledFrameRate(const std::string& rate) {
     numerator *= 2;
   }
   return std::to_string(numerator) + ":" + std::to_string(denominator);
+}
+
+const idsp::SourceDescriptor* FindSourceByName(const std::string& name) {
+  for (const idsp::SourceDescriptor* source : idsp::kSources) {
+    if (name == source->name) return source;
+  }
+  return nullptr;
+}
+
+std::string SourceText(const idsp::SourceDescriptor& source) { return UpperCase(source.name); }
+
+StreamInfo Converted420Stream(const StreamInfo& info) {
+  StreamInfo converted = info;
+  if (info.source->siting == idsp::ChromaSiting::k420) return converted;
+  converted.source = &idsp::kI420Source;
+  converted.colourSpace = kCentredColourSpace420;
+  for (std::string& tag : converted.xTags) {
+    if (tag.compare(0, strlen(kFfmpegColourSpaceTag), kFfmpegColourSpaceTag) == 0) {
+      tag = kFfmpegColourSpaceTag + UpperCase(converted.colourSpace);
+    }
+  }
+  return converted;
 }
 
 std::string Y4mHeader(const StreamInfo& info) {
