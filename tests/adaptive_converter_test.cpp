@@ -744,6 +744,24 @@ TEST_P(AdaptiveFinerSources, PlanarOutputIsTheDeinterlacedFrameCutByTheRules) {
   }
 }
 
+// YUY2 output of 4:4:4: the deinterlaced chroma averaged pixel pair by
+// pixel pair, (a + b + 1) >> 1 (a last column alone), then packed as the
+// plain converter packs a 4:2:2 frame.
+TEST_P(AdaptiveFinerSources, Yuy2OutputOf444IsTheDeinterlacedChromaAveragedByPairs) {
+  if (output().layout != idsp::PixelLayout::kYuy2) GTEST_SKIP() << "YUY2 output only";
+  const idsp_options pairsOptions = OptionsOf(0, idsp::kI422Source);
+  ForEachCase(idsp::kI444Source, [&](const FieldCase& fields, const idsp_params& params,
+                                     const PitchLayout& layout, const ConvertedImage& got) {
+    const PlanarSamples pairs = ResampledTo422(fields.Deinterlaced());
+    const Image frame = SourceImageOf(idsp::kI422Source, pairs, layout, 5);
+    const ConvertedImage want =
+        ConvertThroughImageApi(GetParam().code->code, pairsOptions, frame.Readable(), pairs.width,
+                               pairs.height, {params.luma_offset, 0}, layout, 0);
+    ASSERT_EQ(want.status, IDSP_S_OK);
+    EXPECT_EQ(got.lines, want.lines);
+  });
+}
+
 // A still picture, its neighbours the same picture (at a stream's ends
 // too), comes out as the plain converter makes the picture itself, at
 // every siting.
