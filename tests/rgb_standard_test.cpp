@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/colour_model.h"
+#include "core/instruction_sets.h"
+#include "core/sources.h"
+#include "idsp/idsp.hpp"
 #include "support/conversion_check.h"
 #include "support/factory_rows.h"
 
@@ -171,6 +174,12 @@ std::vector<uint8_t> ConvertWithAll(const LayoutClasses& classes, const FrameCas
 // scalar classes write its channels, with their low bits dropped; every other
 // plain class writes what the scalar class of its layout writes, on all of
 // them.
+std::string ModelTestName(const ::testing::TestParamInfo<ModelCase>& info) {
+  std::string name = NameOf(info.param.model);
+  name.replace(name.find('-'), 1, "_");
+  return name;
+}
+
 class StandardModelAccuracy : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(StandardModelAccuracy, EveryTripleWithinOneOfTheExactValue) {
@@ -223,11 +232,109 @@ TEST_P(StandardModelAccuracy, EveryTripleWithinOneOfTheExactValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, StandardModelAccuracy, ::testing::ValuesIn(kModels),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) {
-                           std::string name = NameOf(info.param.model);
-                           name.replace(name.find('-'), 1, "_");
-                           return name;
-                         });
+                         ModelTestName);
+
+// A planar 4:2:2 or 4:4:4 frame through the image API, tightly packed.
+struct SitedFrame {
+  idsp::ChromaSiting siting;
+  int32_t width, height;
+  std::vector<uint8_t> y, u, v;
+  int32_t ChromaColumns() const { return idsp::ChromaColumns(siting, width); }
+};
+
+// Every triple once a sample per column and line: Y of line, U column plus
+// line, V column plus v (mod 256), each line its own chroma row; at 4:2:2
+// both pixels of a pair take its sample.
+SitedFrame TripleFrame(idsp::ChromaSiting siting, int v) {
+  SitedFrame frame{siting, siting == idsp::ChromaSiting::k444 ? 256 : 512, 256, {}, {}, {}};
+  for (int32_t line = 0; line < frame.height; ++line) {
+    for (int32_t x = 0; x < frame.width; ++x) frame.y.push_back(static_cast<uint8_t>(line));
+    for (int32_t column = 0; column < frame.ChromaColumns(); ++column) {
+      frame.u.push_back(static_cast<uint8_t>(column + line));
+      frame.v.push_back(static_cast<uint8_t>(column + v));
+    }
+  }
+  return frame;
+}
+
+// The RGB32 bytes the class the ceiling gives for the model writes (its name
+// in className); empty where none is made.
+std::vector<uint8_t> ConvertSited(const SitedFrame& frame, ColourModel model,
+                                  idsp::IsaCeiling ceiling, std::string* className) {
+  const uint32_t source = frame.siting == idsp::ChromaSiting::k444 ? IDSP_SOURCE_I444
+                                                                   : IDSP_SOURCE_I422;
+  const idsp_options options = idsp::Options()
+                                   .IsaCeiling(static_cast<int32_t>(ceiling))
+                                   .Colour(static_cast<int32_t>(model))
+                                   .Source(source);
+  idsp_converter* converter = nullptr;
+  EXPECT_EQ(idsp_create_with_options(IDSP_FORMAT_RGB32, &options, &converter), IDSP_S_OK);
+  if (converter == nullptr) return {};
+  *className = idsp_class_name(converter);
+  std::vector<uint8_t> out(static_cast<size_t>(frame.width) * frame.height * 4);
+  const idsp_image dst{{out.data(), nullptr, nullptr}, {4 * frame.width, 0, 0}};
+  const idsp_const_image src{{frame.y.data(), frame.u.data(), frame.v.data()},
+                             {frame.width, frame.ChromaColumns(), frame.ChromaColumns()}};
+  const idsp_params params{0, 0};
+  EXPECT_EQ(idsp_process_image(converter, &dst, &src, frame.width, frame.height, &params),
+            IDSP_S_OK);
+  idsp_destroy(converter);
+  return out;
+}
+
+// 4:2:2 and 4:4:4 sources: every pixel from its own line's chroma (its own
+// sample at 4:4:4), within 1 of the exact value for every triple with a mean
+// error of at most 0.01 in the scalar class, whose bytes every other class
+// writes (checked on every 37th V).
+class SitedStandardModelAccuracy : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(SitedStandardModelAccuracy, EveryTripleWithinOneOfTheExactValue) {
+  const ModelCase& model = GetParam();
+  const ExactModel exact(model);
+  for (const idsp::ChromaSiting siting : {idsp::ChromaSiting::k422, idsp::ChromaSiting::k444}) {
+    const int32_t pixelsPerSample = siting == idsp::ChromaSiting::k444 ? 1 : 2;
+    int maxError = 0;
+    double errorSum = 0;
+    size_t channels = 0;
+    for (int v = 0; v < 256; ++v) {
+      SCOPED_TRACE(testing::Message() << "siting " << static_cast<int>(siting) << ", V " << v);
+      const SitedFrame frame = TripleFrame(siting, v);
+      std::string scalarName;
+      const std::vector<uint8_t> out =
+          ConvertSited(frame, model.model, idsp::IsaCeiling::kScalar, &scalarName);
+      ASSERT_FALSE(out.empty());
+      if (v % 37 == 0) {
+        for (const idsp::NamedCeiling& limit : idsp::LimitingCeilings()) {
+          std::string name;
+          EXPECT_EQ(ConvertSited(frame, model.model, limit.ceiling, &name), out) << name;
+        }
+      }
+      for (int32_t line = 0; line < frame.height; ++line) {
+        for (int32_t x = 0; x < frame.width; ++x) {
+          const size_t sample = static_cast<size_t>(line) * frame.ChromaColumns() +
+                                x / pixelsPerSample;
+          const int y = frame.y[static_cast<size_t>(line) * frame.width + x];
+          const int u = frame.u[sample], pixelV = frame.v[sample];
+          const uint8_t* bgr = &out[4 * (static_cast<size_t>(line) * frame.width + x)];
+          const int errors[3] = {abs(bgr[0] - exact.Blue(y, u)),
+                                 abs(bgr[1] - exact.Green(y, u, pixelV)),
+                                 abs(bgr[2] - exact.Red(y, pixelV))};
+          for (int error : errors) {
+            maxError = error > maxError ? error : maxError;
+            errorSum += error;
+          }
+          channels += 3;
+        }
+      }
+    }
+    EXPECT_LE(maxError, 1) << "siting " << static_cast<int>(siting);
+    EXPECT_LE(errorSum / static_cast<double>(channels), 0.01) << "siting "
+                                                              << static_cast<int>(siting);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, SitedStandardModelAccuracy, ::testing::ValuesIn(kModels),
+                         ModelTestName);
 
 // Black, white and grey, the points a player is judged by, come out exact.
 TEST(StandardModelPoints, BlackWhiteAndGreyAreExact) {

@@ -200,9 +200,14 @@ bool ConvertInBands(const idsp_converter& converter, const idsp_const_image& src
   // load step writes them into the destination, and the copy leaves them
   // there (brightening luma in place).
   const bool intoDestination = planarOutput && target.siting == ChromaSiting::k420;
+  // Where every loaded row goes to the destination (nothing is staged: all
+  // but the packed sources' 4:2:2 rows) there is nothing to keep in the
+  // cache, and the whole frame is one band.
+  const int32_t bandLines =
+      intoDestination && !IsPackedSource(*image.source) ? frame.height : kBandLines;
   LoadedSource loaded;
-  for (int32_t first = 0;; first += kBandLines) {
-    const int32_t lines = frame.height - first < kBandLines ? frame.height - first : kBandLines;
+  for (int32_t first = 0;; first += bandLines) {
+    const int32_t lines = frame.height - first < bandLines ? frame.height - first : bandLines;
     Frame band = frame;
     band.height = lines;
     band.luma.data += first * frame.luma.pitch;

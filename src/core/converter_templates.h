@@ -9,8 +9,7 @@
 // ConvertFrameWith, and everything else (class ID, plane order, the slots
 // the walk calls) stays the base's. ConvertImage, which takes a frame the
 // caller describes, is widened beside Process and ConvertFrame through
-// ConvertImageWith; the deinterlacing planar classes need nothing more, as
-// their ConvertImage calls FilterPlane.
+// ConvertImageWith, the deinterlacing planar classes' beside FilterPlane.
 #ifndef IDSP_CORE_CONVERTER_TEMPLATES_H
 #define IDSP_CORE_CONVERTER_TEMPLATES_H
 
@@ -74,6 +73,9 @@ class WidenFilterPlane : public Base {
                       const ProcParams* params) override {
     return Base::FilterPlaneWith(kKernels, dstPlane, dstPlaneStride, srcPlane, srcPlaneStride,
                                  planeWidth, planeHeight, params);
+  }
+  int32_t ConvertImage(const Frame& frame) override {
+    return Base::ConvertImageWith(kKernels, frame);
   }
 };
 

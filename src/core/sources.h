@@ -93,6 +93,11 @@ constexpr bool IsPlanarSource(const SourceDescriptor& source) {
   return source.load == SampleLoad::kPlanar;
 }
 
+// Whether the source's samples are packed in one plane.
+constexpr bool IsPackedSource(const SourceDescriptor& source) {
+  return source.load == SampleLoad::kPackedYuyv || source.load == SampleLoad::kPackedUyvy;
+}
+
 }  // namespace idsp
 
 #endif  // IDSP_CORE_SOURCES_H

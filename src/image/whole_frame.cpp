@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <utility>
+
 namespace idsp {
 namespace {
 
@@ -83,32 +85,67 @@ void ClearFreeBytes(const RgbLayout& layout, const Frame& frame) {
 
 // The samples of a chroma plane that the converter left: the last column of
 // the rows it wrote (at an odd width), then every row from writtenRows on,
-// each from the source row sourceRow gives.
-template <class SourceRow>
-void CopyUnwrittenChroma(const DestinationPlane& out, const SourcePlane& in, int32_t width,
-                         int32_t height, int32_t writtenRows, SourceRow sourceRow) {
+// sample (row, column) from sampleOf(row, column).
+template <class SampleOf>
+void FillUnwrittenChroma(const DestinationPlane& out, int32_t width, int32_t height,
+                         int32_t writtenRows, SampleOf sampleOf) {
   const int32_t chromaWidth = ChromaSize(width);
   const int32_t rows = ChromaSize(height);
-  const int32_t lastColumn = chromaWidth - 1;
   for (int32_t row = 0; row < rows; ++row) {
-    const uint8_t* source = LineOf(in, sourceRow(row));
     uint8_t* destination = LineOf(out, row);
-    if (source == destination) continue;  // loaded straight into the destination
-    if (row >= writtenRows) {
-      memcpy(destination, source, static_cast<size_t>(chromaWidth));
-    } else if (width % 2 != 0) {
-      destination[lastColumn] = source[lastColumn];
+    const int32_t firstColumn = row >= writtenRows ? 0 : width / 2;
+    for (int32_t column = firstColumn; column < chromaWidth; ++column) {
+      destination[column] = sampleOf(row, column);
     }
   }
 }
 
+// The same from a 4:2:0 plane, each row from the source row sourceRow gives.
+template <class SourceRow>
+void CopyUnwrittenChroma(const DestinationPlane& out, const SourcePlane& in, int32_t width,
+                         int32_t height, int32_t writtenRows, SourceRow sourceRow) {
+  FillUnwrittenChroma(out, width, height, writtenRows, [&](int32_t row, int32_t column) {
+    return LineOf(in, sourceRow(row))[column];
+  });
+}
+
+// Sample (row, column) of 4:2:0 from a 4:2:2 or 4:4:4 chroma plane, as the
+// load step resamples a progressive frame: the samples it covers (rows 2r and
+// 2r + 1, for 4:4:4 columns 2c and 2c + 1, where the frame has them) in one
+// rounding. A sample missing at an odd size repeats its neighbour, which
+// gives the load step's rounding of the samples that are there.
+uint8_t Resampled420Sample(const SourcePlane& in, ChromaSiting siting, int32_t width,
+                           int32_t height, int32_t row, int32_t column) {
+  const uint8_t* upper = LineOf(in, 2 * row);
+  const uint8_t* lower = LineOf(in, 2 * row + 1 < height ? 2 * row + 1 : 2 * row);
+  if (siting == ChromaSiting::k422) {
+    return static_cast<uint8_t>((upper[column] + lower[column] + 1) >> 1);
+  }
+  const int32_t left = 2 * column;
+  const int32_t right = left + 1 < width ? left + 1 : left;
+  return static_cast<uint8_t>(
+      (upper[left] + upper[right] + lower[left] + lower[right] + 2) >> 2);
+}
+
 // The plain and deinterlacing planar converters write (width / 2) x
-// (height / 2) chroma samples.
+// (height / 2) chroma samples; the rest come from the source unblended, a
+// 4:2:2 or 4:4:4 source (which only the deinterlacer takes) resampled to
+// 4:2:0.
 void CompletePlanar(const Frame& frame) {
-  const auto same = [](int32_t row) { return row; };
   const int32_t writtenRows = frame.height / 2;
-  CopyUnwrittenChroma(frame.uDestination, frame.u, frame.width, frame.height, writtenRows, same);
-  CopyUnwrittenChroma(frame.vDestination, frame.v, frame.width, frame.height, writtenRows, same);
+  for (const auto& [out, in] : {std::make_pair(frame.uDestination, frame.u),
+                                std::make_pair(frame.vDestination, frame.v)}) {
+    if (frame.siting == ChromaSiting::k420) {
+      CopyUnwrittenChroma(out, in, frame.width, frame.height, writtenRows,
+                          [](int32_t row) { return row; });
+      continue;
+    }
+    FillUnwrittenChroma(out, frame.width, frame.height, writtenRows,
+                        [&](int32_t row, int32_t column) {
+                          return Resampled420Sample(in, frame.siting, frame.width, frame.height,
+                                                    row, column);
+                        });
+  }
 }
 
 // The field-separating converters write two fields of height / 2 luma lines
@@ -293,10 +330,11 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
   switch (image.output->layout) {
     case PixelLayout::kPlanarYvu:
     case PixelLayout::kPlanarYuv:
-      // The plain copy and the field separation take 4:2:0, each field's rows
-      // from rows of its own field where the frame is interlaced; the blend
-      // takes none finer.
-      if (image.kind == ConverterKind::kDeinterlacing) return false;
+      // The blend takes the source's siting and cuts its deinterlaced chroma
+      // itself; the plain copy and the field separation take 4:2:0, each
+      // field's rows from rows of its own field where the frame is
+      // interlaced.
+      if (image.kind == ConverterKind::kDeinterlacing) return true;
       *target = {ChromaSiting::k420, image.kind == ConverterKind::kFields || interlaced};
       return true;
     case PixelLayout::kYuy2:
@@ -304,7 +342,9 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
       // 4:4:4 comes averaged pixel pair by pixel pair.
       *target = {ChromaSiting::k422, false};
       return true;
-    case PixelLayout::kRgb: return false;
+    case PixelLayout::kRgb:
+      // Each line converts with chroma rows of its own, at the source's siting.
+      return true;
   }
   return false;
 }

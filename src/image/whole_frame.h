@@ -4,7 +4,9 @@
 // sample it did not get from the library:
 // - planar output: the last chroma column of an odd width and the last
 //   chroma row of an odd height come from the source (unblended when the
-//   converter deinterlaces);
+//   converter deinterlaces; a 4:2:2 or 4:4:4 source, which the deinterlacer
+//   takes as it is, resampled to 4:2:0 as the load step resamples a
+//   progressive frame);
 // - field-separated planes: the two fields, then the rows they do not cover
 //   from the source; the luma line left over at an odd height is brightened
 //   by the converter itself, as a frame of two copies of that line;

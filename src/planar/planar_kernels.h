@@ -280,11 +280,17 @@ struct Kernels {
         run, lumaOffset);
   }
 
-  static constexpr PlaneKernels kStreamingTable{&CopyStreaming,           &BrightenStreaming,
-                                                &BlendInterior,           &SeparateFieldsStreaming,
-                                                nullptr,                  &WidestOf<Widths...>::Fence};
-  static constexpr PlaneKernels kTable{&Copy,           &Brighten, &BlendInterior,
-                                       &SeparateFields, &kStreamingTable, nullptr};
+  static constexpr PlaneKernels kStreamingTable{&CopyStreaming,
+                                                &BrightenStreaming,
+                                                &BlendInterior,
+                                                &SeparateFieldsStreaming,
+                                                nullptr,
+                                                &WidestOf<Widths...>::Fence,
+                                                nullptr};
+  // The chroma cut is the including file's to give (WithChromaCut).
+  static constexpr PlaneKernels kTable{&Copy,           &Brighten,        &BlendInterior,
+                                       &SeparateFields, &kStreamingTable, nullptr,
+                                       nullptr};
 };
 
 }  // namespace

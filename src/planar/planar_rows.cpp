@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "core/brightness.h"
+#include "source/source_load.h"
 
 namespace idsp {
 namespace {
@@ -104,6 +105,7 @@ void CopyPlaneByStringMoves(const PlaneRun& run) {
 }
 
 const PlaneKernels kScalarPlaneKernels{&CopyPlane, &BrightenPlane, &BlendInteriorLines,
-                                       &SeparateFieldsByPairs, nullptr, nullptr};
+                                       &SeparateFieldsByPairs, nullptr, nullptr,
+                                       &kScalarSourceLoad};
 
 }  // namespace idsp

@@ -14,6 +14,8 @@
 
 namespace idsp {
 
+struct SourceLoadKernels;
+
 struct PlaneRun {
   uint8_t* dst;
   ptrdiff_t dstPitch;
@@ -68,7 +70,17 @@ struct PlaneKernels {
   // What ends a frame converted with these kernels: the fence after
   // streaming stores, or null for nothing.
   void (*finish)();
+  // The load step's row kernels (source/source_load.h) of the same set, which
+  // cut deinterlaced 4:2:2 and 4:4:4 chroma to 4:2:0; null in the streaming
+  // tables, which the deinterlacers do not use.
+  const SourceLoadKernels* chromaCut;
 };
+
+// A set's table with the load step's kernels of that set as its chroma cut.
+static constexpr PlaneKernels WithChromaCut(PlaneKernels kernels, const SourceLoadKernels& cut) {
+  kernels.chromaCut = &cut;
+  return kernels;
+}
 
 extern const PlaneKernels kScalarPlaneKernels;
 // Blocks of 8 bytes, the last partial block of a line staged.

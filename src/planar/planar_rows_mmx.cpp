@@ -1,5 +1,6 @@
 #include "planar/planar_kernels.h"
 #include "simd/ops_64.h"
+#include "source/source_load.h"
 
 namespace idsp {
 namespace {
@@ -29,7 +30,9 @@ void SeparateFieldsMmx(const FieldRun& run, int32_t lumaOffset) {
 
 }  // namespace
 
+// No MMX kernels of the load step: the chroma cut is the scalar one.
 const PlaneKernels kMmxPlaneKernels{&CopyMmx,          &BrightenMmx, &BlendInteriorMmx,
-                                    &SeparateFieldsMmx, nullptr,      nullptr};
+                                    &SeparateFieldsMmx, nullptr,      nullptr,
+                                    &kScalarSourceLoad};
 
 }  // namespace idsp

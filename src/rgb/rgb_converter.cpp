@@ -67,6 +67,16 @@ void CRgbConverter::ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, 
   }
 }
 
+void CRgbConverter::ConvertPixelChromaLine(const uint8_t* luma, const uint8_t* uRow,
+                                           const uint8_t* vRow, uint8_t* out, int32_t width,
+                                           int32_t step, int32_t lumaOffset) {
+  const int32_t offset = idsp::LimitLumaOffset(lumaOffset);
+  for (int32_t x = 0; x < width; ++x) {
+    StoreBrightPixel(luma[x], idsp::ChromaTermsOf(uRow[x], vRow[x]),
+                     out + static_cast<ptrdiff_t>(x) * step, offset);
+  }
+}
+
 int32_t CRgbConverter::ConvertFrame(uint8_t* dst, int32_t dstStride, const uint8_t* srcY,
                                     const uint8_t* srcU, const uint8_t* srcV, int32_t srcStride,
                                     int32_t width, int32_t height, int32_t bitsPerPixel,
@@ -83,12 +93,22 @@ namespace idsp {
 namespace {
 
 // Whole runs of a pair as 2x2 blocks, the last partial run (and a last line
-// alone) clipped to the frame.
+// alone) clipped to the frame; a pixel with a chroma sample of its own at a
+// time at 4:4:4.
 void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
   CRgbConverter& converter = *context.converter;
   const int32_t width = context.width;
   const int32_t step = context.bytesPerPixel;
   const ProcParams* params = context.params;
+  if (HasPixelChroma(context)) {
+    converter.ConvertPixelChromaLine(pair.yUpper, pair.uUpper, pair.vUpper, pair.out0, width,
+                                     step, params->lumaOffset);
+    if (HasLower(pair)) {
+      converter.ConvertPixelChromaLine(pair.yLower, pair.uLower, pair.vLower, pair.out1, width,
+                                       step, params->lumaOffset);
+    }
+    return;
+  }
   for (int32_t x = 0; x < width; x += kRgbRunPixels) {
     const int32_t pixels = width - x < kRgbRunPixels ? width - x : kRgbRunPixels;
     if (pixels < kRgbRunPixels || !HasLower(pair)) {
@@ -97,7 +117,7 @@ void ConvertPairScalar(const RgbLineContext& context, const RgbLinePair& pair) {
     }
     const ptrdiff_t out = static_cast<ptrdiff_t>(x) * step;
     const int32_t sample = x >> 1;
-    if (params->interlaced != 0) {
+    if (!SharesChroma(pair)) {
       converter.ConvertRunInterlaced(pair.yUpper + x, pair.yLower + x, pair.uUpper + sample,
                                      pair.vUpper + sample, pair.uLower + sample,
                                      pair.vLower + sample, pair.out0 + out, pair.out1 + out, step,

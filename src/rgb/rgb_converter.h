@@ -68,6 +68,9 @@ class CRgbConverter : public CIdspConverter {
   // line: the same pixels in the same order, only those inside the frame.
   void ConvertClippedRun(const idsp::RgbLinePair& pair, int32_t x, int32_t pixels, int32_t step,
                          int32_t lumaOffset);
+  // A line whose pixels take a chroma sample each (4:4:4): width pixels.
+  void ConvertPixelChromaLine(const uint8_t* luma, const uint8_t* uRow, const uint8_t* vRow,
+                              uint8_t* out, int32_t width, int32_t step, int32_t lumaOffset);
 
  protected:
   // The frame loop with the kernels of an instruction set: the walk of the

@@ -3,9 +3,10 @@
 // lines it is blended from, each pair with the chroma rows it is blended from.
 //
 // Every interior line is a 1-2-1 blend of itself and its two neighbours; the
-// first and the last line are used as they are. Every line pair takes chroma
-// from its own row, blended with the rows above and below unless the pair is
-// the first or the last. A line or row used as it is names itself as both
+// first and the last line are used as they are. 4:2:0 chroma: every line pair
+// takes chroma from its own row, blended with the rows above and below unless
+// the pair is the first or the last. 4:2:2 and 4:4:4 chroma has a row per
+// line, blended as the luma line is. A line or row used as it is names itself as both
 // neighbours: the 1-2-1 blend of three equal samples is the sample itself, in
 // the exact blend and in the byte-average blend alike, so one formula serves
 // every line and no sample outside the frame is ever addressed.
@@ -42,12 +43,14 @@ static inline BlendLines BlendLinesOf(const SourcePlane& plane, int32_t index, i
 }
 
 // Two output lines converted together: the upper line, and the lower one
-// unless the upper line is the last of an odd height; one chroma pair for both.
+// unless the upper line is the last of an odd height; the chroma of each.
 struct RgbDeintPair {
   BlendLines yUpper;
   BlendLines yLower;  // the upper line again when there is no lower line
-  BlendLines u;
+  BlendLines u;       // of the upper line
   BlendLines v;
+  BlendLines uLower;  // of the lower line: u and v again for 4:2:0 chroma
+  BlendLines vLower;  // and where there is no lower line
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
   // The source rows the next pair reads and this one does not, for kernels
@@ -59,6 +62,11 @@ struct RgbDeintPair {
 
 static inline bool HasLower(const RgbDeintPair& pair) { return pair.out1 != nullptr; }
 
+// Whether both lines take the same blended chroma (4:2:0, a line alone).
+static inline bool SharesChroma(const RgbDeintPair& pair) {
+  return pair.uLower.self == pair.u.self && pair.vLower.self == pair.v.self;
+}
+
 // The rows the pair after the one from line reads first and the pair from
 // line does not; the frame's last line and rows where they lie past it.
 static inline RgbSourceRows DeintRowsAheadOf(const Frame& frame, int32_t line, int32_t rows) {
@@ -66,7 +74,10 @@ static inline RgbSourceRows DeintRowsAheadOf(const Frame& frame, int32_t line, i
   const int32_t lastRow = rows - 1;
   const int32_t belowNext = line + 3 < lastLine ? line + 3 : lastLine;
   const int32_t belowThat = line + 4 < lastLine ? line + 4 : lastLine;
-  const int32_t row = (line >> 1) + 2 < lastRow ? (line >> 1) + 2 : lastRow;
+  // A row per line: the first the next pair adds is the luma's.
+  const int32_t row = frame.siting != ChromaSiting::k420 ? belowNext
+                      : (line >> 1) + 2 < lastRow   ? (line >> 1) + 2
+                                                    : lastRow;
   return {{LineOf(frame.y, belowNext), LineOf(frame.y, belowThat)},
           {LineOf(frame.u, row), LineOf(frame.v, row)}};
 }
@@ -74,15 +85,19 @@ static inline RgbSourceRows DeintRowsAheadOf(const Frame& frame, int32_t line, i
 // Calls convert(pair) for every line pair of the frame, top to bottom.
 template <class ConvertPair>
 void ForEachDeintPair(const Frame& frame, ConvertPair convert) {
-  const int32_t rows = ChromaRowCount(frame.height);
+  const int32_t rows = ChromaRows(frame.siting, frame.height);
+  const bool rowPerLine = frame.siting != ChromaSiting::k420;
   for (int32_t line = 0; line < frame.height; line += 2) {
     const bool hasLower = line + 1 < frame.height;
-    const int32_t row = line >> 1;
+    const int32_t row = rowPerLine ? line : line >> 1;
+    const int32_t lowerRow = rowPerLine && hasLower ? line + 1 : row;
     const BlendLines upper = BlendLinesOf(frame.y, line, frame.height);
     const RgbDeintPair pair{upper,
                             hasLower ? BlendLinesOf(frame.y, line + 1, frame.height) : upper,
                             BlendLinesOf(frame.u, row, rows),
                             BlendLinesOf(frame.v, row, rows),
+                            BlendLinesOf(frame.u, lowerRow, rows),
+                            BlendLinesOf(frame.v, lowerRow, rows),
                             LineOf(frame.luma, line),
                             hasLower ? LineOf(frame.luma, line + 1) : nullptr,
                             DeintRowsAheadOf(frame, line, rows)};

@@ -43,7 +43,7 @@ struct RgbLinePair {
   const uint8_t* yLower;  // null when there is no lower line
   const uint8_t* uUpper;
   const uint8_t* vUpper;
-  const uint8_t* uLower;  // the upper rows again for progressive chroma
+  const uint8_t* uLower;  // the upper rows again where both lines share them
   const uint8_t* vLower;
   uint8_t* out0;
   uint8_t* out1;  // null when there is no lower line
@@ -55,9 +55,22 @@ struct RgbLinePair {
 
 static inline bool HasLower(const RgbLinePair& pair) { return pair.yLower != nullptr; }
 
+// Whether both lines take the same chroma rows (progressive 4:2:0, a line
+// alone), so that one set of chroma terms serves the pair.
+static inline bool SharesChroma(const RgbLinePair& pair) {
+  return pair.uLower == pair.uUpper && pair.vLower == pair.vUpper;
+}
+
+// The chroma row that serves line: a row per line pair of 4:2:0 (field-wise
+// where the frame is interlaced), a row of its own at the finer sitings.
+static inline int32_t RgbChromaRowOf(const Frame& frame, int32_t line) {
+  if (frame.siting != ChromaSiting::k420) return line;
+  return ChromaRowOf(line, frame.height, frame.interlaced);
+}
+
 // The source rows of the pair from line, which lies in the frame.
 static inline RgbSourceRows SourceRowsOf(const Frame& frame, int32_t line) {
-  const int32_t row = ChromaRowOf(line, frame.height, frame.interlaced);
+  const int32_t row = RgbChromaRowOf(frame, line);
   return {{LineOf(frame.y, line), LineOf(frame.y, line + 1 < frame.height ? line + 1 : line)},
           {LineOf(frame.u, row), LineOf(frame.v, row)}};
 }
@@ -67,9 +80,8 @@ template <class ConvertPair>
 void ForEachLinePair(const Frame& frame, ConvertPair convert) {
   for (int32_t line = 0; line < frame.height; line += 2) {
     const bool hasLower = line + 1 < frame.height;
-    const int32_t upperRow = ChromaRowOf(line, frame.height, frame.interlaced);
-    const int32_t lowerRow =
-        hasLower ? ChromaRowOf(line + 1, frame.height, frame.interlaced) : upperRow;
+    const int32_t upperRow = RgbChromaRowOf(frame, line);
+    const int32_t lowerRow = hasLower ? RgbChromaRowOf(frame, line + 1) : upperRow;
     const RgbLinePair pair{
         LineOf(frame.y, line),     hasLower ? LineOf(frame.y, line + 1) : nullptr,
         LineOf(frame.u, upperRow), LineOf(frame.v, upperRow),

@@ -18,7 +18,9 @@
 // sample share, and adding it to Y' with the clamp is an unsigned saturating
 // add of its positive part and subtract of its negative part, as for the
 // brightness. So after the chroma terms everything runs on bytes, one per
-// pixel.
+// pixel. Chroma with a sample per pixel (4:4:4) takes the same steps with a
+// term per pixel: the block's chroma is loaded and arranged as its luma is,
+// and its deltas are packed to bytes instead of doubled.
 //
 // Only files compiled with SIMD flags include this header; everything here
 // has internal linkage.
@@ -39,28 +41,37 @@
 
 namespace idsp {
 
-// kLines output lines that share a chroma row: their luma, then U and V.
-template <int kLines>
-using RgbLines = simd::LineSet<kLines, 2, kLines>;
-// The same lines deinterlaced: each luma line and each chroma row as the
-// three source lines it is blended from (above, self, below), luma of line i
-// at 3i, U at 0 and V at 3.
-template <int kLines>
-using RgbBlendedLines = simd::LineSet<3 * kLines, 6, kLines>;
-
 namespace {
 
-// The delta term >> 4 of each chroma sample (one 16-bit lane each), as bytes
-// for both pixels of the sample: the parts are 0 to 255, so a part times 257
-// holds it in both bytes of its lane, for pixels 2m and 2m + 1.
+// The delta term >> 4 of each 16-bit lane as its positive and its negative
+// part, each 0 to 255.
 template <class O>
-[[gnu::always_inline]] inline simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
+[[gnu::always_inline]] inline simd::SaturatingDelta<O> DeltaPartsOf(typename O::Vec term) {
   using Vec = typename O::Vec;
   const Vec delta = O::template ShiftRightArithmetic16<4>(term);
   const Vec positive = O::Max16(delta, O::Zero());
-  const Vec negative = O::Subtract16(positive, delta);
-  const Vec bothBytes = O::Splat16(257);
-  return {O::MultiplyLow16(positive, bothBytes), O::MultiplyLow16(negative, bothBytes)};
+  return {positive, O::Subtract16(positive, delta)};
+}
+
+// The delta of each chroma sample (one 16-bit lane each) as bytes for both
+// pixels of the sample: a part times 257 holds it in both bytes of its lane,
+// for pixels 2m and 2m + 1.
+template <class O>
+[[gnu::always_inline]] inline simd::SaturatingDelta<O> DeltaOf(typename O::Vec term) {
+  const simd::SaturatingDelta<O> parts = DeltaPartsOf<O>(term);
+  const typename O::Vec bothBytes = O::Splat16(257);
+  return {O::MultiplyLow16(parts.add, bothBytes), O::MultiplyLow16(parts.subtract, bothBytes)};
+}
+
+// The deltas of a sample per pixel, from the terms of the pixels of the low
+// and the high 8 bytes of each lane: packed to a byte each, in pixel order.
+template <class O>
+[[gnu::always_inline]] inline simd::SaturatingDelta<O> PixelDeltaOf(typename O::Vec low,
+                                                                     typename O::Vec high) {
+  const simd::SaturatingDelta<O> lowParts = DeltaPartsOf<O>(low);
+  const simd::SaturatingDelta<O> highParts = DeltaPartsOf<O>(high);
+  return {O::PackUnsigned16(lowParts.add, highParts.add),
+          O::PackUnsigned16(lowParts.subtract, highParts.subtract)};
 }
 
 // The channel deltas of a block's pixels.
@@ -69,20 +80,39 @@ struct Deltas {
   simd::SaturatingDelta<O> blue, green, red;
 };
 
+// The blue, green and red terms of centred samples, (s - 128) * 256 per
+// 16-bit lane: the high half of its product with a coefficient k is
+// floor((s - 128) * k / 256), the term.
+template <class O>
+struct ChannelTerms {
+  typename O::Vec blue, green, red;
+};
+
+template <class O>
+[[gnu::always_inline]] inline ChannelTerms<O> ChannelTermsOf(typename O::Vec uCentred,
+                                                            typename O::Vec vCentred) {
+  return {O::MultiplyHigh16(uCentred, O::Splat16(kBlueFromU)),
+          O::Add16(O::MultiplyHigh16(uCentred, O::Splat16(kGreenFromU)),
+                   O::MultiplyHigh16(vCentred, O::Splat16(kGreenFromV))),
+          O::MultiplyHigh16(vCentred, O::Splat16(kRedFromV))};
+}
+
 // From the block's U and V samples (in the low 8 bytes of each lane, in the
-// layout's order): centred, (s - 128) * 256 per 16-bit lane, the high half
-// of its product with a coefficient k is floor((s - 128) * k / 256), the
-// term.
+// layout's order), a sample per pixel pair.
 template <class O>
 [[gnu::always_inline]] inline Deltas<O> DeltasOf(typename O::Vec u, typename O::Vec v) {
-  using Vec = typename O::Vec;
-  const Vec uCentred = O::CentredWords(u);
-  const Vec vCentred = O::CentredWords(v);
-  const Vec blue = O::MultiplyHigh16(uCentred, O::Splat16(kBlueFromU));
-  const Vec red = O::MultiplyHigh16(vCentred, O::Splat16(kRedFromV));
-  const Vec green = O::Add16(O::MultiplyHigh16(uCentred, O::Splat16(kGreenFromU)),
-                             O::MultiplyHigh16(vCentred, O::Splat16(kGreenFromV)));
-  return Deltas<O>{DeltaOf<O>(blue), DeltaOf<O>(green), DeltaOf<O>(red)};
+  const ChannelTerms<O> terms = ChannelTermsOf<O>(O::CentredWords(u), O::CentredWords(v));
+  return Deltas<O>{DeltaOf<O>(terms.blue), DeltaOf<O>(terms.green), DeltaOf<O>(terms.red)};
+}
+
+// From a sample per pixel (all bytes of each lane, in the layout's order).
+template <class O>
+[[gnu::always_inline]] inline Deltas<O> PixelDeltasOf(typename O::Vec u, typename O::Vec v) {
+  const ChannelTerms<O> low = ChannelTermsOf<O>(O::CentredWords(u), O::CentredWords(v));
+  const ChannelTerms<O> high =
+      ChannelTermsOf<O>(O::CentredHighWords(u), O::CentredHighWords(v));
+  return Deltas<O>{PixelDeltaOf<O>(low.blue, high.blue), PixelDeltaOf<O>(low.green, high.green),
+                   PixelDeltaOf<O>(low.red, high.red)};
 }
 
 // The luma of a block of each of kLines lines, as its sources give it.
@@ -137,10 +167,14 @@ struct RgbBlocks {
     // chroma terms out of line (about 15 % slower).
     template <class Stores>
     [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
-      const ptrdiff_t sample = x >> 1;
-      const Deltas<O> deltas =
-          DeltasOf<O>(Order::Chroma(Sources::template Chroma<O>(lines, 0, sample)),
-                      Order::Chroma(Sources::template Chroma<O>(lines, 1, sample)));
+      const typename O::Vec u = Sources::template Chroma<O, Order>(lines, 0, x);
+      const typename O::Vec v = Sources::template Chroma<O, Order>(lines, 1, x);
+      Deltas<O> deltas;
+      if constexpr (Sources::Rate::kPerPixel) {
+        deltas = PixelDeltasOf<O>(u, v);
+      } else {
+        deltas = DeltasOf<O>(u, v);
+      }
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       const LumaOfLines<O, Sources::kLines> source = Sources::template Luma<O>(lines, x);
       for (int i = 0; i < Sources::kLines; ++i) {
@@ -238,12 +272,36 @@ struct StandardBlocksOf {
       }
     }
 
-    // The terms of pairs of samples (bytes, each with its partner): widened
-    // to 16-bit lanes, multiplied with a pair of coefficients and summed.
-    static PixelTerms TermsOf(Vec pairs, Vec coefficients, Vec bias) {
-      return TermsTwice(
+    // The sums of pairs of samples (bytes, each with its partner): widened
+    // to 16-bit lanes, multiplied with a pair of coefficients and summed,
+    // those of the low and of the high 8 bytes of each lane.
+    struct Sums {
+      Vec low, high;
+    };
+    static Sums SumsOf(Vec pairs, Vec coefficients, Vec bias) {
+      return {
           O::Add32(O::MultiplyAdd16(O::InterleaveLow8(pairs, O::Zero()), coefficients), bias),
-          O::Add32(O::MultiplyAdd16(O::InterleaveHigh8(pairs, O::Zero()), coefficients), bias));
+          O::Add32(O::MultiplyAdd16(O::InterleaveHigh8(pairs, O::Zero()), coefficients), bias)};
+    }
+
+    // The terms of the pixels of a sample each: narrowed to a 16-bit lane
+    // each, in sample order.
+    static Vec TermsOnce(const Sums& sums) {
+      return O::PackSigned32(O::template ShiftRightArithmetic32<8>(sums.low),
+                             O::template ShiftRightArithmetic32<8>(sums.high));
+    }
+
+    // A channel's terms for the block's pixels: a sample per pixel pair
+    // (pairs from the low 8 bytes of each lane of low and high), or a sample
+    // per pixel (pairs from the low bytes of low, then from those of high).
+    static PixelTerms TermsOf(Vec low, Vec high, Vec coefficients, Vec bias) {
+      if constexpr (Sources::Rate::kPerPixel) {
+        return PixelTerms{TermsOnce(SumsOf(low, coefficients, bias)),
+                          TermsOnce(SumsOf(high, coefficients, bias))};
+      } else {
+        const Sums sums = SumsOf(low, coefficients, bias);
+        return TermsTwice(sums.low, sums.high);
+      }
     }
 
     static Vec ChannelOf(Vec lumaLow, Vec lumaHigh, const PixelTerms& terms) {
@@ -259,13 +317,16 @@ struct StandardBlocksOf {
     // chroma terms out of line (about 15 % slower).
     template <class Stores>
     [[gnu::always_inline]] void Run(const typename Sources::Lines& lines, ptrdiff_t x) const {
-      const ptrdiff_t sample = x >> 1;
-      const Vec u = Order::Chroma(Sources::template Chroma<O>(lines, 0, sample));
-      const Vec v = Order::Chroma(Sources::template Chroma<O>(lines, 1, sample));
+      const Vec u = Sources::template Chroma<O, Order>(lines, 0, x);
+      const Vec v = Sources::template Chroma<O, Order>(lines, 1, x);
       const Vec uv = O::InterleaveLow8(u, v);
-      const PixelTerms blueTerms = TermsOf(O::InterleaveLow8(u, u), blue, blueBias);
-      const PixelTerms greenTerms = TermsOf(uv, green, greenBias);
-      const PixelTerms redTerms = TermsOf(uv, red, redBias);
+      // The high bytes' pairs are read only for a sample per pixel.
+      const Vec uvHigh = Sources::Rate::kPerPixel ? O::InterleaveHigh8(u, v) : uv;
+      const Vec uu = O::InterleaveLow8(u, u);
+      const Vec uuHigh = Sources::Rate::kPerPixel ? O::InterleaveHigh8(u, u) : uu;
+      const PixelTerms blueTerms = TermsOf(uu, uuHigh, blue, blueBias);
+      const PixelTerms greenTerms = TermsOf(uv, uvHigh, green, greenBias);
+      const PixelTerms redTerms = TermsOf(uv, uvHigh, red, redBias);
       const ptrdiff_t out = x * LayoutOf<O>::kBytesPerPixel;
       const LumaOfLines<O, Sources::kLines> sources = Sources::template Luma<O>(lines, x);
       for (int i = 0; i < Sources::kLines; ++i) {
@@ -292,69 +353,122 @@ using StandardBlocks = StandardBlocksOf<LayoutOf, Sources>;
 template <template <class> class LayoutOf, class Sources>
 using UnbrightenedStandardBlocks = StandardBlocksOf<LayoutOf, Sources, false>;
 
+// Where a block's chroma samples lie and how they are read. A sample per
+// pixel pair (4:2:0, 4:2:2): the line set's chroma rows, half a vector of
+// samples per block from sample x / 2, arranged in the layout's chroma
+// order.
+struct ChromaPerPair {
+  static constexpr bool kPerPixel = false;
+  template <int kLuma, int kRows, int kOut>
+  using Lines = simd::LineSet<kLuma, kRows, kOut>;
+  template <int kLuma, class Lines>
+  static const uint8_t* const* Rows(const Lines& lines) {
+    return lines.chroma;
+  }
+  template <class O>
+  using Samples = typename O::Half;
+  template <class O, class Order>
+  static typename O::Vec Arranged(Samples<O> samples) {
+    return Order::Chroma(samples);
+  }
+  template <class O>
+  static Samples<O> Load(const uint8_t* row, ptrdiff_t x) {
+    return O::LoadHalf(row + (x >> 1));
+  }
+};
+
+// A sample per pixel (4:4:4): rows at the luma's rate after the luma rows of
+// the line set (so that the line ends stage a sample per pixel), a whole
+// vector per block from sample x, arranged as the luma is.
+struct ChromaPerPixel {
+  static constexpr bool kPerPixel = true;
+  template <int kLuma, int kRows, int kOut>
+  using Lines = simd::LineSet<kLuma + kRows, 0, kOut>;
+  template <int kLuma, class Lines>
+  static const uint8_t* const* Rows(const Lines& lines) {
+    return lines.luma + kLuma;
+  }
+  template <class O>
+  using Samples = typename O::Vec;
+  template <class O, class Order>
+  static typename O::Vec Arranged(Samples<O> samples) {
+    return Order::Luma(samples);
+  }
+  template <class O>
+  static Samples<O> Load(const uint8_t* row, ptrdiff_t x) {
+    return O::Load(row + x);
+  }
+};
+
 // Lines used as they stand: luma of line i, chroma U then V.
-template <int kCount>
+template <int kCount, class ChromaRate = ChromaPerPair>
 struct DirectSources {
   static constexpr int kLines = kCount;
   // Both lines of a progressive pair: the walk gives the next pair's rows.
   static constexpr bool kReadsAhead = kCount == 2;
-  using Lines = RgbLines<kCount>;
+  using Rate = ChromaRate;
+  using Lines = typename Rate::template Lines<kCount, 2, kCount>;
   template <class O>
   static LumaOfLines<O, kCount> Luma(const Lines& lines, ptrdiff_t x) {
     LumaOfLines<O, kCount> luma;
     for (int i = 0; i < kCount; ++i) luma.line[i] = O::Load(lines.luma[i] + x);
     return luma;
   }
-  template <class O>
-  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
-    return O::LoadHalf(lines.chroma[plane] + sample);
+  // The U (plane 0) or V (plane 1) samples of the block at pixel x.
+  template <class O, class Order>
+  static typename O::Vec Chroma(const Lines& lines, int plane, ptrdiff_t x) {
+    const uint8_t* row = Rate::template Rows<kCount>(lines)[plane];
+    return Rate::template Arranged<O, Order>(Rate::template Load<O>(row, x));
   }
 };
 
 // Lines and chroma blended from three source lines each, above, self and
-// below, with nested rounding byte averages, avg(avg(above, self), avg(self,
-// below)): a line that names itself as both neighbours is its own blend.
-template <int kCount>
+// below (luma of line i at 3i; U's rows, then V's), with nested rounding
+// byte averages, avg(avg(above, self), avg(self, below)): a line that names
+// itself as both neighbours is its own blend.
+template <int kCount, class ChromaRate = ChromaPerPair>
 struct BlendedSources {
   static constexpr int kLines = kCount;
   // Both lines of a pair: the walk gives the rows the next pair adds.
   static constexpr bool kReadsAhead = kCount == 2;
-  using Lines = RgbBlendedLines<kCount>;
+  using Rate = ChromaRate;
+  using Lines = typename Rate::template Lines<3 * kCount, 6, kCount>;
   template <class O, class T, class Load>
-  static T Blend(const uint8_t* const* rows, ptrdiff_t at, Load load) {
-    const T self = load(rows[1] + at);
-    return simd::NestedAverage<O>(load(rows[0] + at), self, O::Average(self, load(rows[2] + at)));
+  static T Blend(const uint8_t* const* rows, Load load) {
+    const T self = load(rows[1]);
+    return simd::NestedAverage<O>(load(rows[0]), self, O::Average(self, load(rows[2])));
   }
   template <class O>
   static LumaOfLines<O, kCount> Luma(const Lines& lines, ptrdiff_t x) {
     LumaOfLines<O, kCount> luma;
     for (int i = 0; i < kCount; ++i) {
-      luma.line[i] = Blend<O, typename O::Vec>(&lines.luma[3 * i], x,
-                                               [](const uint8_t* p) { return O::Load(p); });
+      luma.line[i] = Blend<O, typename O::Vec>(&lines.luma[3 * i],
+                                               [x](const uint8_t* p) { return O::Load(p + x); });
     }
     return luma;
   }
-  // The blended U (plane 0) or V (plane 1) samples from sample: rows holds
-  // U's rows above, self and below, then V's.
-  template <class O>
-  static typename O::Half BlendedChroma(const uint8_t* const (&rows)[6], int plane,
-                                        ptrdiff_t sample) {
-    return Blend<O, typename O::Half>(&rows[3 * plane], sample,
-                                      [](const uint8_t* p) { return O::LoadHalf(p); });
+  // The blended U (plane 0) or V (plane 1) samples of the block at pixel x:
+  // rows holds U's rows above, self and below, then V's.
+  template <class O, class Order>
+  static typename O::Vec BlendedChroma(const uint8_t* const* rows, int plane, ptrdiff_t x) {
+    using Samples = typename Rate::template Samples<O>;
+    return Rate::template Arranged<O, Order>(Blend<O, Samples>(
+        &rows[3 * plane], [x](const uint8_t* p) { return Rate::template Load<O>(p, x); }));
   }
-  template <class O>
-  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
-    return BlendedChroma<O>(lines.chroma, plane, sample);
+  template <class O, class Order>
+  static typename O::Vec Chroma(const Lines& lines, int plane, ptrdiff_t x) {
+    return BlendedChroma<O, Order>(Rate::template Rows<3 * kCount>(lines), plane, x);
   }
 };
 
 // Both lines of an interior pair, blended from the four source lines they
 // span (above the upper line, the upper, the lower, below the lower): the
 // average of the two middle lines serves both blends, each of which is then
-// the one of BlendedSources<2>. Chroma as there.
+// the one of BlendedSources<2>. Chroma as there, shared by both lines.
 struct SpannedSources {
   static constexpr int kLines = 2;
   static constexpr bool kReadsAhead = true;
+  using Rate = ChromaPerPair;
   using Lines = simd::LineSet<4, 6, 2>;
   template <class O>
   static LumaOfLines<O, 2> Luma(const Lines& lines, ptrdiff_t x) {
@@ -364,9 +478,9 @@ struct SpannedSources {
     return {{simd::NestedAverage<O>(O::Load(lines.luma[0] + x), upper, middle),
              simd::NestedAverage<O>(O::Load(lines.luma[3] + x), lower, middle)}};
   }
-  template <class O>
-  static typename O::Half Chroma(const Lines& lines, int plane, ptrdiff_t sample) {
-    return BlendedSources<2>::BlendedChroma<O>(lines.chroma, plane, sample);
+  template <class O, class Order>
+  static typename O::Vec Chroma(const Lines& lines, int plane, ptrdiff_t x) {
+    return BlendedSources<2>::BlendedChroma<O, Order>(lines.chroma, plane, x);
   }
 };
 
@@ -398,7 +512,7 @@ struct RgbKernelsOf {
   // alone) each with the row that serves it.
   template <template <template <class> class, class> class Blocks, class Params>
   static void PairWith(const RgbLinePair& pair, int32_t width, Params params) {
-    if (HasLower(pair) && pair.uLower == pair.uUpper && pair.vLower == pair.vUpper) {
+    if (HasLower(pair) && SharesChroma(pair)) {
       Convert<Blocks, DirectSources<2>>(
           {{pair.yUpper, pair.yLower}, {pair.uUpper, pair.vUpper}, {pair.out0, pair.out1}}, width,
           params);
@@ -412,15 +526,31 @@ struct RgbKernelsOf {
     }
   }
 
+  // One line blended and converted with the blended chroma of rows u and v.
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void BlendedLineWith(const BlendLines& luma, const BlendLines& u, const BlendLines& v,
+                              uint8_t* out, int32_t width, Params params) {
+    Convert<Blocks, BlendedSources<1>>({{luma.above, luma.self, luma.below},
+                                        {u.above, u.self, u.below, v.above, v.self, v.below},
+                                        {out}},
+                                       width, params);
+  }
+
   // Both lines of the pair, or the upper one alone, blended and converted;
   // the brightness applied once, to the blended luma. An interior pair's
   // lines share the average of their middle lines where that measured faster.
+  // Lines with chroma rows of their own (4:2:2) go one by one.
   template <template <template <class> class, class> class Blocks, class Params>
   static void PairWith(const RgbDeintPair& pair, int32_t width, Params params) {
     const BlendLines& a = pair.yUpper;
     const BlendLines& b = pair.yLower;
     const BlendLines& u = pair.u;
     const BlendLines& v = pair.v;
+    if (!SharesChroma(pair)) {
+      BlendedLineWith<Blocks>(a, u, v, pair.out0, width, params);
+      BlendedLineWith<Blocks>(b, pair.uLower, pair.vLower, pair.out1, width, params);
+      return;
+    }
     if (kSharesMiddleLines<LayoutOf, Wide> && HasLower(pair) && a.below == b.self &&
         b.above == a.self) {
       Convert<Blocks, SpannedSources>({{a.above, a.self, b.self, b.below},
@@ -433,10 +563,44 @@ struct RgbKernelsOf {
                                           {pair.out0, pair.out1}},
                                          width, params);
     } else {
-      Convert<Blocks, BlendedSources<1>>({{a.above, a.self, a.below},
-                                          {u.above, u.self, u.below, v.above, v.self, v.below},
-                                          {pair.out0}},
-                                         width, params);
+      BlendedLineWith<Blocks>(a, u, v, pair.out0, width, params);
+    }
+  }
+
+  // The lines of a pair whose pixels take a chroma sample each (4:4:4), one
+  // by one: as they stand, or blended.
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void PixelChromaPairWith(const RgbLinePair& pair, int32_t width, Params params) {
+    using Sources = DirectSources<1, ChromaPerPixel>;
+    Convert<Blocks, Sources>({{pair.yUpper, pair.uUpper, pair.vUpper}, {}, {pair.out0}}, width,
+                             params);
+    if (HasLower(pair)) {
+      Convert<Blocks, Sources>({{pair.yLower, pair.uLower, pair.vLower}, {}, {pair.out1}}, width,
+                               params);
+    }
+  }
+  template <template <template <class> class, class> class Blocks, class Params>
+  static void PixelChromaPairWith(const RgbDeintPair& pair, int32_t width, Params params) {
+    using Sources = BlendedSources<1, ChromaPerPixel>;
+    const auto line = [&](const BlendLines& y, const BlendLines& u, const BlendLines& v,
+                          uint8_t* out) {
+      Convert<Blocks, Sources>({{y.above, y.self, y.below, u.above, u.self, u.below, v.above,
+                                 v.self, v.below},
+                                {},
+                                {out}},
+                               width, params);
+    };
+    line(pair.yUpper, pair.u, pair.v, pair.out0);
+    if (HasLower(pair)) line(pair.yLower, pair.uLower, pair.vLower, pair.out1);
+  }
+
+  // A pair of either kind with the chroma of its frame's siting.
+  template <template <template <class> class, class> class Blocks, class Pair, class Params>
+  static void SitedPairWith(const RgbLineContext& context, const Pair& pair, Params params) {
+    if (HasPixelChroma(context)) {
+      PixelChromaPairWith<Blocks>(pair, context.width, params);
+    } else {
+      PairWith<Blocks>(pair, context.width, params);
     }
   }
 
@@ -447,15 +611,15 @@ struct RgbKernelsOf {
   // (where the luma goes in as it is without a brightness offset).
   template <class Pair>
   static void ConvertPair(const RgbLineContext& context, const Pair& pair) {
-    PairWith<RgbBlocks>(pair, context.width, RgbParams{context.offset, RowsAheadOf(pair)});
+    SitedPairWith<RgbBlocks>(context, pair, RgbParams{context.offset, RowsAheadOf(pair)});
   }
   template <class Pair>
   static void ConvertStandardPair(const RgbLineContext& context, const Pair& pair) {
     const StandardParams params{context.offset, context.colour, RowsAheadOf(pair)};
     if (context.offset.add == 0 && context.offset.subtract == 0) {
-      PairWith<UnbrightenedStandardBlocks>(pair, context.width, params);
+      SitedPairWith<UnbrightenedStandardBlocks>(context, pair, params);
     } else {
-      PairWith<StandardBlocks>(pair, context.width, params);
+      SitedPairWith<StandardBlocks>(context, pair, params);
     }
   }
 

@@ -27,14 +27,12 @@ struct PackedRunBlock : simd::BlockShape<O, kRgbRunPixels, kMaxBytesPerPixel> {
   explicit PackedRunBlock(const RgbLineContext& context)
       : converter(static_cast<CRgbSimdConverter&>(*context.converter)),
         bright(simd::BrightnessOf<O>(context.params->lumaOffset)),
-        bytesPerPixel(context.bytesPerPixel),
-        interlaced(context.params->interlaced != 0) {}
+        bytesPerPixel(context.bytesPerPixel) {}
   int32_t OutBytes() const { return bytesPerPixel; }
 
   CRgbSimdConverter& converter;
   simd::SaturatingDelta<O> bright;
   int32_t bytesPerPixel;
-  bool interlaced;
 };
 
 }  // namespace

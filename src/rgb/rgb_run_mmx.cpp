@@ -45,6 +45,26 @@ HalfRunTerms TermsOf(const Int16x4* uVec, const Int16x4* vVec) {
   return terms;
 }
 
+// floor(a * coefficient / 65536) per lane: the term of each of four pixels
+// that take a sample each.
+Int16x4 PixelTerm(const Int16x4& centred, int16_t coefficient) {
+  Int16x4 term;
+  O::Store(&term, O::MultiplyHigh16(O::Load(&centred), O::Splat16(coefficient)));
+  return term;
+}
+
+// The terms of eight pixels with a sample each, from the samples at uRow and
+// vRow.
+HalfRunTerms PixelTermsOf(const uint8_t* uRow, const uint8_t* vRow) {
+  Int16x4 uLow, uHigh, vLow, vHigh;
+  CentreChroma(uRow, &uLow, &uHigh);
+  CentreChroma(vRow, &vLow, &vHigh);
+  return HalfRunTerms{PixelTerm(uLow, idsp::kBlueFromU),   PixelTerm(vLow, idsp::kRedFromV),
+                      PixelTerm(uLow, idsp::kGreenFromU),  PixelTerm(vLow, idsp::kGreenFromV),
+                      PixelTerm(uHigh, idsp::kBlueFromU),  PixelTerm(vHigh, idsp::kRedFromV),
+                      PixelTerm(uHigh, idsp::kGreenFromU), PixelTerm(vHigh, idsp::kGreenFromV)};
+}
+
 void Pack(CRgbSimdConverter& converter, const uint8_t* luma, const HalfRunTerms& terms,
           uint8_t* out) {
   converter.PackPixels(luma, &terms.blueLo, &terms.redLo, &terms.greenULo, &terms.greenVLo,
@@ -100,4 +120,11 @@ void CRgbSimdConverter::ConvertRunInterlacedMmx(const uint8_t* yUpperLo, const u
                               out0, out1);
   ConvertHalfRunInterlacedMmx(yUpperHi, yLowerHi, &uUpperHigh, &vUpperHigh, &uLowerHigh,
                               &vLowerHigh, out0 + half, out1 + half);
+}
+
+void CRgbSimdConverter::ConvertPixelChromaRunMmx(const uint8_t* lumaLo, const uint8_t* lumaHi,
+                                                 const uint8_t* uRow, const uint8_t* vRow,
+                                                 uint8_t* out, int32_t bytesPerPixel) {
+  Pack(*this, lumaLo, PixelTermsOf(uRow, vRow), out);
+  Pack(*this, lumaHi, PixelTermsOf(uRow + 8, vRow + 8), out + 8 * bytesPerPixel);
 }

@@ -54,6 +54,15 @@ class CRgbSimdConverter : public CRgbConverter {
                                const uint8_t* uRowLower, const uint8_t* vRowLower, uint8_t* out0,
                                uint8_t* out1, int32_t bytesPerPixel);
 
+  // 16 pixels of one line whose pixels take a chroma sample each (4:4:4):
+  // the two luma groups (pixels 0-7 and 8-15) already carry the brightness;
+  // uRow and vRow address the run's 16 samples. Two PackPixels calls, each
+  // pixel with the terms of its own sample. MMX instructions; the caller
+  // empties the MMX state.
+  void ConvertPixelChromaRunMmx(const uint8_t* lumaLo, const uint8_t* lumaHi,
+                                const uint8_t* uRow, const uint8_t* vRow, uint8_t* out,
+                                int32_t bytesPerPixel);
+
   // Eight pixels on both lines from centred chroma vectors: lane j holds
   // (sample j - 128) * 256.
   void ConvertHalfRunMmx(const uint8_t* yUpper, const uint8_t* yLower, const idsp::Int16x4* uVec,

@@ -12,7 +12,8 @@ namespace idsp {
 namespace {
 
 // One output line: the brightened luma of pixel x from lumaAt(x), the chroma
-// pair of sample s from chromaAt(s).
+// pair of sample s from chromaAt(s), the sample of its pixel pair or, at
+// 4:4:4, its own.
 template <class LumaAt, class ChromaAt>
 void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt, uint8_t* out) {
   const ColourCoefficients& colour = *context.colour;
@@ -29,6 +30,10 @@ void ConvertLine(const RgbLineContext& context, LumaAt lumaAt, ChromaAt chromaAt
                   StandardChannel(lumaTerm, terms.green), StandardChannel(lumaTerm, terms.red),
                   true, out + x * step);
   };
+  if (HasPixelChroma(context)) {
+    for (int32_t x = 0; x < context.width; ++x) store(chromaAt(colour, x), x);
+    return;
+  }
   // The terms once for the two pixels of each chroma sample.
   for (int32_t x = 0; x < context.width; x += 2) {
     const StandardTerms terms = chromaAt(colour, x >> 1);
@@ -58,15 +63,17 @@ void ConvertStandardPairScalar(const RgbLineContext& context, const RgbLinePair&
 
 // The blend first, then the brightness, as the SIMD kernels do.
 void ConvertStandardDeintPairScalar(const RgbLineContext& context, const RgbDeintPair& pair) {
-  const auto chromaAt = [&pair](const ColourCoefficients& colour, int32_t s) {
-    return StandardTermsOf(colour, Blended(pair.u, s), Blended(pair.v, s));
-  };
-  const auto line = [&](const BlendLines& luma, uint8_t* out) {
+  const auto line = [&](const BlendLines& luma, const BlendLines& u, const BlendLines& v,
+                        uint8_t* out) {
     ConvertLine(
-        context, [&luma](int32_t x) { return Blended(luma, x); }, chromaAt, out);
+        context, [&luma](int32_t x) { return Blended(luma, x); },
+        [&u, &v](const ColourCoefficients& colour, int32_t s) {
+          return StandardTermsOf(colour, Blended(u, s), Blended(v, s));
+        },
+        out);
   };
-  line(pair.yUpper, pair.out0);
-  if (HasLower(pair)) line(pair.yLower, pair.out1);
+  line(pair.yUpper, pair.u, pair.v, pair.out0);
+  if (HasLower(pair)) line(pair.yLower, pair.uLower, pair.vLower, pair.out1);
 }
 
 }  // namespace idsp

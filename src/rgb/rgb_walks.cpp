@@ -26,7 +26,8 @@ int32_t ConvertRgbFrame(const RgbPairKernels<Pair>& kernels, CRgbConverter& conv
   if (frame.width > 0 && frame.height > 0) {
     const ProcParams params = ParamsOf(frame);
     const RgbLineContext context{&converter, frame.width, frame.bytesPerPixel, &params,
-                                 SplitLumaOffset(params.lumaOffset), converter.Colour()};
+                                 SplitLumaOffset(params.lumaOffset), converter.Colour(),
+                                 frame.siting};
     const auto kernel = context.colour != nullptr ? kernels.standard : kernels.pair;
     ForEachPairOf(kernels, frame, [&](const Pair& pair) { kernel(context, pair); });
   }

@@ -26,7 +26,7 @@ namespace idsp {
 // packer it calls, the frame's width and bytes per pixel, the caller's
 // parameters, the brightness offset split for the saturating kernels, and
 // the coefficients of the converter's standard colour model (null for the
-// default model).
+// default model), and the siting of the frame's chroma rows.
 struct RgbLineContext {
   CRgbConverter* converter;
   int32_t width;
@@ -34,7 +34,14 @@ struct RgbLineContext {
   const ProcParams* params;
   SaturatingOffset offset;
   const ColourCoefficients* colour;
+  ChromaSiting siting;
 };
+
+// Whether a pixel takes a chroma sample of its own (4:4:4) rather than its
+// pixel pair's.
+static inline bool HasPixelChroma(const RgbLineContext& context) {
+  return context.siting == ChromaSiting::k444;
+}
 
 // A kernel converts both lines of a pair (the upper one alone where there is
 // no lower line), width pixels each, reading only the pair's source lines and

@@ -107,6 +107,9 @@ struct Ops128 {
   // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
   // 128-bit lane.
   static Vec PackSigned32(Vec a, Vec b) { return _mm_packs_epi32(a, b); }
+  // A pack of a and b with a's bytes before b's in memory order: one lane,
+  // so the pack already is.
+  static Vec PackedInOrder(Vec packed) { return packed; }
   template <int kBits>
   static Vec ShiftRightArithmetic32(Vec a) {
     return _mm_srai_epi32(a, kBits);
@@ -163,6 +166,11 @@ struct Ops128 {
   // a zero byte it is multiplied by 256.
   static Vec CentredWords(Vec samples) {
     return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
+  }
+  // The same for the samples of the high 8 bytes (a block's chroma with a
+  // sample per pixel).
+  static Vec CentredHighWords(Vec samples) {
+    return _mm_unpackhi_epi8(_mm_setzero_si128(), _mm_xor_si128(samples, _mm_set1_epi8(-128)));
   }
 
   // a at out and b right after it: one lane, so span plays no part.

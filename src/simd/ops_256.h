@@ -105,6 +105,9 @@ struct Ops256 {
   // Signed 32-bit lanes to 16 bits with saturation, a's first, within each
   // 128-bit lane.
   static Vec PackSigned32(Vec a, Vec b) { return _mm256_packs_epi32(a, b); }
+  // A pack of a and b (a's lane 0, b's lane 0, a's lane 1, b's lane 1, eight
+  // bytes each) with a's bytes before b's in memory order.
+  static Vec PackedInOrder(Vec packed) { return _mm256_permute4x64_epi64(packed, 0xD8); }
   template <int kBits>
   static Vec ShiftRightArithmetic32(Vec a) {
     return _mm256_srai_epi32(a, kBits);
@@ -183,6 +186,12 @@ struct Ops256 {
   // byte s - 128, and placed above a zero byte it is multiplied by 256.
   static Vec CentredWords(Vec samples) {
     return _mm256_unpacklo_epi8(_mm256_setzero_si256(),
+                                _mm256_xor_si256(samples, _mm256_set1_epi8(-128)));
+  }
+  // The same for the samples of the high 8 bytes of each lane (a block's
+  // chroma with a sample per pixel).
+  static Vec CentredHighWords(Vec samples) {
+    return _mm256_unpackhi_epi8(_mm256_setzero_si256(),
                                 _mm256_xor_si256(samples, _mm256_set1_epi8(-128)));
   }
 

@@ -111,9 +111,18 @@ const SourceLoadKernels kScalarSourceLoad{&DeinterleaveScalar,  &UnpackScalar<0,
                                           &UnpackScalar<1, 0>,  &AverageRowsScalar,
                                           &AverageQuadsScalar,  &AveragePairsScalar};
 
+const SourceLoadSet kSourceLoadSets[2] = {{kIsaSse2, &kSse2SourceLoad},
+                                           {kIsaAvx2, &kAvx2SourceLoad}};
+
 const SourceLoadKernels& SourceLoadKernelsFor(uint32_t usableIsa) {
-  (void)usableIsa;
-  return kScalarSourceLoad;
+  const SourceLoadKernels* chosen = &kScalarSourceLoad;
+  int32_t chosenRank = 0;
+  for (const SourceLoadSet& entry : kSourceLoadSets) {
+    if ((entry.set & usableIsa) != entry.set || IsaRank(entry.set) <= chosenRank) continue;
+    chosen = entry.kernels;
+    chosenRank = IsaRank(entry.set);
+  }
+  return *chosen;
 }
 
 bool LoadWritesRows(const SourceDescriptor& source, LoadTarget target) {
@@ -136,8 +145,7 @@ bool LoadSource(const SourceLoadKernels& kernels, const SourceDescriptor& source
                 LoadedSource* loaded, const LoadInto& into) {
   const ChromaSiting native = source.siting;
   const bool planar = IsPlanarSource(source);
-  const bool packed =
-      source.load == SampleLoad::kPackedYuyv || source.load == SampleLoad::kPackedUyvy;
+  const bool packed = IsPackedSource(source);
   const bool resamples = target.siting != native;
   loaded->y = image.plane[0];
   loaded->u = image.plane[1];

@@ -51,8 +51,20 @@ struct SourceLoadKernels {
 };
 
 extern const SourceLoadKernels kScalarSourceLoad;
+// Blocks of 16 and of 32 bytes, each byte-identical to the scalar table.
+extern const SourceLoadKernels kSse2SourceLoad;
+extern const SourceLoadKernels kAvx2SourceLoad;
 
-// The table of the widest instruction set among usableIsa (IsaBits).
+// The instruction sets with a table of their own, in the order of the
+// instruction-set list (core/instruction_sets.h).
+struct SourceLoadSet {
+  uint32_t set;  // IsaBits: the one set the table needs
+  const SourceLoadKernels* kernels;
+};
+extern const SourceLoadSet kSourceLoadSets[2];
+
+// The table of the latest set of kSourceLoadSets in usableIsa (IsaBits),
+// the scalar one when there is none: never a set outside usableIsa.
 const SourceLoadKernels& SourceLoadKernelsFor(uint32_t usableIsa);
 
 // What a family takes of a source: the chroma siting of the rows it reads,

@@ -38,26 +38,11 @@ ReferenceModel Yuy2Model(const FactoryRow& row) {
 }
 
 ReferenceModel RgbModelOf(const FactoryRow& row) {
-  const idsp::RgbLayout& layout = *row.output->rgb;
-  switch (row.kind) {
-    case ConverterKind::kPlain: {
-      const RgbArithmetic arithmetic =
-          IsScalar(row) ? RgbArithmetic::kRounded : RgbArithmetic::kFloored;
-      return [&layout, arithmetic](uint8_t* dst, const FrameCase& frame,
-                                   const SourceFrame& source) {
-        ModelRgbFrame(dst, frame, source, layout, arithmetic);
-      };
-    }
-    case ConverterKind::kFields: return nullptr;
-    case ConverterKind::kDeinterlacing: {
-      const DeintVariant variant = IsScalar(row) ? DeintVariant::kScalar : DeintVariant::kSimd;
-      return [&layout, variant](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
-        ModelRgbDeintFrame(dst, frame, source, layout, variant);
-      };
-    }
-    case ConverterKind::kAdaptive: return nullptr;
-  }
-  return nullptr;
+  const RgbSamplesModel model = RgbModelOfRow(row);
+  if (!model) return nullptr;
+  return [model](uint8_t* dst, const FrameCase& frame, const SourceFrame& source) {
+    model(dst, frame, SamplesOf(source));
+  };
 }
 
 // Only letters, digits and underscores, as test names need.
@@ -117,6 +102,40 @@ ExtentOf ExtentOfRow(const FactoryRow& row) {
   if (WritesYuy2(row)) return &Yuy2Extent;
   const int32_t bytesPerPixel = idsp::PackedBytesPerPixel(*row.output);
   return [bytesPerPixel](const FrameCase& frame) { return RgbExtent(frame, bytesPerPixel); };
+}
+
+RgbSamplesModel RgbModelOfRow(const FactoryRow& row) {
+  const idsp::RgbLayout& layout = *row.output->rgb;
+  switch (row.kind) {
+    case ConverterKind::kPlain: {
+      const RgbArithmetic arithmetic =
+          IsScalar(row) ? RgbArithmetic::kRounded : RgbArithmetic::kFloored;
+      return [&layout, arithmetic](uint8_t* dst, const FrameCase& frame,
+                                   const ModelSamples& source) {
+        ModelRgbFrame(dst, frame, source, layout, arithmetic);
+      };
+    }
+    case ConverterKind::kFields: return nullptr;
+    case ConverterKind::kDeinterlacing: {
+      const DeintVariant variant = IsScalar(row) ? DeintVariant::kScalar : DeintVariant::kSimd;
+      return [&layout, variant](uint8_t* dst, const FrameCase& frame,
+                                const ModelSamples& source) {
+        ModelRgbDeintFrame(dst, frame, source, layout, variant);
+      };
+    }
+    case ConverterKind::kAdaptive: return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<uint8_t> ModelRgbOfRow(const FactoryRow& row, const ModelSamples& samples,
+                                   int32_t lumaOffset, bool interlaced) {
+  const FrameCase frame{samples.width, samples.height, samples.width,
+                        samples.width, lumaOffset,     interlaced ? 1 : 0};
+  std::vector<uint8_t> out(
+      static_cast<size_t>(samples.width) * samples.height * row.output->rgb->bytesPerPixel, 0);
+  RgbModelOfRow(row)(out.data(), frame, samples);
+  return out;
 }
 
 ReferenceModel ModelOfRow(const FactoryRow& row) {

@@ -58,6 +58,11 @@ ExtentOf ExtentOfRow(const FactoryRow& row);
 // kit has none (the adaptive rows).
 ReferenceModel ModelOfRow(const FactoryRow& row);
 
+// The model of an RGB row (plain or deinterlacing) at any chroma siting.
+using RgbSamplesModel =
+    std::function<void(uint8_t* dst, const FrameCase& frame, const ModelSamples& source)>;
+RgbSamplesModel RgbModelOfRow(const FactoryRow& row);
+
 ChromaOrder ChromaOrderOf(const idsp::FormatDescriptor& output);
 
 // The class name, followed by the output's name where another row's class

@@ -82,15 +82,31 @@ int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced) {
   return row < rows ? row : 0;
 }
 
+int32_t ModelSamples::RowOf(int32_t line, bool interlaced) const {
+  return siting == idsp::ChromaSiting::k420 ? ModelChromaRow(line, height, interlaced) : line;
+}
+
+ModelSamples SamplesOf(const SourceFrame& source) {
+  return ModelSamples{source.width(), source.height(), idsp::ChromaSiting::k420,
+                      source.y(),     source.stride(), source.u(),
+                      source.v(),     source.chromaStride()};
+}
+
 void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
+                   const idsp::RgbLayout& layout, RgbArithmetic arithmetic) {
+  ModelRgbFrame(dst, frame, SamplesOf(source), layout, arithmetic);
+}
+
+void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const ModelSamples& source,
                    const idsp::RgbLayout& layout, RgbArithmetic arithmetic) {
   const int64_t bytesPerPixel = layout.bytesPerPixel;
   for (int32_t line = 0; line < frame.height; ++line) {
-    const int32_t row = ModelChromaRow(line, frame.height, frame.interlaced != 0);
+    const int32_t row = source.RowOf(line, frame.interlaced != 0);
     uint8_t* out = dst + line * int64_t{frame.dstStride} * bytesPerPixel;
     for (int32_t x = 0; x < frame.width; ++x) {
-      const RgbPixel pixel = ModelRgbPixel(source.Y(x, line), source.U(x / 2, row),
-                                           source.V(x / 2, row), frame.lumaOffset, arithmetic);
+      const int32_t column = source.ColumnOf(x);
+      const RgbPixel pixel = ModelRgbPixel(source.Y(x, line), source.U(column, row),
+                                           source.V(column, row), frame.lumaOffset, arithmetic);
       StoreModelPixel(ModelPixelBytes(pixel, layout, arithmetic), out + x * bytesPerPixel);
     }
   }

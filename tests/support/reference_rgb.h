@@ -9,6 +9,7 @@
 
 #include "core/formats.h"
 #include "frames.h"
+#include "model_samples.h"
 
 namespace idsp_test {
 
@@ -45,9 +46,14 @@ void StoreModelPixel(const PixelBytes& bytes, uint8_t* out);
 // row of the field serving the lines that run past the planes.
 int32_t ModelChromaRow(int32_t line, int32_t height, bool interlaced);
 
+// The samples of a 4:2:0 source frame.
+ModelSamples SamplesOf(const SourceFrame& source);
+
 // The whole frame: width pixels of each of height lines, dstStride pixels
 // apart (upward when negative).
 void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
+                   const idsp::RgbLayout& layout, RgbArithmetic arithmetic);
+void ModelRgbFrame(uint8_t* dst, const FrameCase& frame, const ModelSamples& source,
                    const idsp::RgbLayout& layout, RgbArithmetic arithmetic);
 
 // Exactly the frame's lines: width pixels each; for a negative dstStride the

@@ -21,6 +21,10 @@ enum class DeintVariant { kScalar, kSimd };
 // last. width pixels of each of height lines, dstStride pixels apart.
 void ModelRgbDeintFrame(uint8_t* dst, const FrameCase& frame, const SourceFrame& source,
                         const idsp::RgbLayout& layout, DeintVariant variant);
+// The same at any chroma siting: chroma with a row per line is blended as
+// the luma line is.
+void ModelRgbDeintFrame(uint8_t* dst, const FrameCase& frame, const ModelSamples& source,
+                        const idsp::RgbLayout& layout, DeintVariant variant);
 
 }  // namespace idsp_test
 

@@ -6,6 +6,12 @@
 
 namespace idsp_test {
 
+ModelSamples SamplesOf(const PlanarSamples& samples) {
+  return ModelSamples{samples.width,    samples.height,           samples.siting,
+                      samples.y.data(), samples.width,            samples.u.data(),
+                      samples.v.data(), samples.ChromaColumns()};
+}
+
 PlanarSamples RandomSamples(int32_t width, int32_t height, idsp::ChromaSiting siting,
                             uint32_t seed) {
   std::mt19937 random(seed);

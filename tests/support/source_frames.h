@@ -10,6 +10,7 @@
 
 #include "core/sources.h"
 #include "idsp/idsp_c.h"
+#include "model_samples.h"
 #include "plane_images.h"
 
 namespace idsp_test {
@@ -24,6 +25,9 @@ struct PlanarSamples {
   uint8_t& U(int32_t row, int32_t column) { return u[row * ChromaColumns() + column]; }
   uint8_t& V(int32_t row, int32_t column) { return v[row * ChromaColumns() + column]; }
 };
+
+// The samples as the reference models read them.
+ModelSamples SamplesOf(const PlanarSamples& samples);
 
 // Seeded random samples.
 PlanarSamples RandomSamples(int32_t width, int32_t height, idsp::ChromaSiting siting,
