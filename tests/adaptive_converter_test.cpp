@@ -2,9 +2,12 @@
 // fused walk writes exactly what the scalar kernel gives for the whole frame
 // followed by the plain converter's idsp_process_image, for every format,
 // ceiling and colour model, at odd and even sizes, in every plane layout,
-// both field orders and fields, with and without neighbours; the frame calls
-// take a frame alone; the factory picks the kernel and the plain converter
-// by the ceiling; argument errors write nothing.
+// both field orders and fields, with and without neighbours; 4:2:2 and 4:4:4
+// sources deinterlaced at their own siting, then cut down to what the output
+// takes; the frame calls take a frame alone; the factory picks the kernel
+// and the plain converter by the ceiling; argument errors write nothing.
+#include "adaptive/adaptive_converter.h"
+
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -14,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "adaptive/adaptive_converter.h"
 #include "adaptive/adaptive_rows.h"
 #include "core/factory.h"
 #include "core/factory_table.h"
@@ -23,6 +25,7 @@
 #include "idsp/idsp.hpp"
 #include "support/make_converter.h"
 #include "support/plane_images.h"
+#include "support/source_frames.h"
 
 namespace idsp_test {
 namespace {
@@ -543,6 +546,254 @@ TEST_P(AdaptiveFields, RefusesADestinationOverAFrameItReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, AdaptiveFields, ::testing::ValuesIn(Requests()), RequestName);
+
+// The sources of chroma finer than 4:2:0: planar 4:2:2 and 4:4:4, and packed
+// 4:2:2 lines (loaded into 4:2:2 rows).
+const idsp::SourceDescriptor* const kFinerSources[] = {&idsp::kI422Source, &idsp::kI444Source,
+                                                       &idsp::kUyvySource};
+
+// The frame the scalar kernel deinterlaces, in one band, from frames of
+// samples at their own siting.
+PlanarSamples DeinterlacedSamples(const PlanarSamples* previous, const PlanarSamples& current,
+                                  const PlanarSamples* next, bool topFieldFirst, int32_t field) {
+  const int32_t width = current.width, height = current.height;
+  const auto planesOf = [](const PlanarSamples& samples) {
+    const ptrdiff_t columns = samples.ChromaColumns();
+    return idsp::FieldPlanes{{samples.y.data(), samples.width},
+                             {samples.u.data(), columns},
+                             {samples.v.data(), columns}};
+  };
+  const idsp::FieldPlanes before = previous ? planesOf(*previous) : idsp::FieldPlanes{};
+  const idsp::FieldPlanes now = planesOf(current);
+  const idsp::FieldPlanes after = next ? planesOf(*next) : idsp::FieldPlanes{};
+  const idsp::FieldSource source{previous ? &before : nullptr,
+                                 &now,
+                                 next ? &after : nullptr,
+                                 width,
+                                 height,
+                                 topFieldFirst,
+                                 field,
+                                 current.siting};
+  PlanarSamples out = current;
+  const ptrdiff_t columns = out.ChromaColumns();
+  const idsp::FieldBand band{
+      {out.y.data(), width}, {out.u.data(), columns}, {out.v.data(), columns}};
+  if (width > 0 && height > 0) idsp::DeinterlaceFieldBandScalar(source, 0, height, band);
+  return out;
+}
+
+// The frames and the field choice of one case, as samples and as the
+// images a host passes.
+struct FieldCase {
+  PlanarSamples previous, current, next;
+  Image previousImage, currentImage, nextImage;
+  bool withPrevious, withNext, topFieldFirst;
+  int32_t field;
+  idsp_const_image previousFrame, currentFrame, nextFrame;
+
+  FieldCase(const idsp::SourceDescriptor& source, PlanarSamples before, PlanarSamples now,
+            PlanarSamples after, const PitchLayout& layout, int32_t variant, uint32_t seed)
+      : previous(std::move(before)),
+        current(std::move(now)),
+        next(std::move(after)),
+        previousImage(SourceImageOf(source, previous, layout, seed)),
+        currentImage(SourceImageOf(source, current, layout, seed + 1)),
+        nextImage(SourceImageOf(source, next, layout, seed + 2)),
+        withPrevious((variant & 4) == 0),
+        withNext((variant & 8) == 0 || (variant & 4) == 0),
+        topFieldFirst((variant & 1) != 0),
+        field((variant >> 1) & 1),
+        previousFrame(previousImage.Readable()),
+        currentFrame(currentImage.Readable()),
+        nextFrame(nextImage.Readable()) {}
+
+  idsp_field_source Source() const {
+    return {withPrevious ? &previousFrame : nullptr, &currentFrame, withNext ? &nextFrame : nullptr,
+            topFieldFirst ? IDSP_FIELD_ORDER_TOP_FIRST : IDSP_FIELD_ORDER_BOTTOM_FIRST, field};
+  }
+  PlanarSamples Deinterlaced() const {
+    return DeinterlacedSamples(withPrevious ? &previous : nullptr, current,
+                               withNext ? &next : nullptr, topFieldFirst, field);
+  }
+  std::string Describe() const {
+    return std::to_string(current.width) + "x" + std::to_string(current.height) +
+           (withPrevious ? "" : " no previous") + (withNext ? "" : " no next") +
+           (topFieldFirst ? " top first" : " bottom first") + " field " + std::to_string(field);
+  }
+};
+
+// What idsp_process_fields of converter writes into guarded destination
+// planes of layout filled with fill.
+ConvertedImage ConvertFieldsWith(idsp_converter* converter, const idsp::FormatDescriptor& output,
+                                 const idsp_field_source& src, int32_t width, int32_t height,
+                                 const idsp_params& params, const PitchLayout& layout,
+                                 uint8_t fill) {
+  Image destination = DestinationImage(output, width, height, layout);
+  for (Plane& plane : destination.planes) plane.Fill(fill);
+  const idsp_image dst = destination.Writable();
+  ConvertedImage result{idsp_process_fields(converter, &dst, &src, width, height, &params),
+                        destination.Lines(), true};
+  for (const Plane& plane : destination.planes) result.paddingHeld &= plane.PaddingHolds(fill);
+  return result;
+}
+
+class AdaptiveFinerSources : public AdaptiveFields {
+ protected:
+  idsp_options OptionsOf(uint32_t mode, const idsp::SourceDescriptor& source) const {
+    const Request& request = GetParam();
+    return idsp::Options()
+        .Mode(mode)
+        .IsaCeiling(request.ceiling)
+        .Colour(request.colour)
+        .Source(source.code);
+  }
+  // The adaptive converter of the request for source, null where it is
+  // refused.
+  Handle AdaptiveOf(const idsp::SourceDescriptor& source) const {
+    const idsp_options options = OptionsOf(IDSP_MODE_ADAPTIVE, source);
+    idsp_converter* converter = nullptr;
+    idsp_create_with_options(GetParam().code->code, &options, &converter);
+    return Own(converter);
+  }
+  // Runs check on cases of every size, layout and neighbour set (the fields
+  // and field orders taken in turn), brightness across both saturation
+  // points, of source's adaptive converter where it is made
+  // (AreTakenWhereTheOutputTakesThem says where).
+  template <class Check>
+  void ForEachCase(const idsp::SourceDescriptor& source, Check check) const {
+    const Handle adaptive = AdaptiveOf(source);
+    if (adaptive == nullptr) return;
+    const int32_t offsets[] = {0, -40, 300};
+    uint32_t seed = 1;
+    for (const auto& [width, height] : kSizes) {
+      for (const PitchLayout& layout : kPitchLayouts) {
+        for (int32_t neighbours = 0; neighbours < 4; ++neighbours) {
+          const int32_t variant = 4 * neighbours + static_cast<int32_t>(seed % 4);
+          const FieldCase fields(source, RandomSamples(width, height, source.siting, seed),
+                                 RandomSamples(width, height, source.siting, seed + 1),
+                                 RandomSamples(width, height, source.siting, seed + 2), layout,
+                                 variant, seed);
+          const idsp_params params{offsets[seed % 3], static_cast<int32_t>(seed % 2)};
+          seed += 3;
+          const uint8_t fill = (seed & 1) != 0 ? 0xFF : 0x00;
+          const ConvertedImage got = ConvertFieldsWith(adaptive.get(), output(), fields.Source(),
+                                                       width, height, params, layout, fill);
+          SCOPED_TRACE(std::string(source.name) + " " + fields.Describe() + " " + layout.name +
+                       " offset " + std::to_string(params.luma_offset));
+          ASSERT_EQ(got.status, IDSP_S_OK);
+          EXPECT_TRUE(got.paddingHeld);
+          check(fields, params, layout, got);
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+};
+
+// A 4:2:2 or 4:4:4 source is taken for planar output, and for the other
+// outputs exactly where their plain converter takes it.
+TEST_P(AdaptiveFinerSources, AreTakenWhereTheOutputTakesThem) {
+  for (const idsp::SourceDescriptor* source : kFinerSources) {
+    const idsp_options plainOptions = OptionsOf(0, *source);
+    idsp_converter* plain = nullptr;
+    const bool plainTakes =
+        idsp_create_with_options(GetParam().code->code, &plainOptions, &plain) == IDSP_S_OK;
+    idsp_destroy(plain);
+    EXPECT_EQ(AdaptiveOf(*source) != nullptr, idsp::IsPlanar(output().layout) || plainTakes)
+        << source->name;
+  }
+}
+
+// The kernel deinterlaces at the source's siting, and the plain converter of
+// that siting converts the deinterlaced frame as a progressive one.
+TEST_P(AdaptiveFinerSources, EqualTheKernelAtTheirSitingThenThePlainConverter) {
+  for (const idsp::SourceDescriptor* source : kFinerSources) {
+    const idsp_options plainOptions = OptionsOf(0, PlanarSourceOf(source->siting));
+    ForEachCase(*source, [&](const FieldCase& fields, const idsp_params& params,
+                             const PitchLayout& layout, const ConvertedImage& got) {
+      const PlanarSamples deinterlaced = fields.Deinterlaced();
+      const Image frame = SourceImageOf(PlanarSourceOf(source->siting), deinterlaced, layout, 9);
+      const ConvertedImage want = ConvertThroughImageApi(
+          GetParam().code->code, plainOptions, frame.Readable(), deinterlaced.width,
+          deinterlaced.height, {params.luma_offset, 0}, layout, 0);
+      ASSERT_EQ(want.status, IDSP_S_OK);
+      EXPECT_EQ(got.lines, want.lines);
+    });
+  }
+}
+
+// Planar output: the deinterlaced luma brightened, and the deinterlaced
+// chroma cut to 4:2:0 rows by the rules, a row from lines 2r and 2r + 1 (a
+// last line alone), 4:4:4 over each pixel pair too (a last column alone).
+TEST_P(AdaptiveFinerSources, PlanarOutputIsTheDeinterlacedFrameCutByTheRules) {
+  if (!idsp::IsPlanar(output().layout)) GTEST_SKIP() << "planar output only";
+  const bool vFirst = output().layout == idsp::PixelLayout::kPlanarYvu;
+  for (const idsp::SourceDescriptor* source : kFinerSources) {
+    ForEachCase(*source, [&](const FieldCase& fields, const idsp_params& params, const PitchLayout&,
+                             const ConvertedImage& got) {
+      const PlanarSamples cut = ResampledTo420(fields.Deinterlaced(), false);
+      PlaneBytes luma = cut.y;
+      for (uint8_t& sample : luma) {
+        sample = static_cast<uint8_t>(std::min(std::max(sample + params.luma_offset, 0), 255));
+      }
+      ASSERT_EQ(got.lines.size(), 3u);
+      EXPECT_EQ(got.lines[0], luma);
+      EXPECT_EQ(got.lines[vFirst ? 2 : 1], cut.u);
+      EXPECT_EQ(got.lines[vFirst ? 1 : 2], cut.v);
+    });
+  }
+}
+
+// YUY2 output of 4:4:4: the deinterlaced chroma averaged pixel pair by
+// pixel pair, (a + b + 1) >> 1 (a last column alone), then packed as the
+// plain converter packs a 4:2:2 frame.
+TEST_P(AdaptiveFinerSources, Yuy2OutputOf444IsTheDeinterlacedChromaAveragedByPairs) {
+  if (output().layout != idsp::PixelLayout::kYuy2) GTEST_SKIP() << "YUY2 output only";
+  const idsp_options pairsOptions = OptionsOf(0, idsp::kI422Source);
+  ForEachCase(idsp::kI444Source, [&](const FieldCase& fields, const idsp_params& params,
+                                     const PitchLayout& layout, const ConvertedImage& got) {
+    const PlanarSamples pairs = ResampledTo422(fields.Deinterlaced());
+    const Image frame = SourceImageOf(idsp::kI422Source, pairs, layout, 5);
+    const ConvertedImage want =
+        ConvertThroughImageApi(GetParam().code->code, pairsOptions, frame.Readable(), pairs.width,
+                               pairs.height, {params.luma_offset, 0}, layout, 0);
+    ASSERT_EQ(want.status, IDSP_S_OK);
+    EXPECT_EQ(got.lines, want.lines);
+  });
+}
+
+// A still picture, its neighbours the same picture (at a stream's ends
+// too), comes out as the plain converter makes the picture itself, at
+// every siting.
+TEST_P(AdaptiveFinerSources, AStillPictureComesOutAsItIs) {
+  for (const idsp::ChromaSiting siting :
+       {idsp::ChromaSiting::k420, idsp::ChromaSiting::k422, idsp::ChromaSiting::k444}) {
+    const idsp::SourceDescriptor& source = PlanarSourceOf(siting);
+    const Handle adaptive = AdaptiveOf(source);
+    if (adaptive == nullptr) continue;
+    const idsp_options plainOptions = OptionsOf(0, source);
+    for (const auto& [width, height] : kSizes) {
+      const PitchLayout& layout = kPitchLayouts[(width + height) % 5];
+      const PlanarSamples still = RandomSamples(width, height, siting, 40 + width);
+      for (const int32_t variant : {1, 6, 10}) {  // both neighbours, no previous, no next
+        const FieldCase fields(source, still, still, still, layout, variant, 7);
+        const idsp_params params{-25, 1};
+        SCOPED_TRACE(std::string(source.name) + " " + fields.Describe());
+        const ConvertedImage got = ConvertFieldsWith(adaptive.get(), output(), fields.Source(),
+                                                     width, height, params, layout, 0x33);
+        const ConvertedImage want = ConvertThroughImageApi(
+            GetParam().code->code, plainOptions, fields.currentImage.Readable(), width, height,
+            {params.luma_offset, 0}, layout, 0x33);
+        ASSERT_EQ(got.status, IDSP_S_OK);
+        ASSERT_EQ(want.status, IDSP_S_OK);
+        EXPECT_EQ(got.lines, want.lines);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, AdaptiveFinerSources, ::testing::ValuesIn(Requests()),
+                         RequestName);
 
 // A size of 0 converts, and writes nothing.
 TEST(AdaptiveFrames, AnEmptyFrameWritesNothing) {

@@ -1,9 +1,10 @@
 // The kernels of the motion-adaptive deinterlacer: the SIMD kernels give the
-// scalar twin's bytes on every size, pitch, field, field order and stream
-// end while reading nothing outside the frames' samples and writing nothing
-// outside the band's; any band is those rows of the whole frame; a still
-// picture is woven exactly; moving edges, upright and slanted, come out
-// without combs; a missing neighbour is the current frame.
+// scalar twin's bytes on every size, pitch, field, field order, stream end
+// and chroma siting while reading nothing outside the frames' samples and
+// writing nothing outside the band's; any band is those rows of the whole
+// frame; a still picture is woven exactly; moving edges, upright and
+// slanted, come out without combs; a missing neighbour is the current frame;
+// 4:2:2 and 4:4:4 chroma is deinterlaced as luma is.
 #include "adaptive/adaptive_rows.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +81,24 @@ class GuardedPlane {
   GuardedBuffer buffer_;
 };
 
-// A 4:2:0 frame in three guarded planes (Y, U, V), each of its own pitch.
+using idsp::ChromaSiting;
+const ChromaSiting kSitings[] = {ChromaSiting::k420, ChromaSiting::k422, ChromaSiting::k444};
+
+std::string NameOf(ChromaSiting siting) {
+  return siting == ChromaSiting::k420 ? "4:2:0" : siting == ChromaSiting::k422 ? "4:2:2" : "4:4:4";
+}
+
+// A frame in three guarded planes (Y, U, V) at a chroma siting, each of its
+// own pitch.
 class GuardedPicture {
  public:
-  GuardedPicture(int32_t width, int32_t height, int32_t padding, bool upward, GuardSide side) {
-    const int32_t chromaWidth = (width + 1) / 2;
+  GuardedPicture(int32_t width, int32_t height, int32_t padding, bool upward, GuardSide side,
+                 ChromaSiting siting = ChromaSiting::k420) {
+    const int32_t chromaWidth = idsp::ChromaColumns(siting, width);
     plane.emplace_back(width, height, width + padding, upward, side);
     for (int32_t i = 0; i < 2; ++i) {
-      plane.emplace_back(chromaWidth, (height + 1) / 2, chromaWidth + padding / 2, upward, side);
+      plane.emplace_back(chromaWidth, idsp::ChromaRows(siting, height), chromaWidth + padding / 2,
+                         upward, side);
     }
     planes = {plane[0].Source(), plane[1].Source(), plane[2].Source()};
   }
@@ -109,10 +120,13 @@ struct Deinterlaced {
 class GuardedBand {
  public:
   static constexpr uint8_t kCanary = 0xA5;
-  GuardedBand(int32_t width, int32_t lines, int32_t rows, int32_t padding, GuardSide side)
+  GuardedBand(int32_t width, int32_t lines, int32_t rows, int32_t padding, GuardSide side,
+              ChromaSiting siting = ChromaSiting::k420)
       : y_(width, lines, width + padding, false, side),
-        u_((width + 1) / 2, rows, (width + 1) / 2 + padding, false, side),
-        v_((width + 1) / 2, rows, (width + 1) / 2 + padding, false, side) {
+        u_(idsp::ChromaColumns(siting, width), rows, idsp::ChromaColumns(siting, width) + padding,
+           false, side),
+        v_(idsp::ChromaColumns(siting, width), rows, idsp::ChromaColumns(siting, width) + padding,
+           false, side) {
     Reset();
   }
   // Every byte the canary again, for the next band.
@@ -152,6 +166,16 @@ class GuardedBand {
   GuardedPlane y_, u_, v_;
 };
 
+// The chroma rows of lines [first, first + lines): 4:2:0 rows alternate
+// between the fields, the others lie on their lines.
+int32_t FirstChromaRow(ChromaSiting siting, int32_t first) {
+  return siting == ChromaSiting::k420 ? first / 2 : first;
+}
+int32_t ChromaRowsOf(ChromaSiting siting, int32_t first, int32_t lines) {
+  return FirstChromaRow(siting, first + lines + (siting == ChromaSiting::k420 ? 1 : 0)) -
+         FirstChromaRow(siting, first);
+}
+
 // The whole frame, in bands of bandLines lines (even), each into a guarded
 // band buffer of exactly its size (the whole bands share one, the canary
 // renewed for each), its luma brightened by lumaOffset.
@@ -161,12 +185,14 @@ Deinterlaced Deinterlace(idsp::FieldBandKernel kernel, const idsp::FieldSource& 
   std::unique_ptr<GuardedBand> whole;
   for (int32_t first = 0; first < source.height; first += bandLines) {
     const int32_t lines = source.height - first < bandLines ? source.height - first : bandLines;
-    const int32_t rows = (first + lines + 1) / 2 - first / 2;
+    const int32_t rows = ChromaRowsOf(source.siting, first, lines);
     std::unique_ptr<GuardedBand> last;
     if (lines == bandLines && whole == nullptr) {
-      whole.reset(new GuardedBand(source.width, lines, rows, 3, side));
+      whole.reset(new GuardedBand(source.width, lines, rows, 3, side, source.siting));
     }
-    if (lines != bandLines) last.reset(new GuardedBand(source.width, lines, rows, 3, side));
+    if (lines != bandLines) {
+      last.reset(new GuardedBand(source.width, lines, rows, 3, side, source.siting));
+    }
     const GuardedBand& band = lines == bandLines ? *whole : *last;
     band.Reset();
     kernel(source, first, lines, band.Band(lumaOffset));
@@ -212,26 +238,29 @@ const Neighbours kNeighbours[] = {{true, true, "both neighbours"},
                                   {true, false, "no next frame"},
                                   {false, false, "a lone frame"}};
 
-std::string Describe(int32_t width, int32_t height, const Neighbours& neighbours, bool tff,
-                     int32_t field, int32_t bandLines, int32_t lumaOffset) {
-  return std::to_string(width) + "x" + std::to_string(height) + ", " + neighbours.name +
-         (tff ? ", top field first" : ", bottom field first") + ", field " + std::to_string(field) +
-         ", bands of " + std::to_string(bandLines) + ", brightness " + std::to_string(lumaOffset);
+std::string Describe(int32_t width, int32_t height, ChromaSiting siting,
+                     const Neighbours& neighbours, bool tff, int32_t field, int32_t bandLines,
+                     int32_t lumaOffset) {
+  return std::to_string(width) + "x" + std::to_string(height) + " " + NameOf(siting) + ", " +
+         neighbours.name + (tff ? ", top field first" : ", bottom field first") + ", field " +
+         std::to_string(field) + ", bands of " + std::to_string(bandLines) + ", brightness " +
+         std::to_string(lumaOffset);
 }
 
 // Brightness offsets up and down, inside the byte range and beyond it.
 const int32_t kLumaOffsets[] = {0, 37, -37, 0, 300, -300, 255, -1};
 
-// The SIMD kernels against the scalar twin on one frame size; the scalar
-// kernel runs under the same guards.
-void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
+// The SIMD kernels against the scalar twin on one frame size and siting;
+// the scalar kernel runs under the same guards.
+void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex,
+                             ChromaSiting siting) {
   std::mt19937 random(static_cast<uint32_t>(width * 7919 + height));
   const bool upward = caseIndex % 3 == 2;
   const GuardSide side = caseIndex % 2 == 0 ? GuardSide::kAfter : GuardSide::kBefore;
   const int32_t padding = caseIndex % 4 == 1 ? 7 : 0;
-  const GuardedPicture previous(width, height, padding, upward, side);
-  const GuardedPicture current(width, height, padding + 2, upward, side);
-  const GuardedPicture next(width, height, padding + 4, upward, side);
+  const GuardedPicture previous(width, height, padding, upward, side, siting);
+  const GuardedPicture current(width, height, padding + 2, upward, side, siting);
+  const GuardedPicture next(width, height, padding + 4, upward, side, siting);
   const GuardedPicture* frames[3] = {&previous, &current, &next};
   FillWithMotion(frames, random);
   const int32_t bandChoices[] = {2, 6, (height + 1) / 2 * 2};
@@ -249,9 +278,10 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
                                        width,
                                        height,
                                        tff,
-                                       field};
+                                       field,
+                                       siting};
         const std::string what =
-            Describe(width, height, neighbours, tff, field, bandLines, lumaOffset);
+            Describe(width, height, siting, neighbours, tff, field, bandLines, lumaOffset);
         const Deinterlaced scalar =
             Deinterlace(idsp::DeinterlaceFieldBandScalar, source, bandLines, side, lumaOffset);
         for (const Kernel& kernel : kSimdKernels) {
@@ -264,17 +294,18 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
   }
   // What lies between the rows is never read: new gap bytes, same output.
   const idsp::FieldSource source{
-      &previous.planes, &current.planes, &next.planes, width, height, true, 1};
+      &previous.planes, &current.planes, &next.planes, width, height, true, 1, siting};
   const Deinterlaced before = Deinterlace(idsp::DeinterlaceFieldBandScalar, source, 4, side);
   for (const GuardedPicture* frame : frames) {
     for (const GuardedPlane& plane : frame->plane) plane.FillGaps(random);
   }
   EXPECT_TRUE(Deinterlace(idsp::DeinterlaceFieldBandScalar, source, 4, side) == before)
-      << width << "x" << height << ": the scalar kernel read between rows";
+      << width << "x" << height << " " << NameOf(siting) << ": the scalar kernel read between rows";
   for (const Kernel& kernel : kSimdKernels) {
     if (!MachineHas(kernel.needs)) continue;
     EXPECT_TRUE(Deinterlace(kernel.run, source, 4, side) == before)
-        << kernel.name << ", " << width << "x" << height << ": read between rows";
+        << kernel.name << ", " << width << "x" << height << " " << NameOf(siting)
+        << ": read between rows";
   }
 }
 
@@ -283,14 +314,17 @@ void ExpectSimdMatchesScalar(int32_t width, int32_t height, int32_t caseIndex) {
 // rows that end on a whole block, a block and up to the reach beyond it
 // (the last blocks of a row overlap the ones before), shorter than a block
 // and its reach on both sides (the row ends padded on both sides at once),
-// one test each so that the shards share them out.
+// one test each so that the shards share them out; at every siting (4:4:4
+// chroma rows take luma's blocks, 4:2:2 ones the 4:2:0 widths).
 class AdaptiveRowsWidthTest : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(AdaptiveRowsWidthTest, SimdKernelsMatchTheScalarTwinOnEveryHeight) {
   const int32_t width = GetParam();
   const int32_t heights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13};
-  for (size_t i = 0; i < sizeof heights / sizeof heights[0]; ++i) {
-    ExpectSimdMatchesScalar(width, heights[i], width + static_cast<int32_t>(i));
+  for (const ChromaSiting siting : kSitings) {
+    for (size_t i = 0; i < sizeof heights / sizeof heights[0]; ++i) {
+      ExpectSimdMatchesScalar(width, heights[i], width + static_cast<int32_t>(i), siting);
+    }
   }
 }
 
@@ -305,34 +339,37 @@ INSTANTIATE_TEST_SUITE_P(Widths, AdaptiveRowsWidthTest,
 // in registers where the search reaches past one end only) takes the
 // spatial prediction. Chroma rows of 1 to 70 samples: shorter than a block
 // and its reach, the first and last blocks overlapping or apart, on both
-// block widths.
+// block widths; 4:2:2 and 4:4:4 chroma rows of luma's blocks.
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinWhereEverySampleMoves) {
   constexpr int32_t kHeight = 6;
   for (int32_t chromaWidth = 1; chromaWidth <= 70; ++chromaWidth) {
     for (const int32_t width : {2 * chromaWidth - 1, 2 * chromaWidth}) {
-      std::mt19937 random(static_cast<uint32_t>(width));
-      const GuardSide side = width % 2 == 0 ? GuardSide::kAfter : GuardSide::kBefore;
-      const GuardedPicture previous(width, kHeight, 0, false, side);
-      const GuardedPicture current(width, kHeight, 2, width % 3 == 0, side);
-      const GuardedPicture next(width, kHeight, 4, false, side);
-      for (const GuardedPicture* frame : {&previous, &current, &next}) {
-        for (const GuardedPlane& plane : frame->plane) {
-          for (int32_t n = 0; n < plane.rows(); ++n) {
-            for (int32_t x = 0; x < plane.samples(); ++x) {
-              plane.At(x, n) = static_cast<uint8_t>(random());
+      for (const ChromaSiting siting : kSitings) {
+        std::mt19937 random(static_cast<uint32_t>(width));
+        const GuardSide side = width % 2 == 0 ? GuardSide::kAfter : GuardSide::kBefore;
+        const GuardedPicture previous(width, kHeight, 0, false, side, siting);
+        const GuardedPicture current(width, kHeight, 2, width % 3 == 0, side, siting);
+        const GuardedPicture next(width, kHeight, 4, false, side, siting);
+        for (const GuardedPicture* frame : {&previous, &current, &next}) {
+          for (const GuardedPlane& plane : frame->plane) {
+            for (int32_t n = 0; n < plane.rows(); ++n) {
+              for (int32_t x = 0; x < plane.samples(); ++x) {
+                plane.At(x, n) = static_cast<uint8_t>(random());
+              }
             }
           }
         }
-      }
-      for (int32_t field = 0; field < 2; ++field) {
-        const idsp::FieldSource source{
-            &previous.planes, &current.planes, &next.planes, width, kHeight, true, field};
-        const Deinterlaced scalar =
-            Deinterlace(idsp::DeinterlaceFieldBandScalar, source, kHeight, side);
-        for (const Kernel& kernel : kSimdKernels) {
-          if (!MachineHas(kernel.needs)) continue;
-          EXPECT_TRUE(Deinterlace(kernel.run, source, kHeight, side) == scalar)
-              << kernel.name << ", " << width << "x" << kHeight << ", field " << field;
+        for (int32_t field = 0; field < 2; ++field) {
+          const idsp::FieldSource source{
+              &previous.planes, &current.planes, &next.planes, width, kHeight, true, field, siting};
+          const Deinterlaced scalar =
+              Deinterlace(idsp::DeinterlaceFieldBandScalar, source, kHeight, side);
+          for (const Kernel& kernel : kSimdKernels) {
+            if (!MachineHas(kernel.needs)) continue;
+            EXPECT_TRUE(Deinterlace(kernel.run, source, kHeight, side) == scalar)
+                << kernel.name << ", " << width << "x" << kHeight << " " << NameOf(siting)
+                << ", field " << field;
+          }
         }
       }
     }
@@ -340,8 +377,10 @@ TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinWhereEverySampleMoves) {
 }
 
 TEST(AdaptiveRowsTest, SimdKernelsMatchTheScalarTwinOnLargeFrames) {
-  ExpectSimdMatchesScalar(1921, 19, 0);
-  ExpectSimdMatchesScalar(722, 37, 1);
+  for (const ChromaSiting siting : kSitings) {
+    ExpectSimdMatchesScalar(1921, 19, 0, siting);
+    ExpectSimdMatchesScalar(722, 37, 1, siting);
+  }
 }
 
 TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
@@ -349,38 +388,40 @@ TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
   // depends on the source and its position only, so a band's rows are the
   // whole frame's (the converters cut frames into bands of their own size).
   constexpr int32_t kWidth = 37, kHeight = 11;
-  std::mt19937 random(11);
-  const GuardedPicture previous(kWidth, kHeight, 0, false, GuardSide::kAfter);
-  const GuardedPicture current(kWidth, kHeight, 1, false, GuardSide::kAfter);
-  const GuardedPicture next(kWidth, kHeight, 2, false, GuardSide::kAfter);
-  const GuardedPicture* frames[3] = {&previous, &current, &next};
-  FillWithMotion(frames, random);
   const std::vector<Kernel> kernels = KernelsOfThisMachine();
-  const int32_t chromaWidth = (kWidth + 1) / 2;
-  for (const Kernel& kernel : kernels) {
-    for (int32_t field = 0; field < 2; ++field) {
-      const idsp::FieldSource source{&previous.planes, &current.planes, &next.planes, kWidth,
-                                     kHeight,          false,           field};
-      const Deinterlaced whole = Deinterlace(kernel.run, source, kHeight + 1, GuardSide::kAfter);
-      for (int32_t first = 0; first < kHeight; first += 2) {
-        for (int32_t lines = 1; lines <= 3 && first + lines <= kHeight; ++lines) {
-          const int32_t firstRow = first / 2;
-          const int32_t rows = (first + lines + 1) / 2 - firstRow;
-          const GuardedBand band(kWidth, lines, rows, 2, GuardSide::kBefore);
-          kernel.run(source, first, lines, band.Band());
-          Deinterlaced out;
-          EXPECT_TRUE(band.Collect(out));
-          const auto slice = [](const std::vector<uint8_t>& plane, int32_t samples, int32_t from,
-                                int32_t count) {
-            return std::vector<uint8_t>(plane.begin() + from * samples,
-                                        plane.begin() + (from + count) * samples);
-          };
-          EXPECT_EQ(out.y, slice(whole.y, kWidth, first, lines))
-              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
-          EXPECT_EQ(out.u, slice(whole.u, chromaWidth, firstRow, rows))
-              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
-          EXPECT_EQ(out.v, slice(whole.v, chromaWidth, firstRow, rows))
-              << kernel.name << ", field " << field << ", lines " << first << "+" << lines;
+  for (const ChromaSiting siting : kSitings) {
+    std::mt19937 random(11);
+    const GuardedPicture previous(kWidth, kHeight, 0, false, GuardSide::kAfter, siting);
+    const GuardedPicture current(kWidth, kHeight, 1, false, GuardSide::kAfter, siting);
+    const GuardedPicture next(kWidth, kHeight, 2, false, GuardSide::kAfter, siting);
+    const GuardedPicture* frames[3] = {&previous, &current, &next};
+    FillWithMotion(frames, random);
+    const int32_t chromaWidth = idsp::ChromaColumns(siting, kWidth);
+    for (const Kernel& kernel : kernels) {
+      for (int32_t field = 0; field < 2; ++field) {
+        const idsp::FieldSource source{&previous.planes, &current.planes, &next.planes, kWidth,
+                                       kHeight,          false,           field,        siting};
+        const Deinterlaced whole = Deinterlace(kernel.run, source, kHeight + 1, GuardSide::kAfter);
+        for (int32_t first = 0; first < kHeight; first += 2) {
+          for (int32_t lines = 1; lines <= 3 && first + lines <= kHeight; ++lines) {
+            const int32_t firstRow = FirstChromaRow(siting, first);
+            const int32_t rows = ChromaRowsOf(siting, first, lines);
+            const GuardedBand band(kWidth, lines, rows, 2, GuardSide::kBefore, siting);
+            kernel.run(source, first, lines, band.Band());
+            Deinterlaced out;
+            EXPECT_TRUE(band.Collect(out));
+            const auto slice = [](const std::vector<uint8_t>& plane, int32_t samples, int32_t from,
+                                  int32_t count) {
+              return std::vector<uint8_t>(plane.begin() + from * samples,
+                                          plane.begin() + (from + count) * samples);
+            };
+            const std::string what = std::string(kernel.name) + " " + NameOf(siting) + ", field " +
+                                     std::to_string(field) + ", lines " + std::to_string(first) +
+                                     "+" + std::to_string(lines);
+            EXPECT_EQ(out.y, slice(whole.y, kWidth, first, lines)) << what;
+            EXPECT_EQ(out.u, slice(whole.u, chromaWidth, firstRow, rows)) << what;
+            EXPECT_EQ(out.v, slice(whole.v, chromaWidth, firstRow, rows)) << what;
+          }
         }
       }
     }
@@ -390,29 +431,33 @@ TEST(AdaptiveRowsTest, EveryBandIsThoseRowsOfTheWholeFrame) {
 TEST(AdaptiveRowsTest, BrightnessIsTheClampedOffsetOfTheLumaAlone) {
   // Every luma sample, interpolated or copied from the output field, is
   // clamp(x + offset, 0, 255) of what the kernel writes without brightness;
-  // chroma is the same. Rows shorter than a block, of a block and a few
-  // samples, and of several blocks; offsets to both saturation points.
+  // chroma is the same, at every siting (4:2:2 and 4:4:4 chroma, which the
+  // luma rule deinterlaces, too). Rows shorter than a block, of a block and
+  // a few samples, and of several blocks; offsets to both saturation points.
   const int32_t offsets[] = {1, 40, -40, 254, -254, 255, -255, 256, -256, 1000, -1000};
   const std::vector<Kernel> kernels = KernelsOfThisMachine();
-  for (const auto& size : {std::pair<int32_t, int32_t>{5, 7}, {37, 13}, {70, 9}}) {
-    const int32_t width = size.first, height = size.second;
-    std::mt19937 random(static_cast<uint32_t>(width));
-    const GuardedPicture previous(width, height, 0, false, GuardSide::kAfter);
-    const GuardedPicture current(width, height, 1, false, GuardSide::kBefore);
-    const GuardedPicture next(width, height, 2, false, GuardSide::kAfter);
-    const GuardedPicture* frames[3] = {&previous, &current, &next};
-    FillWithMotion(frames, random);
-    const idsp::FieldSource source{
-        &previous.planes, &current.planes, &next.planes, width, height, true, 1};
-    for (const Kernel& kernel : kernels) {
-      const Deinterlaced plain = Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
-      for (const int32_t offset : offsets) {
-        Deinterlaced expected = plain;
-        for (uint8_t& sample : expected.y) {
-          sample = static_cast<uint8_t>(std::min(std::max(sample + offset, 0), 255));
+  for (const ChromaSiting siting : kSitings) {
+    for (const auto& size : {std::pair<int32_t, int32_t>{5, 7}, {37, 13}, {70, 9}}) {
+      const int32_t width = size.first, height = size.second;
+      std::mt19937 random(static_cast<uint32_t>(width));
+      const GuardedPicture previous(width, height, 0, false, GuardSide::kAfter, siting);
+      const GuardedPicture current(width, height, 1, false, GuardSide::kBefore, siting);
+      const GuardedPicture next(width, height, 2, false, GuardSide::kAfter, siting);
+      const GuardedPicture* frames[3] = {&previous, &current, &next};
+      FillWithMotion(frames, random);
+      const idsp::FieldSource source{
+          &previous.planes, &current.planes, &next.planes, width, height, true, 1, siting};
+      for (const Kernel& kernel : kernels) {
+        const Deinterlaced plain = Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
+        for (const int32_t offset : offsets) {
+          Deinterlaced expected = plain;
+          for (uint8_t& sample : expected.y) {
+            sample = static_cast<uint8_t>(std::min(std::max(sample + offset, 0), 255));
+          }
+          EXPECT_TRUE(Deinterlace(kernel.run, source, 4, GuardSide::kBefore, offset) == expected)
+              << kernel.name << ", " << width << "x" << height << " " << NameOf(siting)
+              << ", brightness " << offset;
         }
-        EXPECT_TRUE(Deinterlace(kernel.run, source, 4, GuardSide::kBefore, offset) == expected)
-            << kernel.name << ", " << width << "x" << height << ", brightness " << offset;
       }
     }
   }
@@ -438,12 +483,13 @@ void Interlace(const Picture& pictureAt, int32_t k, bool tff, const GuardedPictu
 // The frame a kernel should make for field `field` of frame k: the picture
 // at that field's time.
 template <class Picture>
-Deinterlaced PictureAt(const Picture& pictureAt, int32_t width, int32_t height, int32_t time) {
+Deinterlaced PictureAt(const Picture& pictureAt, int32_t width, int32_t height, ChromaSiting siting,
+                       int32_t time) {
   Deinterlaced out;
   std::vector<uint8_t>* planes[3] = {&out.y, &out.u, &out.v};
   for (int32_t index = 0; index < 3; ++index) {
-    const int32_t samples = index == 0 ? width : (width + 1) / 2;
-    const int32_t rows = index == 0 ? height : (height + 1) / 2;
+    const int32_t samples = index == 0 ? width : idsp::ChromaColumns(siting, width);
+    const int32_t rows = index == 0 ? height : idsp::ChromaRows(siting, height);
     for (int32_t n = 0; n < rows; ++n) {
       for (int32_t x = 0; x < samples; ++x) planes[index]->push_back(pictureAt(index, x, n, time));
     }
@@ -457,13 +503,13 @@ Deinterlaced PictureAt(const Picture& pictureAt, int32_t width, int32_t height, 
 // frame without a previous one, the last without a next one).
 template <class Picture>
 void ExpectEveryFieldRebuilt(const Picture& pictureAt, int32_t width, int32_t height,
-                             int32_t frames, const char* what) {
+                             ChromaSiting siting, int32_t frames, const char* what) {
   const std::vector<Kernel> kernels = KernelsOfThisMachine();
   for (const bool tff : {true, false}) {
     std::vector<GuardedPicture> clip;
     clip.reserve(static_cast<size_t>(frames));
     for (int32_t k = 0; k < frames; ++k) {
-      clip.emplace_back(width, height, 5, false, GuardSide::kAfter);
+      clip.emplace_back(width, height, 5, false, GuardSide::kAfter, siting);
       Interlace(pictureAt, k, tff, clip.back());
     }
     for (int32_t k = 0; k < frames; ++k) {
@@ -474,13 +520,14 @@ void ExpectEveryFieldRebuilt(const Picture& pictureAt, int32_t width, int32_t he
                                        width,
                                        height,
                                        tff,
-                                       field};
-        const Deinterlaced expected = PictureAt(pictureAt, width, height, 2 * k + field);
+                                       field,
+                                       siting};
+        const Deinterlaced expected = PictureAt(pictureAt, width, height, siting, 2 * k + field);
         for (const Kernel& kernel : kernels) {
           const Deinterlaced out = Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
-          EXPECT_TRUE(out == expected)
-              << what << ": " << kernel.name << ", frame " << k << " of " << frames << ", field "
-              << field << (tff ? ", top field first" : ", bottom field first");
+          EXPECT_TRUE(out == expected) << what << " " << NameOf(siting) << ": " << kernel.name
+                                       << ", frame " << k << " of " << frames << ", field " << field
+                                       << (tff ? ", top field first" : ", bottom field first");
         }
       }
     }
@@ -495,8 +542,10 @@ TEST(AdaptiveRowsTest, StillPictureIsWovenExactly) {
                           (static_cast<uint32_t>(n) * 40503u) ^ static_cast<uint32_t>(plane * 97);
     return static_cast<uint8_t>((hash >> 7) ^ (hash >> 15));
   };
-  for (const auto& size : {std::pair<int32_t, int32_t>{37, 13}, {64, 8}, {1, 5}, {5, 2}}) {
-    ExpectEveryFieldRebuilt(still, size.first, size.second, 3, "a still picture");
+  for (const ChromaSiting siting : kSitings) {
+    for (const auto& size : {std::pair<int32_t, int32_t>{37, 13}, {64, 8}, {1, 5}, {5, 2}}) {
+      ExpectEveryFieldRebuilt(still, size.first, size.second, siting, 3, "a still picture");
+    }
   }
 }
 
@@ -505,22 +554,25 @@ TEST(AdaptiveRowsTest, MovingEdgeComesOutWithoutCombs) {
   // of the other field's rows has it where it was or will be, and woven in
   // it would put the edge of every other row somewhere else. Every output
   // frame must be the picture of its time exactly (no row of the other
-  // field at another position), at the clip's ends too. Chroma edges move
-  // half as fast in samples as luma's.
+  // field at another position), at the clip's ends too. 4:2:0 and 4:2:2
+  // chroma edges move half as fast in samples as luma's, 4:4:4 ones as fast.
   struct Motion {
     int32_t start, speed;
     uint8_t left, right;
   };
-  for (const Motion& motion : {Motion{12, 4, 235, 16}, Motion{52, -4, 16, 235},
-                               Motion{10, 6, 200, 40}, Motion{20, 3, 30, 220}}) {
-    const auto edge = [&](int32_t plane, int32_t x, int32_t, int32_t time) {
-      const int32_t position = motion.start + motion.speed * time;
-      const int32_t at = plane == 0 ? x : 2 * x;
-      const uint8_t shade = at < position ? motion.left : motion.right;
-      return static_cast<uint8_t>(plane == 0 ? shade : plane == 1 ? 255 - shade : shade / 2 + 64);
-    };
-    ExpectEveryFieldRebuilt(edge, 70, 12, 4, "a moving edge");
-    ExpectEveryFieldRebuilt(edge, 70, 12, 1, "a moving edge in a lone frame");
+  for (const ChromaSiting siting : kSitings) {
+    const int32_t chromaStep = siting == ChromaSiting::k444 ? 1 : 2;
+    for (const Motion& motion : {Motion{12, 4, 235, 16}, Motion{52, -4, 16, 235},
+                                 Motion{10, 6, 200, 40}, Motion{20, 3, 30, 220}}) {
+      const auto edge = [&](int32_t plane, int32_t x, int32_t, int32_t time) {
+        const int32_t position = motion.start + motion.speed * time;
+        const int32_t at = plane == 0 ? x : chromaStep * x;
+        const uint8_t shade = at < position ? motion.left : motion.right;
+        return static_cast<uint8_t>(plane == 0 ? shade : plane == 1 ? 255 - shade : shade / 2 + 64);
+      };
+      ExpectEveryFieldRebuilt(edge, 70, 12, siting, 4, "a moving edge");
+      ExpectEveryFieldRebuilt(edge, 70, 12, siting, 1, "a moving edge in a lone frame");
+    }
   }
 }
 
@@ -544,48 +596,52 @@ TEST(AdaptiveRowsTest, MovingSlantedEdgeComesOutWithoutCombs) {
   constexpr int32_t kWidth = 96, kHeight = 24, kFrames = 3;
   constexpr uint8_t kLeft = 220, kRight = 30;
   constexpr int32_t kRinging = (kLeft - kRight) / 8;
-  const auto edge = [](int32_t plane, int32_t x, int32_t n, int32_t time) {
-    const int32_t line = plane == 0 ? n : 2 * n;
-    const int32_t at = plane == 0 ? x : 2 * x;
-    return at < 20 + line + 6 * time ? kLeft : kRight;
-  };
   const std::vector<Kernel> kernels = KernelsOfThisMachine();
-  for (const bool tff : {true, false}) {
-    std::vector<GuardedPicture> clip;
-    clip.reserve(kFrames);
-    for (int32_t k = 0; k < kFrames; ++k) {
-      clip.emplace_back(kWidth, kHeight, 0, false, GuardSide::kAfter);
-      Interlace(edge, k, tff, clip.back());
-    }
-    for (int32_t field = 0; field < 2; ++field) {
-      const idsp::FieldSource source{
-          &clip[0].planes, &clip[1].planes, &clip[2].planes, kWidth, kHeight, tff, field};
-      const int32_t parity = (field == 0) == tff ? 0 : 1;
-      for (const Kernel& kernel : kernels) {
-        const Deinterlaced out = Deinterlace(kernel.run, source, 8, GuardSide::kAfter);
-        const std::vector<uint8_t>* planes[3] = {&out.y, &out.u, &out.v};
-        for (int32_t index = 0; index < 3; ++index) {
-          const int32_t samples = index == 0 ? kWidth : kWidth / 2;
-          const int32_t rows = index == 0 ? kHeight : kHeight / 2;
-          const auto row = [&](int32_t n) { return planes[index]->data() + n * samples; };
-          for (int32_t n = 1; n + 1 < rows; ++n) {
-            if ((n & 1) == parity) continue;
-            const int32_t above = EdgeOf(row(n - 1), samples, kLeft, kRight);
-            const int32_t below = EdgeOf(row(n + 1), samples, kLeft, kRight);
-            int32_t stray = -1;
-            for (int32_t x = 0; x < samples && stray < 0; ++x) {
-              const bool left = x + 1 < std::min(above, below);
-              const bool right = x > std::max(above, below);
-              const int32_t value = row(n)[x];
-              if ((left && std::abs(value - kLeft) > kRinging) ||
-                  (right && std::abs(value - kRight) > kRinging)) {
-                stray = x;
+  for (const ChromaSiting siting : kSitings) {
+    const int32_t chromaLineStep = siting == ChromaSiting::k420 ? 2 : 1;
+    const int32_t chromaStep = siting == ChromaSiting::k444 ? 1 : 2;
+    const auto edge = [&](int32_t plane, int32_t x, int32_t n, int32_t time) {
+      const int32_t line = plane == 0 ? n : chromaLineStep * n;
+      const int32_t at = plane == 0 ? x : chromaStep * x;
+      return at < 20 + line + 6 * time ? kLeft : kRight;
+    };
+    for (const bool tff : {true, false}) {
+      std::vector<GuardedPicture> clip;
+      clip.reserve(kFrames);
+      for (int32_t k = 0; k < kFrames; ++k) {
+        clip.emplace_back(kWidth, kHeight, 0, false, GuardSide::kAfter, siting);
+        Interlace(edge, k, tff, clip.back());
+      }
+      for (int32_t field = 0; field < 2; ++field) {
+        const idsp::FieldSource source{
+            &clip[0].planes, &clip[1].planes, &clip[2].planes, kWidth, kHeight, tff, field, siting};
+        const int32_t parity = (field == 0) == tff ? 0 : 1;
+        for (const Kernel& kernel : kernels) {
+          const Deinterlaced out = Deinterlace(kernel.run, source, 8, GuardSide::kAfter);
+          const std::vector<uint8_t>* planes[3] = {&out.y, &out.u, &out.v};
+          for (int32_t index = 0; index < 3; ++index) {
+            const int32_t samples = index == 0 ? kWidth : idsp::ChromaColumns(siting, kWidth);
+            const int32_t rows = index == 0 ? kHeight : idsp::ChromaRows(siting, kHeight);
+            const auto row = [&](int32_t n) { return planes[index]->data() + n * samples; };
+            for (int32_t n = 1; n + 1 < rows; ++n) {
+              if ((n & 1) == parity) continue;
+              const int32_t above = EdgeOf(row(n - 1), samples, kLeft, kRight);
+              const int32_t below = EdgeOf(row(n + 1), samples, kLeft, kRight);
+              int32_t stray = -1;
+              for (int32_t x = 0; x < samples && stray < 0; ++x) {
+                const bool left = x + 1 < std::min(above, below);
+                const bool right = x > std::max(above, below);
+                const int32_t value = row(n)[x];
+                if ((left && std::abs(value - kLeft) > kRinging) ||
+                    (right && std::abs(value - kRight) > kRinging)) {
+                  stray = x;
+                }
               }
+              EXPECT_EQ(stray, -1)
+                  << kernel.name << " " << NameOf(siting) << ", plane " << index << ", row " << n
+                  << ": the rows above and below have the edge at " << above << " and " << below
+                  << ", field " << field << (tff ? ", top field first" : ", bottom field first");
             }
-            EXPECT_EQ(stray, -1) << kernel.name << ", plane " << index << ", row " << n
-                                 << ": the rows above and below have the edge at " << above
-                                 << " and " << below << ", field " << field
-                                 << (tff ? ", top field first" : ", bottom field first");
           }
         }
       }
@@ -598,32 +654,93 @@ TEST(AdaptiveRowsTest, MissingNeighboursAreTheCurrentFrame) {
   // deinterlace as if the missing neighbour were the current frame (but for
   // a lone frame, which has nothing to compare with).
   constexpr int32_t kWidth = 41, kHeight = 9;
-  std::mt19937 random(5);
-  const GuardedPicture previous(kWidth, kHeight, 0, false, GuardSide::kAfter);
-  const GuardedPicture current(kWidth, kHeight, 3, false, GuardSide::kAfter);
-  const GuardedPicture next(kWidth, kHeight, 6, false, GuardSide::kAfter);
-  const GuardedPicture* frames[3] = {&previous, &current, &next};
-  FillWithMotion(frames, random);
   const std::vector<Kernel> kernels = KernelsOfThisMachine();
-  for (const Kernel& kernel : kernels) {
-    for (const bool tff : {true, false}) {
-      for (int32_t field = 0; field < 2; ++field) {
-        const auto run = [&](const GuardedPicture* before, const GuardedPicture* after) {
-          const idsp::FieldSource source{before != nullptr ? &before->planes : nullptr,
+  for (const ChromaSiting siting : kSitings) {
+    std::mt19937 random(5);
+    const GuardedPicture previous(kWidth, kHeight, 0, false, GuardSide::kAfter, siting);
+    const GuardedPicture current(kWidth, kHeight, 3, false, GuardSide::kAfter, siting);
+    const GuardedPicture next(kWidth, kHeight, 6, false, GuardSide::kAfter, siting);
+    const GuardedPicture* frames[3] = {&previous, &current, &next};
+    FillWithMotion(frames, random);
+    for (const Kernel& kernel : kernels) {
+      for (const bool tff : {true, false}) {
+        for (int32_t field = 0; field < 2; ++field) {
+          const auto run = [&](const GuardedPicture* before, const GuardedPicture* after) {
+            const idsp::FieldSource source{before != nullptr ? &before->planes : nullptr,
+                                           &current.planes,
+                                           after != nullptr ? &after->planes : nullptr,
+                                           kWidth,
+                                           kHeight,
+                                           tff,
+                                           field,
+                                           siting};
+            return Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
+          };
+          const std::string what = std::string(kernel.name) + " " + NameOf(siting) + ", field " +
+                                   std::to_string(field) +
+                                   (tff ? ", top field first" : ", bottom field first");
+          EXPECT_TRUE(run(nullptr, &next) == run(&current, &next)) << what;
+          EXPECT_TRUE(run(&previous, nullptr) == run(&previous, &current)) << what;
+          EXPECT_FALSE(run(nullptr, nullptr) == run(&current, &current))
+              << what << ": a lone frame woven as a still one";
+        }
+      }
+    }
+  }
+}
+
+TEST(AdaptiveRowsTest, ChromaOf422And444IsDeinterlacedAsLumaIs) {
+  // 4:2:2 and 4:4:4 chroma lies on luma's lines: each of its planes comes
+  // out as the luma of frames whose luma is that plane (without brightness),
+  // motion measured on its own samples; 4:2:0 chroma's direction search is
+  // not taken. Widths around the blocks, odd heights, every neighbour case.
+  const std::vector<Kernel> kernels = KernelsOfThisMachine();
+  for (const ChromaSiting siting : {ChromaSiting::k422, ChromaSiting::k444}) {
+    for (const auto& size : {std::pair<int32_t, int32_t>{9, 7}, {33, 13}, {66, 10}}) {
+      const int32_t width = size.first, height = size.second;
+      const int32_t chromaWidth = idsp::ChromaColumns(siting, width);
+      std::mt19937 random(static_cast<uint32_t>(width * 3 + height));
+      const GuardedPicture previous(width, height, 1, false, GuardSide::kAfter, siting);
+      const GuardedPicture current(width, height, 0, true, GuardSide::kBefore, siting);
+      const GuardedPicture next(width, height, 4, false, GuardSide::kAfter, siting);
+      const GuardedPicture* frames[3] = {&previous, &current, &next};
+      FillWithMotion(frames, random);
+      // Each frame's plane as the luma of a 4:2:0 frame chromaWidth wide
+      // (its chroma, never compared, read from the same plane).
+      const auto asLuma = [](const GuardedPicture& frame, size_t index) {
+        const idsp::SourcePlane plane = frame.plane[index].Source();
+        return idsp::FieldPlanes{plane, plane, plane};
+      };
+      for (const Neighbours& neighbours : kNeighbours) {
+        for (int32_t field = 0; field < 2; ++field) {
+          const idsp::FieldSource source{neighbours.previous ? &previous.planes : nullptr,
                                          &current.planes,
-                                         after != nullptr ? &after->planes : nullptr,
-                                         kWidth,
-                                         kHeight,
-                                         tff,
-                                         field};
-          return Deinterlace(kernel.run, source, 4, GuardSide::kAfter);
-        };
-        const std::string what = std::string(kernel.name) + ", field " + std::to_string(field) +
-                                 (tff ? ", top field first" : ", bottom field first");
-        EXPECT_TRUE(run(nullptr, &next) == run(&current, &next)) << what;
-        EXPECT_TRUE(run(&previous, nullptr) == run(&previous, &current)) << what;
-        EXPECT_FALSE(run(nullptr, nullptr) == run(&current, &current))
-            << what << ": a lone frame woven as a still one";
+                                         neighbours.next ? &next.planes : nullptr,
+                                         width,
+                                         height,
+                                         field == 0,
+                                         field,
+                                         siting};
+          for (const Kernel& kernel : kernels) {
+            const Deinterlaced out = Deinterlace(kernel.run, source, 4, GuardSide::kAfter, 45);
+            for (const size_t index : {size_t{1}, size_t{2}}) {
+              const idsp::FieldPlanes before = asLuma(previous, index);
+              const idsp::FieldPlanes now = asLuma(current, index);
+              const idsp::FieldPlanes after = asLuma(next, index);
+              const idsp::FieldSource plane{neighbours.previous ? &before : nullptr,
+                                            &now,
+                                            neighbours.next ? &after : nullptr,
+                                            chromaWidth,
+                                            height,
+                                            field == 0,
+                                            field};
+              const Deinterlaced asLumaOut = Deinterlace(kernel.run, plane, 4, GuardSide::kAfter);
+              EXPECT_EQ(index == 1 ? out.u : out.v, asLumaOut.y)
+                  << kernel.name << " " << NameOf(siting) << " " << width << "x" << height << ", "
+                  << neighbours.name << ", field " << field << ", plane " << index;
+            }
+          }
+        }
       }
     }
   }

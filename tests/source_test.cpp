@@ -131,9 +131,12 @@ TEST_P(Sources, FinerChromaIntoAPlanarFrameIsResampledOnce) {
 PlanarSamples PairsAveraged(const PlanarSamples& samples, bool) { return ResampledTo422(samples); }
 
 // A YUY2 family fed 4:4:4: the bytes of the 4:2:2 frame of its pixel pairs'
-// averages, every line its own row in the plain and the blended frames.
+// averages, every line its own row in the plain and the blended frames. The
+// adaptive deinterlacer averages the pairs only after deinterlacing the
+// 4:4:4 chroma (adaptive_converter_test says so of every adaptive class).
 TEST_P(Sources, FullChromaIntoYuy2IsAveragedPairByPair) {
   if (GetParam().code->output->layout != idsp::PixelLayout::kYuy2) GTEST_SKIP();
+  if (GetParam().mode == IDSP_MODE_ADAPTIVE) GTEST_SKIP() << "averaged after deinterlacing";
   ExpectSameBytes(idsp::kI444Source, idsp::kI422Source, &PairsAveraged, false);
 }
 

@@ -1,11 +1,15 @@
 // The motion-adaptive deinterlacing converters: the field-band kernel of an
 // instruction set (adaptive/adaptive_rows.h) fused with the plain converter
 // of the output format. A frame is deinterlaced a band of lines at a time
-// into a small I420 buffer, and each band is converted by the plain
-// converter while it is still in the cache, so the output is exactly that of
-// the plain converter on the whole deinterlaced frame, in one pass. Planar
-// output is the deinterlaced frame itself, its luma brightened, which the
-// kernel then writes straight into the destination.
+// into a small planar buffer at the source's chroma siting, and each band is
+// converted by the plain converter while it is still in the cache, so the
+// output is exactly that of the plain converter on the whole deinterlaced
+// frame, in one pass. Where the plain converter takes a coarser siting than
+// the source's, the band's chroma is cut down to it first by the load step's
+// rules (source/source_load.h), as the plain converter's own frames would be.
+// Planar output is the deinterlaced frame itself, its luma brightened, which
+// the kernel then writes straight into the destination; 4:2:2 and 4:4:4
+// chroma goes through the band buffer, cut down to 4:2:0 rows.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
 #define IDSP_ADAPTIVE_ADAPTIVE_CONVERTER_H
 
@@ -16,6 +20,7 @@
 #include "core/formats.h"
 #include "core/frame.h"
 #include "image/whole_frame.h"
+#include "source/source_load.h"
 
 namespace idsp {
 
@@ -60,9 +65,11 @@ class AdaptiveConverter : public CIdspConverter {
   int32_t ConvertFields(const Frame& frame, const FieldChoice& choice) const;
 
   // Takes over the plain converter of the output format, which the factory
-  // makes for the same ceiling and colour model; once, before the object is
-  // handed out.
-  void Adopt(CIdspConverter* plainConverter, const ImageConverter& plainImage);
+  // makes for the same ceiling and colour model, and the load step's row
+  // kernels of the same instruction sets, which cut the deinterlaced chroma
+  // down to what the output takes; once, before the object is handed out.
+  void Adopt(CIdspConverter* plainConverter, const ImageConverter& plainImage,
+             const SourceLoadKernels& loadKernels);
   // The plain converter, with what the image API knows of its output.
   const ImageConverter& Plain() const { return plain; }
 
@@ -73,9 +80,13 @@ class AdaptiveConverter : public CIdspConverter {
   template <class ConvertBand>
   int32_t Walk(const Frame& frame, const FieldChoice& choice, ConvertBand convertBand) const;
   void DeinterlaceInto(const Frame& frame, const FieldChoice& choice) const;
+  int32_t DeinterlaceAndCut(const Frame& frame, const FieldChoice& choice) const;
+  // The siting the plain converter takes of a progressive frame at siting.
+  ChromaSiting PlainSitingOf(ChromaSiting siting) const;
 
   FieldBandKernel kernel;
   ImageConverter plain{};  // owns plain.converter
+  const SourceLoadKernels* cutKernels = &kScalarSourceLoad;
 };
 
 // A class of one output and kernel (core/class_list.h makes them); its class

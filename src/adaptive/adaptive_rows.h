@@ -1,8 +1,9 @@
-// Motion-adaptive deinterlacing of 4:2:0 frames into I420 rows. A converter of
-// this kind deinterlaces a band of lines into a small I420 buffer and converts
-// that band with the plain converter of its output format, so the output is
-// that of the plain converter on the deinterlaced frame, in one pass; planar
-// output, brightened or not, the kernel writes into the destination itself.
+// Motion-adaptive deinterlacing of 4:2:0, 4:2:2 and 4:4:4 frames into planar
+// rows of the same siting. A converter of this kind deinterlaces a band of
+// lines into a small buffer and converts that band with the plain converter
+// of its output format, so the output is that of the plain converter on the
+// deinterlaced frame, in one pass; planar output from 4:2:0, brightened or
+// not, the kernel writes into the destination itself.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
 #define IDSP_ADAPTIVE_ADAPTIVE_ROWS_H
 
@@ -13,9 +14,11 @@
 namespace idsp {
 
 // One source frame: luma of height lines of width samples, U and V of
-// (height + 1) / 2 rows of (width + 1) / 2. The two fields are interleaved,
-// luma and chroma alike: line (or chroma row) n belongs to the top field
-// when n is even.
+// ChromaRows(siting, height) rows of ChromaColumns(siting, width) samples
+// (core/sources.h). The two fields are interleaved, luma and chroma alike:
+// line (or chroma row) n belongs to the top field when n is even. 4:2:0
+// chroma rows thus alternate between the fields; 4:2:2 and 4:4:4 chroma row
+// n lies on line n.
 struct FieldPlanes {
   SourcePlane y, u, v;
 };
@@ -30,9 +33,12 @@ struct FieldSource {
   bool topFieldFirst;
   // 0: the frame at the time of current's first field; 1: at its second's.
   int32_t field;
+  ChromaSiting siting = ChromaSiting::k420;  // of every frame's U and V
 };
 
-// The output of a band, I420: line 0 of each plane is the band's first line.
+// The output of a band, planar at the source's siting: line 0 of the luma
+// plane is the band's first line, row 0 of U and V the first chroma row of
+// the band.
 struct FieldBand {
   DestinationPlane y, u, v;
   // Luma is written brightened, clamp(x + lumaOffset, 0, 255) as the plain
@@ -46,7 +52,9 @@ struct FieldBand {
 };
 
 // Writes luma lines [firstLine, firstLine + lines) of the deinterlaced frame
-// and chroma rows [firstLine / 2, (firstLine + lines + 1) / 2) into band.
+// and its chroma rows of those lines into band: 4:2:0 rows [firstLine / 2,
+// (firstLine + lines + 1) / 2), 4:2:2 and 4:4:4 rows [firstLine, firstLine +
+// lines).
 // firstLine is even and the lines lie inside the frame. Every output sample
 // depends on the source and its position only, so bands may be converted in
 // any order, and the kernels of all instruction sets write the same bytes.

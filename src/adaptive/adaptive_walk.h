@@ -31,6 +31,14 @@
 // best-matching of five directions across rows n-1 and n+1. All of it is
 // byte arithmetic (rounding averages, saturating differences, minima and
 // maxima), so the SIMD kernels give the same bytes.
+//
+// 4:2:2 and 4:4:4 chroma has luma's line structure (row n lies on line n),
+// so its planes are deinterlaced as luma is, at their own width and without
+// brightness: the luma row functions run on them. Every plane's motion is
+// measured on its own samples here (4:2:0 chroma's too), so that is the luma
+// rule itself; carrying luma's motion over to co-located chroma would be a
+// rule of its own, and for 4:2:2 would have to merge the motion of two luma
+// samples into one chroma sample's.
 #ifndef IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 #define IDSP_ADAPTIVE_ADAPTIVE_WALK_H
 
@@ -217,6 +225,15 @@ void DeinterlaceBand(const FieldSource& source, int32_t firstLine, int32_t lines
   const uint8_t step = offset.add != 0 ? offset.add : offset.subtract;
   DeinterlaceRows(&FieldPlanes::y, roles, source.width, source.height, firstLine, lines, band.y,
                   luma, step);
+  if (source.siting != ChromaSiting::k420) {
+    const RowFunctions& unchanged = functions.luma[static_cast<int32_t>(BrightnessStep::kNone)];
+    const int32_t chromaWidth = ChromaColumns(source.siting, source.width);
+    DeinterlaceRows(&FieldPlanes::u, roles, chromaWidth, source.height, firstLine, lines, band.u,
+                    unchanged, 0);
+    DeinterlaceRows(&FieldPlanes::v, roles, chromaWidth, source.height, firstLine, lines, band.v,
+                    unchanged, 0);
+    return;
+  }
   const int32_t chromaWidth = (source.width + 1) / 2;
   const int32_t chromaLines = (source.height + 1) / 2;
   const int32_t firstRow = firstLine / 2;

@@ -104,7 +104,8 @@ int32_t CreateConverterOfKind(uint32_t format, ConverterKind kind, const CpuInfo
   if (plain != nullptr) {
     CIdspConverter* inner = static_cast<CIdspConverter*>(plain);
     const ImageConverter image = DescribeImageConverter(inner, format, ConverterKind::kPlain);
-    static_cast<AdaptiveConverter*>(made)->Adopt(inner, image);
+    static_cast<AdaptiveConverter*>(made)->Adopt(inner, image,
+                                                 SourceLoadKernelsFor(UsableIsa(cpu, ceiling)));
   }
   *instance = made;
   return 0;

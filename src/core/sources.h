@@ -79,10 +79,12 @@ constexpr const SourceDescriptor* FindSource(uint32_t code) {
 }
 
 // Chroma samples of a line and chroma rows of a frame of width x height.
-constexpr int32_t ChromaColumns(ChromaSiting siting, int32_t width) {
+// Static, as the helpers of core/frame.h: walks compiled with instruction-set
+// flags use them too, and every file keeps its own copy.
+static constexpr int32_t ChromaColumns(ChromaSiting siting, int32_t width) {
   return siting == ChromaSiting::k444 ? width : (width + 1) / 2;
 }
-constexpr int32_t ChromaRows(ChromaSiting siting, int32_t height) {
+static constexpr int32_t ChromaRows(ChromaSiting siting, int32_t height) {
   return siting == ChromaSiting::k420 ? (height + 1) / 2 : height;
 }
 

@@ -320,8 +320,15 @@ bool LoadTargetOf(const ImageConverter& image, bool adaptive, ChromaSiting sitin
                   bool interlaced, LoadTarget* target) {
   *target = {siting, false};
   if (siting == ChromaSiting::k420) return true;
-  // The adaptive deinterlacer: 4:2:0 fields only.
-  if (adaptive) return false;
+  // The adaptive deinterlacer reads the source's own siting, deinterlaces
+  // it there and cuts the band down to what its output takes: planar output
+  // 4:2:0 rows, the others what their plain converter takes of a progressive
+  // frame, so it takes a siting where that converter does.
+  if (adaptive) {
+    LoadTarget plainTarget;
+    return IsPlanar(image.output->layout) ||
+           LoadTargetOf(image, false, siting, false, &plainTarget);
+  }
   switch (image.output->layout) {
     case PixelLayout::kPlanarYvu:
     case PixelLayout::kPlanarYuv:
