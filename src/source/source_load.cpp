@@ -1,5 +1,7 @@
 #include "source/source_load.h"
 
+#include <stdint.h>
+
 #include <new>
 
 #include "core/instruction_sets.h"
@@ -57,10 +59,14 @@ class Storage {
  public:
   // Reserves a plane of rows x rowBytes; its plane comes from Place.
   void Reserve(int32_t rowBytes, int32_t rows) {
-    bytes_ += AlignedPitch(rowBytes) * rows;
+    bytes_ += static_cast<int64_t>(AlignedPitch(rowBytes)) * rows;
   }
   // Takes the bytes from *owner where it holds *capacity of them already.
+  // False, with nothing allocated, where they cannot be had, or where they
+  // would not fit a pointer difference (a 32-bit process asked for a
+  // 65536 x 65536 frame's rows).
   bool Allocate(std::unique_ptr<uint8_t[]>* owner, size_t* capacity) {
+    if (bytes_ > static_cast<int64_t>(PTRDIFF_MAX) - kRowAlignment) return false;
     const size_t needed = static_cast<size_t>(bytes_ + kRowAlignment);
     if (*owner == nullptr || *capacity < needed) {
       owner->reset(new (std::nothrow) uint8_t[needed]);
@@ -79,7 +85,7 @@ class Storage {
   }
 
  private:
-  ptrdiff_t bytes_ = 0;
+  int64_t bytes_ = 0;
   uint8_t* next_ = nullptr;
 };
 
