@@ -307,8 +307,8 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, con
                                                   int32_t height, const idsp_params* params);
 
 /* Deinterlaces current (with its neighbours) and converts the result into dst, as
- * idsp_process_image would convert the deinterlaced I420 frame with the plain converter of
- * the format: the same bytes, in one pass. The converter comes from
+ * idsp_process_image would convert the deinterlaced frame (of the converter's source) with
+ * the plain converter of the format: the same bytes, in one pass. The converter comes from
  * idsp_create_with_options with mode IDSP_MODE_ADAPTIVE (formats I420, IYUV, YV12, YUY2,
  * RGB32, RGB24, RGB565, RGB555; brightness and colour models as the plain converter).
  * Neighbours have current's size and their own pitches. Errors as idsp_process_image, plus
@@ -316,8 +316,9 @@ IDSP_C_API int32_t IDSP_C_CALL idsp_process_image(idsp_converter* converter, con
  * or a destination plane sharing a byte with a plane of previous or next; no destination
  * plane may lie on current's planes either (nothing works in place here).
  * A null previous or next is a stream's end: the deinterlacer uses what it has. The
- * chroma rows of every source frame alternate between the fields whatever
- * params->interlaced says (it is not read), and the deinterlaced frame is
+ * 4:2:0 chroma rows of every source frame alternate between the fields whatever
+ * params->interlaced says (it is not read), 4:2:2 and 4:4:4 rows belong to the field of
+ * their line, and the deinterlaced frame is
  * converted as a progressive one (interlaced 0). Field rate is two calls per
  * source frame, field 0 then field 1. IDSP_E_POINTER for a null converter,
  * dst, src, src->current or params; IDSP_E_OUTOFMEMORY when the small buffer
