@@ -28,6 +28,9 @@ enum class Fill : uint8_t {
   // classes and the standard colour models write 0, and whole frames of
   // the image API hold 0 there.
   kFree,
+  // An alpha byte: every writer of every class writes 255 there, and whole
+  // frames of the image API keep it.
+  kOpaque,
 };
 
 // A channel of a packed word: the top `bits` bits of its 8-bit value, from
@@ -71,6 +74,13 @@ constexpr RgbLayout BytePixels(int32_t bytesPerPixel, Channel first, Channel sec
   return layout;
 }
 
+// A four-byte layout whose byte that holds no channel is alpha, 255.
+constexpr RgbLayout OpaquePixels(Channel first, Channel second, Channel third, Channel fourth) {
+  RgbLayout layout = BytePixels(4, first, second, third, fourth);
+  layout.fill = Fill::kOpaque;
+  return layout;
+}
+
 // A layout of 16-bit words with the channels' fields.
 constexpr RgbLayout WordPixels(WordField blue, WordField green, WordField red) {
   return {2,     {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill},
@@ -89,6 +99,9 @@ constexpr int32_t ByteOf(const RgbLayout& layout, Channel channel) {
   return channel == Channel::kFill ? layout.freeByte
                                    : layout.channelByte[static_cast<int>(channel)];
 }
+
+// The value every writer puts in an opaque layout's alpha byte.
+constexpr uint8_t kOpaqueAlpha = 255;
 
 // Whether whole frames of the image API complete the layout's free bytes
 // where a class leaves them.
