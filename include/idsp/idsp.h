@@ -89,6 +89,8 @@ constexpr uint32_t kFormatRgb565 = 0xE436EB7B;      // 16-bit 5-6-5
 constexpr uint32_t kFormatRgb555 = 0xE436EB7C;      // 15-bit 5-5-5
 constexpr uint32_t kFormatRgb24 = 0xE436EB7D;       // blue, green, red
 constexpr uint32_t kFormatRgb32 = 0xE436EB7E;       // blue, green, red, fourth byte
+constexpr uint32_t kFormatBgra = 0x41524742;        // "BGRA": blue, green, red, alpha 255
+constexpr uint32_t kFormatRgba = 0x41424752;        // "RGBA": red, green, blue, alpha 255
 
 // Class IDs reported by the blend deinterlacers (GetClassID), by the rule
 // above. They are not accepted as format codes.

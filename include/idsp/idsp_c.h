@@ -88,6 +88,8 @@ extern "C" {
 #define IDSP_FORMAT_RGB555 0xE436EB7Cu /* 15-bit 5-5-5 */
 #define IDSP_FORMAT_RGB24 0xE436EB7Du  /* blue, green, red */
 #define IDSP_FORMAT_RGB32 0xE436EB7Eu  /* blue, green, red, fourth byte */
+#define IDSP_FORMAT_BGRA 0x41524742u   /* "BGRA": blue, green, red, alpha 255 */
+#define IDSP_FORMAT_RGBA 0x41424752u   /* "RGBA": red, green, blue, alpha 255 */
 
 /* The mode that asks for the deinterlacing converter, a 1-2-1 vertical blend
  * within the frame; idsp_create takes any other as plain. */

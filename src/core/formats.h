@@ -89,6 +89,10 @@ constexpr RgbLayout WordPixels(WordField blue, WordField green, WordField red) {
 
 inline constexpr RgbLayout kBgrxPixels =
     BytePixels(4, Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
+inline constexpr RgbLayout kBgraPixels =
+    OpaquePixels(Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
+inline constexpr RgbLayout kRgbaPixels =
+    OpaquePixels(Channel::kRed, Channel::kGreen, Channel::kBlue, Channel::kFill);
 inline constexpr RgbLayout kBgrPixels =
     BytePixels(3, Channel::kBlue, Channel::kGreen, Channel::kRed);
 inline constexpr RgbLayout k565Words = WordPixels({0, 5}, {5, 6}, {11, 5});
@@ -136,6 +140,10 @@ inline constexpr FormatDescriptor kRgb32Output{
     "RGB32", kFormatRgb32, PixelLayout::kRgb, &kBgrxPixels, 32, 1, "BGRx", "bgr0"};
 inline constexpr FormatDescriptor kRgb24Output{
     "RGB24", kFormatRgb24, PixelLayout::kRgb, &kBgrPixels, 24, 1, "BGR", "bgr24"};
+inline constexpr FormatDescriptor kBgraOutput{
+    "BGRA", kFormatBgra, PixelLayout::kRgb, &kBgraPixels, 32, 1, "BGRA", "bgra"};
+inline constexpr FormatDescriptor kRgbaOutput{
+    "RGBA", kFormatRgba, PixelLayout::kRgb, &kRgbaPixels, 32, 1, "RGBA", "rgba"};
 inline constexpr FormatDescriptor kRgb565Output{
     "RGB565", kFormatRgb565, PixelLayout::kRgb, &k565Words, 16, 1, "RGB16", "rgb565le"};
 inline constexpr FormatDescriptor kRgb555Output{
@@ -202,8 +210,10 @@ static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv1
 #define IDSP_OUTPUTS(X, ...) \
   X(Yv12, __VA_ARGS__) X(Iyuv, __VA_ARGS__) X(Yuy2, __VA_ARGS__) IDSP_RGB_LAYOUTS(X, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS(X, ...) \
-  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
-#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
+  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) \
+  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__)
+#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) \
+  X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__)
 
 // Every output, in the library's order (the tool and the element order their lists
 // by rules of their own, from this one).
@@ -236,6 +246,8 @@ inline constexpr FormatCode kFormatCodes[] = {
     {"RGB555", kFormatRgb555, &kRgb555Output, 0},
     {"RGB24", kFormatRgb24, &kRgb24Output, 0},
     {"RGB32", kFormatRgb32, &kRgb32Output, 0},
+    {"BGRA", kFormatBgra, &kBgraOutput, 0},
+    {"RGBA", kFormatRgba, &kRgbaOutput, 0},
     {"YUY2", kFormatYuy2, &kYuy2Output, 0},
 };
 

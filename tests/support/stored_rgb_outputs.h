@@ -24,6 +24,8 @@ inline constexpr StoredRgbOutput kStoredRgbOutputs[] = {
     {"RGB24", 24, idsp::kClassRgb24Deint},
     {"RGB565", 16, idsp::kClassRgb565Deint},
     {"RGB555", 15, idsp::kClassRgb555Deint},
+    {"BGRA", 32, 0x41524744},  // "DGRA"
+    {"RGBA", 32, 0x41424754},  // "TGBA"
 };
 
 inline StoredRgbOutput StoredRgbOutputOf(const idsp::FormatDescriptor& output) {
