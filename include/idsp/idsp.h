@@ -91,6 +91,8 @@ constexpr uint32_t kFormatRgb24 = 0xE436EB7D;       // blue, green, red
 constexpr uint32_t kFormatRgb32 = 0xE436EB7E;       // blue, green, red, fourth byte
 constexpr uint32_t kFormatBgra = 0x41524742;        // "BGRA": blue, green, red, alpha 255
 constexpr uint32_t kFormatRgba = 0x41424752;        // "RGBA": red, green, blue, alpha 255
+constexpr uint32_t kFormatArgb = 0x42475241;        // "ARGB": alpha 255, red, green, blue
+constexpr uint32_t kFormatAbgr = 0x52474241;        // "ABGR": alpha 255, blue, green, red
 
 // Class IDs reported by the blend deinterlacers (GetClassID), by the rule
 // above. They are not accepted as format codes.

@@ -93,6 +93,10 @@ inline constexpr RgbLayout kBgraPixels =
     OpaquePixels(Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
 inline constexpr RgbLayout kRgbaPixels =
     OpaquePixels(Channel::kRed, Channel::kGreen, Channel::kBlue, Channel::kFill);
+inline constexpr RgbLayout kArgbPixels =
+    OpaquePixels(Channel::kFill, Channel::kRed, Channel::kGreen, Channel::kBlue);
+inline constexpr RgbLayout kAbgrPixels =
+    OpaquePixels(Channel::kFill, Channel::kBlue, Channel::kGreen, Channel::kRed);
 inline constexpr RgbLayout kBgrPixels =
     BytePixels(3, Channel::kBlue, Channel::kGreen, Channel::kRed);
 inline constexpr RgbLayout k565Words = WordPixels({0, 5}, {5, 6}, {11, 5});
@@ -144,6 +148,10 @@ inline constexpr FormatDescriptor kBgraOutput{
     "BGRA", kFormatBgra, PixelLayout::kRgb, &kBgraPixels, 32, 1, "BGRA", "bgra"};
 inline constexpr FormatDescriptor kRgbaOutput{
     "RGBA", kFormatRgba, PixelLayout::kRgb, &kRgbaPixels, 32, 1, "RGBA", "rgba"};
+inline constexpr FormatDescriptor kArgbOutput{
+    "ARGB", kFormatArgb, PixelLayout::kRgb, &kArgbPixels, 32, 1, "ARGB", "argb"};
+inline constexpr FormatDescriptor kAbgrOutput{
+    "ABGR", kFormatAbgr, PixelLayout::kRgb, &kAbgrPixels, 32, 1, "ABGR", "abgr"};
 inline constexpr FormatDescriptor kRgb565Output{
     "RGB565", kFormatRgb565, PixelLayout::kRgb, &k565Words, 16, 1, "RGB16", "rgb565le"};
 inline constexpr FormatDescriptor kRgb555Output{
@@ -211,9 +219,10 @@ static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv1
   X(Yv12, __VA_ARGS__) X(Iyuv, __VA_ARGS__) X(Yuy2, __VA_ARGS__) IDSP_RGB_LAYOUTS(X, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS(X, ...) \
   X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) \
-  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__)
-#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) \
-  X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__)
+  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)
+#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...)                                         \
+  X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) \
+  X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)
 
 // Every output, in the library's order (the tool and the element order their lists
 // by rules of their own, from this one).
@@ -248,6 +257,8 @@ inline constexpr FormatCode kFormatCodes[] = {
     {"RGB32", kFormatRgb32, &kRgb32Output, 0},
     {"BGRA", kFormatBgra, &kBgraOutput, 0},
     {"RGBA", kFormatRgba, &kRgbaOutput, 0},
+    {"ARGB", kFormatArgb, &kArgbOutput, 0},
+    {"ABGR", kFormatAbgr, &kAbgrOutput, 0},
     {"YUY2", kFormatYuy2, &kYuy2Output, 0},
 };
 

@@ -26,6 +26,8 @@ inline constexpr StoredRgbOutput kStoredRgbOutputs[] = {
     {"RGB555", 15, idsp::kClassRgb555Deint},
     {"BGRA", 32, 0x41524744},  // "DGRA"
     {"RGBA", 32, 0x41424754},  // "TGBA"
+    {"ARGB", 32, 0x42475243},  // "CRGB"
+    {"ABGR", 32, 0x52474243},  // "CBGR"
 };
 
 inline StoredRgbOutput StoredRgbOutputOf(const idsp::FormatDescriptor& output) {
