@@ -167,6 +167,19 @@ constexpr StoredClass kStoredClasses[] = {
     {"CAbgrAdaptiveConverter", "ABGR", kAdaptive, "", 0x52474245, ""},
     {"CAbgrAdaptiveConverterSse2", "ABGR", kAdaptive, "sse2", 0x52474245, ""},
     {"CAbgrAdaptiveConverterAvx2", "ABGR", kAdaptive, "avx2", 0x52474245, ""},
+    {"CRgb888ConverterMmx", "RGB", kPlain, "mmx", 0x20424752, ""},
+    {"CRgb888DeintConverterSse", "RGB", kDeinterlacing, "sse", 0x20424754, ""},
+    {"CRgb888Converter", "RGB", kPlain, "", 0x20424752, ""},
+    {"CRgb888DeintConverter", "RGB", kDeinterlacing, "", 0x20424754, ""},
+    {"CRgb888ConverterSse2", "RGB", kPlain, "sse2", 0x20424752, "CRgb888ConverterMmx"},
+    {"CRgb888DeintConverterSse2", "RGB", kDeinterlacing, "sse2", 0x20424754, "CRgb888DeintConverterSse"},
+    {"CRgb888ConverterSsse3", "RGB", kPlain, "ssse3", 0x20424752, "CRgb888ConverterMmx"},
+    {"CRgb888DeintConverterSsse3", "RGB", kDeinterlacing, "ssse3", 0x20424754, "CRgb888DeintConverterSse"},
+    {"CRgb888ConverterAvx2", "RGB", kPlain, "avx2", 0x20424752, "CRgb888ConverterMmx"},
+    {"CRgb888DeintConverterAvx2", "RGB", kDeinterlacing, "avx2", 0x20424754, "CRgb888DeintConverterSse"},
+    {"CRgb888AdaptiveConverter", "RGB", kAdaptive, "", 0x20424756, ""},
+    {"CRgb888AdaptiveConverterSse2", "RGB", kAdaptive, "sse2", 0x20424756, ""},
+    {"CRgb888AdaptiveConverterAvx2", "RGB", kAdaptive, "avx2", 0x20424756, ""},
 };
 
 const StoredClass* FindStored(const std::string& name, const char* output) {

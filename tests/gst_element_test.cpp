@@ -38,7 +38,7 @@ const Format kOutputs[] = {
     {"BGR", IDSP_FORMAT_RGB24, 3, true},    {"RGB16", IDSP_FORMAT_RGB565, 2, true},
     {"RGB15", IDSP_FORMAT_RGB555, 2, true}, {"BGRA", IDSP_FORMAT_BGRA, 4, true},
     {"RGBA", IDSP_FORMAT_RGBA, 4, true},    {"ARGB", IDSP_FORMAT_ARGB, 4, true},
-    {"ABGR", IDSP_FORMAT_ABGR, 4, true},
+    {"ABGR", IDSP_FORMAT_ABGR, 4, true},    {"RGB", IDSP_FORMAT_RGB, 3, true},
 };
 
 const Format& OutputNamed(const std::string& name) {

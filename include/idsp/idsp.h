@@ -93,6 +93,7 @@ constexpr uint32_t kFormatBgra = 0x41524742;        // "BGRA": blue, green, red,
 constexpr uint32_t kFormatRgba = 0x41424752;        // "RGBA": red, green, blue, alpha 255
 constexpr uint32_t kFormatArgb = 0x42475241;        // "ARGB": alpha 255, red, green, blue
 constexpr uint32_t kFormatAbgr = 0x52474241;        // "ABGR": alpha 255, blue, green, red
+constexpr uint32_t kFormatRgb = 0x20424752;         // "RGB ": red, green, blue (RGB24 reversed)
 
 // Class IDs reported by the blend deinterlacers (GetClassID), by the rule
 // above. They are not accepted as format codes.

@@ -92,6 +92,7 @@ extern "C" {
 #define IDSP_FORMAT_RGBA 0x41424752u   /* "RGBA": red, green, blue, alpha 255 */
 #define IDSP_FORMAT_ARGB 0x42475241u   /* "ARGB": alpha 255, red, green, blue */
 #define IDSP_FORMAT_ABGR 0x52474241u   /* "ABGR": alpha 255, blue, green, red */
+#define IDSP_FORMAT_RGB 0x20424752u    /* "RGB ": red, green, blue (RGB24 reversed) */
 
 /* The mode that asks for the deinterlacing converter, a 1-2-1 vertical blend
  * within the frame; idsp_create takes any other as plain. */

@@ -99,6 +99,8 @@ inline constexpr RgbLayout kAbgrPixels =
     OpaquePixels(Channel::kFill, Channel::kBlue, Channel::kGreen, Channel::kRed);
 inline constexpr RgbLayout kBgrPixels =
     BytePixels(3, Channel::kBlue, Channel::kGreen, Channel::kRed);
+inline constexpr RgbLayout kRgbPixels =
+    BytePixels(3, Channel::kRed, Channel::kGreen, Channel::kBlue);
 inline constexpr RgbLayout k565Words = WordPixels({0, 5}, {5, 6}, {11, 5});
 inline constexpr RgbLayout k555Words = WordPixels({0, 5}, {5, 5}, {10, 5});
 
@@ -152,6 +154,10 @@ inline constexpr FormatDescriptor kArgbOutput{
     "ARGB", kFormatArgb, PixelLayout::kRgb, &kArgbPixels, 32, 1, "ARGB", "argb"};
 inline constexpr FormatDescriptor kAbgrOutput{
     "ABGR", kFormatAbgr, PixelLayout::kRgb, &kAbgrPixels, 32, 1, "ABGR", "abgr"};
+// Named Rgb888 in the lists, so that its classes (CRgb888Converter) are
+// told from CRgbConverter, the scalar class RGB32 and RGB24 share.
+inline constexpr FormatDescriptor kRgb888Output{
+    "RGB", kFormatRgb, PixelLayout::kRgb, &kRgbPixels, 24, 1, "RGB", "rgb24"};
 inline constexpr FormatDescriptor kRgb565Output{
     "RGB565", kFormatRgb565, PixelLayout::kRgb, &k565Words, 16, 1, "RGB16", "rgb565le"};
 inline constexpr FormatDescriptor kRgb555Output{
@@ -219,10 +225,11 @@ static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv1
   X(Yv12, __VA_ARGS__) X(Iyuv, __VA_ARGS__) X(Yuy2, __VA_ARGS__) IDSP_RGB_LAYOUTS(X, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS(X, ...) \
   X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) \
-  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)
+  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)    \
+  X(Rgb888, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...)                                         \
   X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) \
-  X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)
+  X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__) X(Rgb888, __VA_ARGS__)
 
 // Every output, in the library's order (the tool and the element order their lists
 // by rules of their own, from this one).
@@ -259,6 +266,7 @@ inline constexpr FormatCode kFormatCodes[] = {
     {"RGBA", kFormatRgba, &kRgbaOutput, 0},
     {"ARGB", kFormatArgb, &kArgbOutput, 0},
     {"ABGR", kFormatAbgr, &kAbgrOutput, 0},
+    {"RGB", kFormatRgb, &kRgb888Output, 0},
     {"YUY2", kFormatYuy2, &kYuy2Output, 0},
 };
 

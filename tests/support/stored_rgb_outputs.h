@@ -28,6 +28,7 @@ inline constexpr StoredRgbOutput kStoredRgbOutputs[] = {
     {"RGBA", 32, 0x41424754},  // "TGBA"
     {"ARGB", 32, 0x42475243},  // "CRGB"
     {"ABGR", 32, 0x52474243},  // "CBGR"
+    {"RGB", 24, 0x20424754},   // "TGB "
 };
 
 inline StoredRgbOutput StoredRgbOutputOf(const idsp::FormatDescriptor& output) {
