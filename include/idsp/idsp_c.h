@@ -51,8 +51,9 @@ extern "C" {
 /* Output format codes, and the class IDs derived from them.
  *
  * The YUV codes are FourCCs packed little-endian (the first character in the
- * low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
- * field (Data1) of the DirectShow media subtype GUIDs.
+ * low byte: "YV12" is 0x32315659), and so are the newer RGB codes ("RGBA");
+ * the four older RGB codes (RGB565, RGB555, RGB24, RGB32) are the first
+ * 32-bit field (Data1) of the DirectShow media subtype GUIDs.
  *
  * A class ID (GetClassID, idsp_class_id) is derived from the code of the
  * output its converter writes. The plain converters report the code itself;
