@@ -36,7 +36,9 @@ const Format kOutputs[] = {
     {"I420", IDSP_FORMAT_I420, 0, false},   {"YV12", IDSP_FORMAT_YV12, 0, false},
     {"YUY2", IDSP_FORMAT_YUY2, 2, false},   {"BGRx", IDSP_FORMAT_RGB32, 4, true},
     {"BGR", IDSP_FORMAT_RGB24, 3, true},    {"RGB16", IDSP_FORMAT_RGB565, 2, true},
-    {"RGB15", IDSP_FORMAT_RGB555, 2, true},
+    {"RGB15", IDSP_FORMAT_RGB555, 2, true}, {"BGRA", IDSP_FORMAT_BGRA, 4, true},
+    {"RGBA", IDSP_FORMAT_RGBA, 4, true},    {"ARGB", IDSP_FORMAT_ARGB, 4, true},
+    {"ABGR", IDSP_FORMAT_ABGR, 4, true},    {"RGB", IDSP_FORMAT_RGB, 3, true},
 };
 
 const Format& OutputNamed(const std::string& name) {
@@ -378,7 +380,7 @@ TEST(IdspConvertTest, RefusesOutputItCannotWrite) {
     std::string output;
   };
   const Case cases[] = {
-      {"", Caps("RGBA", 16, 16)},
+      {"", Caps("GRAY8", 16, 16)},
       {"", Caps("NV12", 16, 16)},
       {"", Caps("BGRx", 16, 16, ",colorimetry=bt709")},
       {"deinterlace=auto", Caps("BGRx", 16, 16, ",interlace-mode=interleaved")},

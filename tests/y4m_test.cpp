@@ -406,7 +406,7 @@ TEST(OutputFormats, AreFoundByNameFourCcAndCode) {
     ASSERT_NE(format, nullptr) << c.first;
     EXPECT_EQ(format->code, c.second) << c.first;
   }
-  for (const char* unknown : {"", "rgb", "[V12", "KYUV", "0x12345678", "0x1E436EB7E", "yv1"}) {
+  for (const char* unknown : {"", "rgb48", "[V12", "KYUV", "0x12345678", "0x1E436EB7E", "yv1"}) {
     EXPECT_EQ(FindOutputFormat(std::string(unknown)), nullptr) << unknown;
   }
   EXPECT_EQ(CodeText(0x3231565C), "\\V12");

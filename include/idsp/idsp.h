@@ -1,6 +1,7 @@
 // idsp: converts decoded 4:2:0 frames (three 8-bit planes Y, U, V) into display
-// formats: planar YV12/IYUV, packed YUY2 and RGB 32/24/565/555, with brightness,
-// field separation and deinterlacing.
+// formats: planar YV12/IYUV, packed YUY2 and RGB 32/24/565/555, the byte orders
+// BGRA, RGBA, ARGB, ABGR (alpha 255) and RGB, with brightness, field separation
+// and deinterlacing.
 //
 // A host asks CIdsp::CreateInstance for a converter of one output format, calls
 // its Process once per frame and destroys it through the virtual destructor (or
@@ -52,8 +53,9 @@ namespace idsp {
 // derived from them.
 //
 // The YUV codes are FourCCs packed little-endian (the first character in the
-// low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
-// field (Data1) of the DirectShow media subtype GUIDs.
+// low byte: "YV12" is 0x32315659), and so are the newer RGB codes ("RGBA");
+// the four older RGB codes (RGB565, RGB555, RGB24, RGB32) are the first
+// 32-bit field (Data1) of the DirectShow media subtype GUIDs.
 //
 // A class ID (GetClassID, idsp_class_id) is derived from the code of the
 // output its converter writes. The plain converters report the code itself;
@@ -89,6 +91,11 @@ constexpr uint32_t kFormatRgb565 = 0xE436EB7B;      // 16-bit 5-6-5
 constexpr uint32_t kFormatRgb555 = 0xE436EB7C;      // 15-bit 5-5-5
 constexpr uint32_t kFormatRgb24 = 0xE436EB7D;       // blue, green, red
 constexpr uint32_t kFormatRgb32 = 0xE436EB7E;       // blue, green, red, fourth byte
+constexpr uint32_t kFormatBgra = 0x41524742;        // "BGRA": blue, green, red, alpha 255
+constexpr uint32_t kFormatRgba = 0x41424752;        // "RGBA": red, green, blue, alpha 255
+constexpr uint32_t kFormatArgb = 0x42475241;        // "ARGB": alpha 255, red, green, blue
+constexpr uint32_t kFormatAbgr = 0x52474241;        // "ABGR": alpha 255, blue, green, red
+constexpr uint32_t kFormatRgb = 0x20424752;         // "RGB ": red, green, blue (RGB24 reversed)
 
 // Class IDs reported by the blend deinterlacers (GetClassID), by the rule
 // above. They are not accepted as format codes.

@@ -51,8 +51,9 @@ extern "C" {
 /* Output format codes, and the class IDs derived from them.
  *
  * The YUV codes are FourCCs packed little-endian (the first character in the
- * low byte: "YV12" is 0x32315659); the four RGB codes are the first 32-bit
- * field (Data1) of the DirectShow media subtype GUIDs.
+ * low byte: "YV12" is 0x32315659), and so are the newer RGB codes ("RGBA");
+ * the four older RGB codes (RGB565, RGB555, RGB24, RGB32) are the first
+ * 32-bit field (Data1) of the DirectShow media subtype GUIDs.
  *
  * A class ID (GetClassID, idsp_class_id) is derived from the code of the
  * output its converter writes. The plain converters report the code itself;
@@ -88,6 +89,11 @@ extern "C" {
 #define IDSP_FORMAT_RGB555 0xE436EB7Cu /* 15-bit 5-5-5 */
 #define IDSP_FORMAT_RGB24 0xE436EB7Du  /* blue, green, red */
 #define IDSP_FORMAT_RGB32 0xE436EB7Eu  /* blue, green, red, fourth byte */
+#define IDSP_FORMAT_BGRA 0x41524742u   /* "BGRA": blue, green, red, alpha 255 */
+#define IDSP_FORMAT_RGBA 0x41424752u   /* "RGBA": red, green, blue, alpha 255 */
+#define IDSP_FORMAT_ARGB 0x42475241u   /* "ARGB": alpha 255, red, green, blue */
+#define IDSP_FORMAT_ABGR 0x52474241u   /* "ABGR": alpha 255, blue, green, red */
+#define IDSP_FORMAT_RGB 0x20424752u    /* "RGB ": red, green, blue (RGB24 reversed) */
 
 /* The mode that asks for the deinterlacing converter, a 1-2-1 vertical blend
  * within the frame; idsp_create takes any other as plain. */

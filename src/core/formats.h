@@ -28,6 +28,9 @@ enum class Fill : uint8_t {
   // classes and the standard colour models write 0, and whole frames of
   // the image API hold 0 there.
   kFree,
+  // An alpha byte: every writer of every class writes 255 there, and whole
+  // frames of the image API keep it.
+  kOpaque,
 };
 
 // A channel of a packed word: the top `bits` bits of its 8-bit value, from
@@ -71,6 +74,13 @@ constexpr RgbLayout BytePixels(int32_t bytesPerPixel, Channel first, Channel sec
   return layout;
 }
 
+// A four-byte layout whose byte that holds no channel is alpha, 255.
+constexpr RgbLayout OpaquePixels(Channel first, Channel second, Channel third, Channel fourth) {
+  RgbLayout layout = BytePixels(4, first, second, third, fourth);
+  layout.fill = Fill::kOpaque;
+  return layout;
+}
+
 // A layout of 16-bit words with the channels' fields.
 constexpr RgbLayout WordPixels(WordField blue, WordField green, WordField red) {
   return {2,     {Channel::kFill, Channel::kFill, Channel::kFill, Channel::kFill},
@@ -79,8 +89,18 @@ constexpr RgbLayout WordPixels(WordField blue, WordField green, WordField red) {
 
 inline constexpr RgbLayout kBgrxPixels =
     BytePixels(4, Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
+inline constexpr RgbLayout kBgraPixels =
+    OpaquePixels(Channel::kBlue, Channel::kGreen, Channel::kRed, Channel::kFill);
+inline constexpr RgbLayout kRgbaPixels =
+    OpaquePixels(Channel::kRed, Channel::kGreen, Channel::kBlue, Channel::kFill);
+inline constexpr RgbLayout kArgbPixels =
+    OpaquePixels(Channel::kFill, Channel::kRed, Channel::kGreen, Channel::kBlue);
+inline constexpr RgbLayout kAbgrPixels =
+    OpaquePixels(Channel::kFill, Channel::kBlue, Channel::kGreen, Channel::kRed);
 inline constexpr RgbLayout kBgrPixels =
     BytePixels(3, Channel::kBlue, Channel::kGreen, Channel::kRed);
+inline constexpr RgbLayout kRgbPixels =
+    BytePixels(3, Channel::kRed, Channel::kGreen, Channel::kBlue);
 inline constexpr RgbLayout k565Words = WordPixels({0, 5}, {5, 6}, {11, 5});
 inline constexpr RgbLayout k555Words = WordPixels({0, 5}, {5, 5}, {10, 5});
 
@@ -89,6 +109,9 @@ constexpr int32_t ByteOf(const RgbLayout& layout, Channel channel) {
   return channel == Channel::kFill ? layout.freeByte
                                    : layout.channelByte[static_cast<int>(channel)];
 }
+
+// The value every writer puts in an opaque layout's alpha byte.
+constexpr uint8_t kOpaqueAlpha = 255;
 
 // Whether whole frames of the image API complete the layout's free bytes
 // where a class leaves them.
@@ -123,6 +146,18 @@ inline constexpr FormatDescriptor kRgb32Output{
     "RGB32", kFormatRgb32, PixelLayout::kRgb, &kBgrxPixels, 32, 1, "BGRx", "bgr0"};
 inline constexpr FormatDescriptor kRgb24Output{
     "RGB24", kFormatRgb24, PixelLayout::kRgb, &kBgrPixels, 24, 1, "BGR", "bgr24"};
+inline constexpr FormatDescriptor kBgraOutput{
+    "BGRA", kFormatBgra, PixelLayout::kRgb, &kBgraPixels, 32, 1, "BGRA", "bgra"};
+inline constexpr FormatDescriptor kRgbaOutput{
+    "RGBA", kFormatRgba, PixelLayout::kRgb, &kRgbaPixels, 32, 1, "RGBA", "rgba"};
+inline constexpr FormatDescriptor kArgbOutput{
+    "ARGB", kFormatArgb, PixelLayout::kRgb, &kArgbPixels, 32, 1, "ARGB", "argb"};
+inline constexpr FormatDescriptor kAbgrOutput{
+    "ABGR", kFormatAbgr, PixelLayout::kRgb, &kAbgrPixels, 32, 1, "ABGR", "abgr"};
+// Named Rgb888 in the lists, so that its classes (CRgb888Converter) are
+// told from CRgbConverter, the scalar class RGB32 and RGB24 share.
+inline constexpr FormatDescriptor kRgb888Output{
+    "RGB", kFormatRgb, PixelLayout::kRgb, &kRgbPixels, 24, 1, "RGB", "rgb24"};
 inline constexpr FormatDescriptor kRgb565Output{
     "RGB565", kFormatRgb565, PixelLayout::kRgb, &k565Words, 16, 1, "RGB16", "rgb565le"};
 inline constexpr FormatDescriptor kRgb555Output{
@@ -189,8 +224,12 @@ static_assert(ClassIdOf(kYv12Output, ConverterKind::kDeinterlacing) == kClassYv1
 #define IDSP_OUTPUTS(X, ...) \
   X(Yv12, __VA_ARGS__) X(Iyuv, __VA_ARGS__) X(Yuy2, __VA_ARGS__) IDSP_RGB_LAYOUTS(X, __VA_ARGS__)
 #define IDSP_RGB_LAYOUTS(X, ...) \
-  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
-#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__)
+  X(Rgb32, __VA_ARGS__) X(Rgb24, __VA_ARGS__) X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) \
+  X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__)    \
+  X(Rgb888, __VA_ARGS__)
+#define IDSP_RGB_LAYOUTS_WITH_OWN_SCALAR(X, ...)                                         \
+  X(Rgb565, __VA_ARGS__) X(Rgb555, __VA_ARGS__) X(Bgra, __VA_ARGS__) X(Rgba, __VA_ARGS__) \
+  X(Argb, __VA_ARGS__) X(Abgr, __VA_ARGS__) X(Rgb888, __VA_ARGS__)
 
 // Every output, in the library's order (the tool and the element order their lists
 // by rules of their own, from this one).
@@ -223,6 +262,11 @@ inline constexpr FormatCode kFormatCodes[] = {
     {"RGB555", kFormatRgb555, &kRgb555Output, 0},
     {"RGB24", kFormatRgb24, &kRgb24Output, 0},
     {"RGB32", kFormatRgb32, &kRgb32Output, 0},
+    {"BGRA", kFormatBgra, &kBgraOutput, 0},
+    {"RGBA", kFormatRgba, &kRgbaOutput, 0},
+    {"ARGB", kFormatArgb, &kArgbOutput, 0},
+    {"ABGR", kFormatAbgr, &kAbgrOutput, 0},
+    {"RGB", kFormatRgb, &kRgb888Output, 0},
     {"YUY2", kFormatYuy2, &kYuy2Output, 0},
 };
 

@@ -13,15 +13,15 @@
 
 // Each wide set as X(Group, Set, Parameter, ...) for every group of classes
 // it has kernels of (the arguments after Parameter are the caller's): a set
-// that covers some families first (as SSSE3 covers the 24-bit layout, whose
-// byte shuffles are all it adds) lists only those, and the factory takes the
+// that covers some families first (as SSSE3 covers the three-byte layouts,
+// whose byte shuffles are all it adds) lists only those, and the factory takes the
 // narrower set's classes for the rest. A new set is a line here, beside its
 // entry in core/instruction_sets.h and its kernel tables (a file per family,
 // <family>_<set>.cpp, each defining the tables its group names).
 #define IDSP_WIDE_CLASS_GROUPS(X, ...)                                                      \
   X(PLANAR, Sse2, , __VA_ARGS__) X(YUY2, Sse2, , __VA_ARGS__) X(RGB, Sse2, , __VA_ARGS__)   \
   X(ADAPTIVE, Sse2, , __VA_ARGS__)                                                          \
-  X(RGB_LAYOUT, Ssse3, Rgb24, __VA_ARGS__)                                                  \
+  X(RGB_LAYOUT, Ssse3, Rgb24, __VA_ARGS__) X(RGB_LAYOUT, Ssse3, Rgb888, __VA_ARGS__)        \
   X(PLANAR, Avx2, , __VA_ARGS__) X(YUY2, Avx2, , __VA_ARGS__) X(RGB, Avx2, , __VA_ARGS__)   \
   X(ADAPTIVE, Avx2, , __VA_ARGS__)
 

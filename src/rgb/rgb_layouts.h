@@ -47,16 +47,16 @@ struct QuadOrder {
 };
 
 // The vector of a block's bytes a pixel byte of a layout holds: a channel,
-// or 0 for a free byte.
+// 255 for an opaque layout's alpha byte, or 0 for a free byte.
 template <class O>
-typename O::Vec ChannelVector(const Channels<O>& channels, Channel channel) {
+typename O::Vec ChannelVector(const Channels<O>& channels, Channel channel, Fill fill) {
   switch (channel) {
     case Channel::kBlue: return channels.blue;
     case Channel::kGreen: return channels.green;
     case Channel::kRed: return channels.red;
     case Channel::kFill: break;
   }
-  return O::Zero();
+  return fill == Fill::kOpaque ? O::Splat8(kOpaqueAlpha) : O::Zero();
 }
 
 // Four-byte pixels in the order of a layout's bytes: a quarter of each
@@ -70,7 +70,9 @@ struct PixelQuads {
 template <const RgbLayout* kPixels, class O>
 PixelQuads<O> QuadsOf(const Channels<O>& channels) {
   using Vec = typename O::Vec;
-  const auto byte = [&channels](int i) { return ChannelVector(channels, kPixels->bytes[i]); };
+  const auto byte = [&channels](int i) {
+    return ChannelVector(channels, kPixels->bytes[i], kPixels->fill);
+  };
   const Vec firstPairLo = O::InterleaveLow8(byte(0), byte(1));
   const Vec firstPairHi = O::InterleaveHigh8(byte(0), byte(1));
   const Vec secondPairLo = O::InterleaveLow8(byte(2), byte(3));

@@ -43,8 +43,8 @@ static constexpr uint8_t RoundedChannel(int32_t luma16, int32_t term) {
 }
 
 // A pixel of the three channels in layout at out: each channel's byte, or
-// the word of each channel's top bits, low byte first. Free bytes are 0 when
-// writesFree, else left as they were.
+// the word of each channel's top bits, low byte first. An opaque layout's
+// alpha byte is 255; free bytes are 0 when writesFree, else left as they were.
 static inline void StoreRgbPixel(const RgbLayout& layout, uint8_t blue, uint8_t green,
                                  uint8_t red, bool writesFree, uint8_t* out) {
   if (layout.packedWord) {
@@ -60,11 +60,17 @@ static inline void StoreRgbPixel(const RgbLayout& layout, uint8_t blue, uint8_t 
   out[layout.channelByte[0]] = blue;
   out[layout.channelByte[1]] = green;
   out[layout.channelByte[2]] = red;
-  if (writesFree && layout.freeByte >= 0) out[layout.freeByte] = 0;
+  if (layout.freeByte < 0) return;
+  if (layout.fill == Fill::kOpaque) {
+    out[layout.freeByte] = kOpaqueAlpha;
+  } else if (writesFree) {
+    out[layout.freeByte] = 0;
+  }
 }
 
 // The pixel of the scalar classes at out from luma16 = Y' * 16 and the chroma
-// terms: each channel rounded, in layout, its free bytes left as they were.
+// terms: each channel rounded, in layout, its free bytes left as they were
+// (alpha bytes 255).
 static inline void StoreRoundedPixel(const RgbLayout& layout, int32_t luma16, int32_t blueTerm,
                                      int32_t redTerm, int32_t greenTermU, int32_t greenTermV,
                                      uint8_t* out) {

@@ -59,7 +59,9 @@ PixelBytes ModelPixelBytes(const RgbPixel& pixel, const idsp::RgbLayout& layout,
   }
   for (int32_t i = 0; i < layout.bytesPerPixel; ++i) {
     const idsp::Channel channel = layout.bytes[i];
-    bytes.value[i] = channel == idsp::Channel::kFill ? 0 : ChannelValue(pixel, channel);
+    const bool alpha = channel == idsp::Channel::kFill && layout.fill == idsp::Fill::kOpaque;
+    bytes.value[i] = channel != idsp::Channel::kFill ? ChannelValue(pixel, channel)
+                                                     : (alpha ? 255 : 0);
     bytes.written[i] = channel != idsp::Channel::kFill || layout.fill != idsp::Fill::kFree ||
                        arithmetic == RgbArithmetic::kFloored;
   }

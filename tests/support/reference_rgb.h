@@ -15,7 +15,7 @@ namespace idsp_test {
 
 // The scalar converters round each channel half up and leave a layout's free
 // bytes (idsp::Fill::kFree) as they were; the SIMD ones floor and write 0
-// there.
+// there. Every class writes 255 in an opaque layout's alpha byte.
 enum class RgbArithmetic { kRounded, kFloored };
 
 struct RgbPixel {

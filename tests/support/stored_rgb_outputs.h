@@ -24,6 +24,11 @@ inline constexpr StoredRgbOutput kStoredRgbOutputs[] = {
     {"RGB24", 24, idsp::kClassRgb24Deint},
     {"RGB565", 16, idsp::kClassRgb565Deint},
     {"RGB555", 15, idsp::kClassRgb555Deint},
+    {"BGRA", 32, 0x41524744},  // "DGRA"
+    {"RGBA", 32, 0x41424754},  // "TGBA"
+    {"ARGB", 32, 0x42475243},  // "CRGB"
+    {"ABGR", 32, 0x52474243},  // "CBGR"
+    {"RGB", 24, 0x20424754},   // "TGB "
 };
 
 inline StoredRgbOutput StoredRgbOutputOf(const idsp::FormatDescriptor& output) {
