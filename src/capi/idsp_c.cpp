@@ -180,6 +180,18 @@ bool Load(const idsp_converter& converter, const idsp_const_image& image, int32_
                     TargetOf(converter, interlaced), loaded);
 }
 
+// The planes of a loaded source.
+FieldPlanes PlanesOf(const LoadedSource& loaded) { return {loaded.y, loaded.u, loaded.v}; }
+
+// A frame described from the caller's planes, its source planes now the
+// loaded ones.
+void UseLoaded(const LoadedSource& loaded, Frame* frame) {
+  frame->y = loaded.y;
+  frame->u = loaded.u;
+  frame->v = loaded.v;
+  frame->siting = loaded.siting;
+}
+
 // Lines a plain converter converts from the rows of one load: few enough that
 // the loaded rows stay in the cache between the load and the conversion; a
 // multiple of 4, so that every band's chroma rows and fields start where
@@ -222,26 +234,12 @@ bool ConvertInBands(const idsp_converter& converter, const idsp_const_image& src
                     frame.width, lines, target, &loaded, into)) {
       return false;
     }
-    band.y = loaded.y;
-    band.u = loaded.u;
-    band.v = loaded.v;
-    band.siting = loaded.siting;
+    UseLoaded(loaded, &band);
     ConvertWholeFrame(image, band);
     if (first + lines >= frame.height) return true;
   }
 }
 
-// The planes of a loaded source.
-FieldPlanes PlanesOf(const LoadedSource& loaded) { return {loaded.y, loaded.u, loaded.v}; }
-
-// A frame described from the caller's planes, its source planes now the
-// loaded ones.
-void UseLoaded(const LoadedSource& loaded, Frame* frame) {
-  frame->y = loaded.y;
-  frame->u = loaded.u;
-  frame->v = loaded.v;
-  frame->siting = loaded.siting;
-}
 
 // The Y, U and V planes of the neighbours there are, into planes; their count.
 int32_t NeighbourPlanes(const idsp_field_source& source, SourcePlane* planes) {
